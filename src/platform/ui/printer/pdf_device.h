@@ -13,9 +13,12 @@ class pdf_device : public print_device {
   explicit pdf_device(QString folder = QString());
   // Every document goes to this file, replaced when it exists.
   static std::shared_ptr<pdf_device> to_file(const QString& file_path);
+  // The PDF writer taken for want of a printer (none installed, or the one
+  // asked for is not): the printer choice looks for a printer again.
+  static std::shared_ptr<pdf_device> in_place_of_printer();
+  bool stands_in_for_printer() const { return stands_in_; }
 
   QString name() const override;
-  double dots_per_inch() const override { return 600.0; }
   [[nodiscard]] bool write(const print_document& document, print_error& error) override;
   QString output_path() const override { return output_path_; }
 
@@ -23,6 +26,11 @@ class pdf_device : public print_device {
   QString folder_;
   QString file_path_;
   QString output_path_;
+  bool stands_in_ = false;
 };
+
+// Writes the document as a PDF file at `path` (native), replacing the file
+// only once the new one is complete.
+[[nodiscard]] bool write_pdf_file(const print_document& document, const QString& path, print_error& error);
 
 }  // namespace km::platform
