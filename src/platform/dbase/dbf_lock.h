@@ -1,11 +1,30 @@
 #pragma once
-// The write lock on a table file: while a table is open for writing, this
-// process holds a POSIX advisory write lock on the whole .dbf, so another
-// process that wants to write it learns the table is in use. Writers within
-// this process share one lock (counted), as one program may open the same
-// table through several data controls.
+// The engine's locks on a table file. They lie far beyond the end of any
+// table, never on a byte of its header or records, so that no lock of ours
+// ever stops another program, or another computer reading the table over a
+// network share, from reading or writing data it is allowed to (a file
+// server checks every read and write against the byte-range locks that
+// cover the bytes asked for):
+//
+//   dbf_table_lock_offset (1 000 000 000): the table lock, one byte. A
+//     process of this program holds it, as a write lock, for as long as it
+//     has the table open for writing (or replaces the file), so that a
+//     second writer of this program, on this computer or another one
+//     reaching the same file over a share, is refused as "in use". Writers
+//     within this process share one lock (counted), as one program may
+//     open the same table through several data controls. A replacement's
+//     temporary file carries the same lock while it exists.
+//   dbf_table_lock_offset + n: the lock of record n (counted from 1), one
+//     byte, held only while the engine writes that record.
+//
+// Before a record is written the engine also makes sure that no other
+// program holds a lock on the record's own bytes (as a program that locks
+// the data it edits does): such a record is "in use", and nothing of it is
+// written. Tables of this program stay far below a gigabyte, so the two
+// ranges never meet the data.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -13,6 +32,10 @@
 #include "platform/dbase/dbf_file_io.h"
 
 namespace km::platform {
+
+constexpr qint64 dbf_table_lock_offset = 1'000'000'000;
+// The lock of a record, numbered from 0 as the engine counts records.
+constexpr qint64 dbf_record_lock_offset(std::uint32_t record) { return dbf_table_lock_offset + 1 + record; }
 
 // The file system refuses locks on the table (a share mounted without lock
 // support): the table is "in use" for writing, as no lock can keep other
@@ -33,8 +56,8 @@ class dbf_write_lock {
   dbf_write_lock& operator=(const dbf_write_lock&) = delete;
   ~dbf_write_lock();
 
-  // Takes the lock on the open file, or shares the one this process holds.
-  // Throws dbf_error in_use when another process holds a lock on it, and
+  // Takes the table lock on the open file, or shares the one this process
+  // holds. Throws dbf_error in_use when another process holds it, and
   // dbf_locks_refused when the file system refuses locks: a table is never
   // written without its lock.
   static dbf_write_lock acquire(const dbf_io::file_handle& file, const QString& what);
@@ -46,15 +69,41 @@ class dbf_write_lock {
   std::pair<unsigned long long, unsigned long long> key_{};  // device, inode
 };
 
-// The request for a whole-file write lock on a descriptor: 0 when it is
-// granted, else the errno value of the refusal. Tests put in one that
-// answers as a file system without locks does; an empty function puts back
-// the real request.
+// The lock of one record while the engine writes it: acquire throws
+// dbf_error in_use, without waiting, when another program holds the
+// record's lock or a lock on any of the bytes about to be written
+// (data_start, length). A file system that refuses locks refuses nothing
+// here: the table lock already decided that the table may be written.
+class dbf_record_lock {
+ public:
+  dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
+                  const QString& what);
+  ~dbf_record_lock();
+  dbf_record_lock(const dbf_record_lock&) = delete;
+  dbf_record_lock& operator=(const dbf_record_lock&) = delete;
+
+ private:
+  int fd_ = -1;
+  qint64 offset_ = 0;
+  bool ofd_ = true;
+};
+
+// The request for the table lock on a descriptor: 0 when it is granted,
+// else the errno value of the refusal. Tests put in one that answers as a
+// file system without locks does; an empty function puts back the real
+// request.
 using dbf_lock_request = std::function<int(int fd)>;
 void set_dbf_lock_request(dbf_lock_request request);
 
-// True when a process other than this one holds a lock on the file at the
-// native path (false when the file cannot be opened).
+// The table lock taken directly on a descriptor, without waiting and
+// outside the counted writers (a replacement's temporary file, a leftover
+// being settled): locked, held by another (process or open file), or
+// refused by the file system. The lock goes with the descriptor.
+enum class dbf_lock_result { locked, held_by_another, refused };
+dbf_lock_result try_table_lock(int fd);
+
+// True when a process other than this one holds the table lock of the file
+// at the native path (false when the file cannot be opened).
 bool dbf_locked_by_other_process(const QString& native_path);
 
 }  // namespace km::platform
