@@ -2,20 +2,39 @@
 // The journal of a step that changes two tables of a data folder: the
 // export of a task into punte<N>.dbf and obe_p<N>.dbf, and the move of a
 // learner from one mark book to another. The journal is a small file in
-// the data folder, written whole (under a temporary name, synced, renamed)
-// before the first change and removed after the last, so that a step a
-// crash stopped half-way is found by the next opening of either table and
-// settled: an export is undone (the records it appended are marked
-// deleted), a move whose learner is already in the target book is finished
-// (the learner leaves the source book), one whose learner is not is undone.
-// The teacher is told once, in the chosen language.
+// the data folder named after the tables it guards
+// ("export_punte3_obe_p3.jnl", "move_marks1_marks2.jnl"), so that steps on
+// other tables, run at the same time by another computer, keep journals
+// of their own. It is written whole (under a temporary name, synced,
+// renamed) before the first change, and it is locked for as long as its
+// step runs, so that no other process takes a step in progress for one a
+// crash stopped. Once every write of the step is synced, the journal is
+// marked done and then removed.
+//
+// A journal that no process holds, and that is not marked done, is the
+// journal of a step a crash stopped: the next opening of a table of the
+// folder settles it. An export is undone (the records it appended are
+// marked deleted); a move whose learner already stands in the target book
+// is finished (the learner's record leaves the source book); one whose
+// learner does not is undone. Records are found by the learner numbers the
+// journal holds, never by their position alone: a book that another
+// program changed since, so that the learner is no longer where the
+// journal says, is left as it is. The teacher is told once, in the chosen
+// language. Journals of the older names "export.jnl" and "move.jnl" are
+// settled the same way.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
+#include "platform/dbase/dbf_file_io.h"
+
 namespace km {
+
+namespace platform {
+class dbf_table;
+}
 
 // A table of an export: its record count (deleted records included)
 // before the export, and the learner numbers of the records the export
@@ -26,10 +45,6 @@ struct journal_table {
   std::uint32_t records = 0;
   QStringList learners;
 };
-
-// Throws platform_error (dbf_error) when the journal cannot be written.
-void write_export_journal(const QString& data_folder, const QString& task,
-                          const std::vector<journal_table>& tables);
 
 struct move_journal {
   QString learner;  // as the teacher knows the learner: number and name
@@ -45,23 +60,65 @@ struct move_journal {
   QString learner_number;       // as field 0 of the learner's record holds it
 };
 
-// Throws platform_error (dbf_error) when the journal cannot be written.
-void write_move_journal(const QString& data_folder, const move_journal& journal);
+// The journal of one step while it runs: locked for as long as this object
+// holds it. When it goes without complete() (the step failed in a way the
+// next opening must settle), the journal stays and only the lock goes.
+class step_journal {
+ public:
+  step_journal() = default;
+  step_journal(const QString& data_folder, const QString& name);
 
-// Remove the journal once the step is done (or undone); a journal that
-// cannot be removed is settled by the next opening, which finds the step
-// complete. Failures are passed over.
-void remove_export_journal(const QString& data_folder);
-void remove_move_journal(const QString& data_folder);
+  const QString& name() const { return name_; }
+
+  // Writes the journal whole with these lines and keeps the new file
+  // locked. Throws platform_error (dbf_error) when it cannot be written;
+  // the journal is then as it was.
+  void write(const QStringList& lines);
+
+  // Takes over the journal in place for settling it: true, with its lines,
+  // when no other process holds it and it can be read.
+  bool take_over(QStringList& lines);
+
+  // The step is complete (or undone) and every write it made is synced:
+  // the journal is marked done, then removed, and its lock goes. Failures
+  // are passed over: a journal marked done that cannot be removed is
+  // removed by the next opening, which finds the step complete.
+  void complete();
+
+ private:
+  QString folder_;
+  QString name_;
+  QString native_;
+  QStringList lines_;
+  platform::dbf_io::file_handle file_;
+};
+
+// Write the journal of a step before its first change. Throw
+// platform_error (dbf_error) when it cannot be written.
+[[nodiscard]] step_journal write_export_journal(const QString& data_folder, const QString& task,
+                                                const std::vector<journal_table>& tables);
+[[nodiscard]] step_journal write_move_journal(const QString& data_folder, const move_journal& journal);
+// Writes the journal of a running move again (target_written changed).
+void write_move_journal(step_journal& held, const move_journal& journal);
+
+// What a step wrote to a table stands on the disk: the table's file and
+// its memo file are flushed. Throws platform_error (file_error) when a
+// flush fails. A journal is marked done, or says a later state, only
+// after this.
+void sync_table(const platform::dbf_table& table);
 
 // Settles the journals of the data folder (Windows form) and what killed
-// writes of them left beside them; a journal whose tables cannot be opened
-// for writing now stays for a later opening.
+// writes of them left beside them; a journal another process holds, or
+// whose tables cannot be opened for writing now, stays for a later
+// opening.
 void finish_interrupted_steps(const QString& data_folder);
 
-// "THE EXPORT OF TASK <task> WAS INTERRUPTED AND UNDONE ... EXPORT AGAIN"
+// "THE EXPORT OF TASK <task> WAS INTERRUPTED AND UNDONE ... EXPORT IT AGAIN"
 QString export_undone_message(const QString& task);
 QString move_finished_message(const QString& learner);
 QString move_undone_message(const QString& learner);
+// The book (Windows path) was changed by another program after the move
+// stopped, so that the learner is no longer where the journal says.
+QString move_left_alone_message(const QString& learner, const QString& book);
 
 }  // namespace km

@@ -137,9 +137,11 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
                        in_language(u" HET REEDS PUNTE IN GROEP ", u" ALREADY HAS MARKS IN GROUP ") +
                        trim_blanks(to_group) + QStringLiteral(" ...")};
   // The move is recorded before the first write, and again once the
-  // learner stands in the to-group's book, so that the next opening undoes
-  // or finishes a move a crash stopped (common/step_journal.h).
+  // learner's record in the to-group's book is on the disk, so that the
+  // next opening undoes or finishes a move a crash stopped
+  // (common/step_journal.h). The journal stays locked while the move runs.
   move_journal journal;
+  step_journal held;
   try {
     journal = {entry.text,
                from_file,
@@ -157,7 +159,7 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
       journal.edited_record = target.record_number();
       journal.edited_before = target.table().record_bytes(target.record_number());
     }
-    write_move_journal(data_folder, journal);
+    held = write_move_journal(data_folder, journal);
   } catch (const platform::platform_error& e) {
     return {false, e.text()};
   }
@@ -173,8 +175,9 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
       target.set_value(f, held ? values[std::size_t(f)] : platform::Value(QString()));
     }
     target.update();
+    sync_table(target.table());  // only a record on the disk may be said to stand there
     journal.target_written = true;
-    write_move_journal(data_folder, journal);
+    write_move_journal(held, journal);
   } catch (const platform::platform_error& e) {
     // The journal still says the learner is not in the to-group's book:
     // the next opening takes back what this write left there.
@@ -185,10 +188,11 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
   try {
     source.set_absolute_position(position);
     source.delete_current();
-  } catch (const platform::dbf_error& e) {
-    return {true, e.text()};  // the learner stands in both books: the next opening finishes the move
+    sync_table(source.table());
+  } catch (const platform::platform_error& e) {
+    return {true, e.text()};  // the learner may stand in both books: the next opening finishes the move
   }
-  remove_move_journal(data_folder);
+  held.complete();
   return {true, QString()};
 }
 

@@ -12,7 +12,6 @@
 #include "markbook/marks_dbf_record.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
-#include "platform/sync_file.h"
 #include "platform/value.h"
 #include "platform/win_path.h"
 
@@ -87,10 +86,7 @@ struct target {
 
   // What this export wrote stands on the disk: only then may the journal
   // that can undo it go.
-  void sync() const {
-    platform::sync_native_file(rs.table().path());
-    if (!rs.table().memo_path().isEmpty()) platform::sync_native_file(rs.table().memo_path());
-  }
+  void sync() const { sync_table(rs.table()); }
 
   // Last first, so the positions of the earlier ones stay as they were.
   void remove_appended(const mark_export_hooks& hooks) {
@@ -179,10 +175,11 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
   for_each_record(book, [&] {
     if (is_learner(book)) learners << clean_field_value(book.value(0));
   });
+  step_journal journal;  // locked until the export is settled
   try {
-    write_export_journal(request.folder, request.task,
-                         {{punte_file, punte.rs.table().record_count(), learners},
-                          {obe_file, obe.rs.table().record_count(), learners}});
+    journal = write_export_journal(request.folder, request.task,
+                                   {{punte_file, punte.rs.table().record_count(), learners},
+                                    {obe_file, obe.rs.table().record_count(), learners}});
   } catch (const platform::platform_error& e) {
     close_all(tables);
     return {mark_export_outcome::failed, export_failed_message(e.text()), 0};
@@ -224,7 +221,7 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
   }
   close_all(tables);
   // A roll-back that failed keeps the journal: the next opening finishes it.
-  if (settled) remove_export_journal(request.folder);
+  if (settled) journal.complete();
   return result;
 }
 

@@ -269,7 +269,7 @@ TEST_F(mark_export_test, the_tables_are_synced_after_their_last_write_before_the
     platform::set_file_fault_hook({});
     EXPECT_EQ(r.outcome, failing_append == 0 ? mark_export_outcome::exported : mark_export_outcome::failed);
     const auto journal_removed = std::find_if(seen.begin(), seen.end(), [](const step_seen& s) {
-      return s.step == platform::file_step::remove && s.file == QLatin1String("export.jnl");
+      return s.step == platform::file_step::remove && s.file == QLatin1String("export_punte3_obe_p3.jnl");
     });
     ASSERT_NE(journal_removed, seen.end());
     for (const QString& table : {QStringLiteral("punte3.dbf"), QStringLiteral("obe_p3.dbf")}) {
