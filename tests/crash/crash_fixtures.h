@@ -26,4 +26,15 @@ inline void write_book(const QString& file, const std::vector<std::vector<QByteA
   b.write(native_in_data(file));
 }
 
+// punte3.dbf and obe_p3.dbf, the tables an export of book 3 appends to,
+// each with the record of one learner another program wrote.
+inline void write_export_targets() {
+  test::dbf_builder punte;
+  punte.field("EF_T_NR", 'N', 8).field("EF_NAME", 'C', 40).field("EF_PUNT", 'C', 5).field("EF_KLAS", 'C', 3);
+  punte.record({"900", "Earlier Learner", "12.0", "8A"}).write(native_in_data("punte3.dbf"));
+  test::dbf_builder obe;
+  obe.field("EO_T_NR", 'N', 8).field("EO_NAME", 'C', 40).field("EO_P_S", 'C', 2).field("EO_PUNT", 'C', 5);
+  obe.record({"900", "Earlier Learner", "1", "12.0"}).write(native_in_data("obe_p3.dbf"));
+}
+
 }  // namespace km::crash

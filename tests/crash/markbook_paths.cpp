@@ -20,12 +20,7 @@ namespace km::crash {
 namespace {
 
 void write_export_tables() {
-  test::dbf_builder punte;
-  punte.field("EF_T_NR", 'N', 8).field("EF_NAME", 'C', 40).field("EF_PUNT", 'C', 5).field("EF_KLAS", 'C', 3);
-  punte.record({"900", "Earlier Learner", "12.0", "8A"}).write(native_in_data("punte3.dbf"));
-  test::dbf_builder obe;
-  obe.field("EO_T_NR", 'N', 8).field("EO_NAME", 'C', 40).field("EO_P_S", 'C', 2).field("EO_PUNT", 'C', 5);
-  obe.record({"900", "Earlier Learner", "1", "12.0"}).write(native_in_data("obe_p3.dbf"));
+  write_export_targets();
   write_book("marks3.dbf", {{"1001", "Botha Zoe", "5.0"},
                             {"1002", "Smith Jack", "7.0"},
                             {"0", "", "9.0"},
