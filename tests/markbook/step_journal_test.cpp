@@ -232,7 +232,10 @@ class counting_dialogs : public test::scripted_dialogs {
 
 // At every file step of a step, another process opens a table of the
 // folder (a child process, forked there): it settles nothing and tells
-// nothing, and the step ends as a clean one does.
+// nothing, and the step ends as a clean one does. The child shares this
+// process's table locks, so only the journal's own lock keeps it off; on
+// another computer the tables' locks keep it off only while the step holds
+// its tables open, and the journal's lock for the whole step.
 struct running_step_case {
   const char* name;
   bool move;
