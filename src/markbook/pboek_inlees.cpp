@@ -163,6 +163,10 @@ void pboek_inlees::build_controls() {
   grid_->set_frozen_columns(2);
   grid_->set_heading_lines(3);
   grid_->set_edit_redirect([this](int c) { return edit_column(c); });
+  // The cursor keeps to the number, the name and the columns of named tasks:
+  // a mark-set column no task uses holds nothing to see or type.
+  grid_->set_cursor_columns(
+      [this](int c) { return c < 2 || !trim_blanks(lists_.rks_list[0].value(c)).isEmpty(); });
   on_signal(grid_, &platform::bound_grid::head_click, [this](int c) { DBGrid1_HeadClick(c); });
   // The layout is applied again when the focus comes to the grid from
   // another control of this window; never when it comes back from a message
@@ -193,19 +197,19 @@ void pboek_inlees::set_texts() {
   set_caption(in_language(u"PUNTEBOEK INLEES", u"MARK BOOK INPUT"));
   control<QLabel>(QStringLiteral("vak_ops"))->setText(caption());
   set_button_texts(
-      this, {{"pboek_inlees_calculator", u"SAKREKENAAR", u"CALCULATOR", u"SAKREKENAAR", u"CALCULATOR"},
-             {"pboek_inlees_undo", u"UNDO", u"UNDO", u"UNDO", u"UNDO"},
-             {"pboek_inlees_totale", u"TOTALE", u"TOTALS", u"HERBEREKEN TOTALE", u"RECALCULATE TOTALS"},
-             {"pboek_inlees_print", u"DRUK", u"PRINT", u"DRUK", u"PRINT"},
-             {"marks_copy", u"KOPIEER", u"COPY", u"'COPY'", u"'COPY'"},
-             {"marks_paste", u"PLAK", u"PASTE", u"'PASTE'", u"'PASTE'"},
-             {"marks_pscreen", u"SKERMDRUK", u"PRINT SCREEN", u"'PRINT SCREEN'", u"'PRINT SCREEN'"},
-             {"marks_exit", u"EXIT", u"EXIT", u"EXIT", u"EXIT"},
-             {"skuif_leerders", u"SKUIF LEERDERS", u"MOVE LEARNERS",
+      this, {{"pboek_inlees_calculator", u"SAK&REKENAAR", u"CA&LCULATOR", u"SAKREKENAAR", u"CALCULATOR"},
+             {"pboek_inlees_undo", u"&UNDO", u"&UNDO", u"UNDO", u"UNDO"},
+             {"pboek_inlees_totale", u"&TOTALE", u"&TOTALS", u"HERBEREKEN TOTALE", u"RECALCULATE TOTALS"},
+             {"pboek_inlees_print", u"&DRUK", u"&PRINT", u"DRUK", u"PRINT"},
+             {"marks_copy", u"&KOPIEER", u"&COPY", u"'COPY'", u"'COPY'"},
+             {"marks_paste", u"&PLAK", u"P&ASTE", u"'PASTE'", u"'PASTE'"},
+             {"marks_pscreen", u"&SKERMDRUK", u"PRINT &SCREEN", u"'PRINT SCREEN'", u"'PRINT SCREEN'"},
+             {"marks_exit", u"E&XIT", u"E&XIT", u"EXIT", u"EXIT"},
+             {"skuif_leerders", u"SKUIF &LEERDERS", u"&MOVE LEARNERS",
               u" SKUIF LEERDERS TUSSEN POS-/KLAS GROEPE EN BEHOU INGELEESDE PUNTE ",
               u" MOVE LEARNERS BETWEEN POST-/CLASS GROUPS RETAINING ENTERED MARKS "},
-             {"copy_ok", u"KOPIEER", u"COPY", nullptr, nullptr},
-             {"paste_into_flex", u"PLAK", u"PASTE", nullptr, nullptr}});
+             {"copy_ok", u"K&OPIEER", u"C&OPY", nullptr, nullptr},
+             {"paste_into_flex", u"PL&AK", u"PAST&E", nullptr, nullptr}});
   auto* scaling = control<QRadioButton>(QStringLiteral("kol_opsie_1"));
   scaling->setText(in_language(u"DOEN VERSKALING", u"MARK SCALING"));
   scaling->setToolTip(in_language(u"Doen punt-aanpassing volgens nuwe gemiddeld ...",

@@ -29,12 +29,14 @@
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/recordset_model.h"
 #include "platform/dialogs.h"
+#include "platform/file_system.h"
 #include "platform/form_timer.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "platform/value.h"
+#include "platform/win_path.h"
 #include "printing/print_variables.h"
 #include "shell/menu_form.h"
 #include "shell/startup.h"
@@ -308,6 +310,33 @@ bool capture_form::validate_mark(int row, QString& text) {
   return true;
 }
 
+code_list capture_form::subject_effort_keys(platform::data_control& control) const {
+  const QString table = effort_key_table_name(subject_cells_.value(0)) + QStringLiteral(".dbf");
+  if (!platform::file_exists(platform::join_win_path(g_data_folder, table))) return {};
+  code_list keys;
+  control.set_database_name(g_data_folder);
+  control.set_record_source(table);
+  try {
+    control.refresh();
+    keys = effort_key_list(control.recordset());
+  } catch (const platform::dbf_error& e) {
+    show_critical(table_failure_message(g_data_folder, table, e));
+  }
+  control.close_database();
+  return keys;
+}
+
+bool capture_form::check_code(const code_list& list, bool formative, QString& text) {
+  if (trim_blanks(text).isEmpty() || list.empty()) return true;
+  if (const std::optional<QString> code = listed_code(list, text)) {
+    text = *code;
+    return true;
+  }
+  platform::beep();
+  platform::message_box(code_refusal_message(formative));
+  return false;
+}
+
 bool capture_form::finish_edit() { return !pnt_grid_->editing() || pnt_grid_->commit_edit(); }
 
 bool capture_form::write_marks(const std::vector<std::optional<QString>>& shown) {
@@ -400,14 +429,14 @@ void capture_form::marks_undo_Click() {
 void capture_form::set_capture_texts(const char16_t* paste_tip_af, const char16_t* paste_tip_en) {
   set_button_texts(
       this,
-      {{"marks_calculator", u"SAKREKENAAR", u"CALCULATOR", u" Gebruik SAKREKENAAR ", u" Use CALCULATOR "},
-       {"marks_undo", u"UNDO", u"UNDO", u" 'UNDO' = Herstel punte soos voor veranderings ",
+      {{"marks_calculator", u"SAK&REKENAAR", u"&CALCULATOR", u" Gebruik SAKREKENAAR ", u" Use CALCULATOR "},
+       {"marks_undo", u"&UNDO", u"&UNDO", u" 'UNDO' = Herstel punte soos voor veranderings ",
         u" UNDO = Reset marks to before changes "},
-       {"marks_save", u"SKRYF", u"WRITE", u" SKRYF = Stoor punte in punteleêrs ",
+       {"marks_save", u"&SKRYF", u"&WRITE", u" SKRYF = Stoor punte in punteleêrs ",
         u" WRITE = Store marks to file "},
-       {"marks_print", u"DRUK", u"PRINT", u" DRUK = Druk 'n Puntelys ", u" PRINT = Print a Mark list "},
-       {"paste_into_flex", u"'PASTE'", u"'PASTE'", paste_tip_af, paste_tip_en},
-       {"marks_exit", u"EXIT", u"EXIT", u"EXIT", u"EXIT"}});
+       {"marks_print", u"&DRUK", u"&PRINT", u" DRUK = Druk 'n Puntelys ", u" PRINT = Print a Mark list "},
+       {"paste_into_flex", u"'P&ASTE'", u"'P&ASTE'", paste_tip_af, paste_tip_en},
+       {"marks_exit", u"E&XIT", u"E&XIT", u"EXIT", u"EXIT"}});
   average_label_->setToolTip(
       in_language(u" Doen VERSKALINGS (punte aanpassing volgens gemiddeld verskaf) ... ",
                   u" Do SCALING (marks adjusted according to given average) ... "));

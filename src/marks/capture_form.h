@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "marks/code_lists.h"
 #include "marks/marks_table_steps.h"
 #include "platform/ui/form.h"
 
@@ -126,6 +127,15 @@ class capture_form : public platform::form {
   QString stored_mark(const QString& shown) const;
   // The check of a typed mark in the mark column; false refuses it.
   bool validate_mark(int row, QString& text);
+  // The effort keys of the chosen subject's table L<subject>_P_S, read
+  // through the control (empty when the subject has none; a table that
+  // cannot be read is told of).
+  code_list subject_effort_keys(platform::data_control& control) const;
+  // The check of a code typed or picked into a code column: taken when the
+  // list holds it (stored as the list spells it), when it is cleared, or
+  // when the subject has no list; refused with a beep and a message naming
+  // the list when not.
+  static bool check_code(const code_list& list, bool formative, QString& text);
   // An open cell editor is finished first; false when its text was refused.
   bool finish_edit();
   // Writes a whole mark column given in the grid's terms (none: leave the

@@ -46,16 +46,17 @@ constexpr int first_formative_column = 4;
 constexpr int last_column = 7;
 constexpr int option_count = 4;
 
+// The caption of an input option, with its access key.
 QString option_caption(int option) {
   switch (option) {
     case 1:
-      return in_language(u"SUMMATIEWE EVALUERING", u"SUMMATIVE EVALUATION");
+      return in_language(u"SU&MMATIEWE EVALUERING", u"&SUMMATIVE EVALUATION");
     case 2:
-      return in_language(u"PRESTASIESLEUTELS", u"EFFORT KEYS");
+      return in_language(u"&PRESTASIESLEUTELS", u"&EFFORT KEYS");
     case 3:
-      return in_language(u"FORMATIEWE EVALUERING", u"FORMATIVE EVALUATION");
+      return in_language(u"&FORMATIEWE EVALUERING", u"&FORMATIVE EVALUATION");
     default:
-      return in_language(u"MULTI-ASSESSERING", u"MULTI ASSESSMENT");
+      return in_language(u"MUL&TI-ASSESSERING", u"&MULTI ASSESSMENT");
   }
 }
 
@@ -178,17 +179,17 @@ void obe_inlees::set_texts() {
   set_caption(heading);
   control<QLabel>(QStringLiteral("ops_stelsel"))->setText(heading);
   set_capture_texts(u" 'PASTE clipboard' in puntelêer ", u" PASTE clipboard into marks file ");
-  set_button_texts(this,
-                   {{"io_ok", u"OK", u"OK", nullptr, nullptr}, {"pr_ok", u"OK", u"OK", nullptr, nullptr}});
+  set_button_texts(
+      this, {{"io_ok", u"&OK", u"&OK", nullptr, nullptr}, {"pr_ok", u"&OK", u"&OK", nullptr, nullptr}});
   for (int i = 1; i <= option_count; ++i)
     control<QCheckBox>(platform::control_name(QStringLiteral("inlees_opsie"), i))->setText(option_caption(i));
   for (int i = 1; i <= 3; ++i)
     control<QCheckBox>(platform::control_name(QStringLiteral("pr_teks"), i))->setText(option_caption(i));
   control<QLabel>(QStringLiteral("pr_head"))->setText(in_language(u"'PASTE'", u"PASTE"));
-  ps_info_->setText(in_language(u"VERTOON PS-LYS", u"DISPLAY EK-LIST"));
+  ps_info_->setText(in_language(u"&VERTOON PS-LYS", u"&DISPLAY EK-LIST"));
   ps_info_->setToolTip(in_language(u" Selekteer/Deselekteer Prestasiesleutel opsoektabelle ",
                                    u" Select/Deselect Effort Keys search tables "));
-  fe_info_->setText(in_language(u"VERTOON FE-LYS", u"DISPLAY FE-LIST"));
+  fe_info_->setText(in_language(u"VERTOON F&E-LYS", u"DISPLAY FE-&LIST"));
   fe_info_->setToolTip(in_language(u" Selekteer/Deselekteer Formatiewe Evaluering opsoektabelle ",
                                    u" Select/Deselect Formative Evaluation search tables "));
 }
@@ -277,20 +278,7 @@ void obe_inlees::io_ok_Click() {
 
 void obe_inlees::load_code_lists() {
   // A subject's lists never keep another subject's codes.
-  effort_keys_ = {};
-  formative_codes_ = {};
-  const QString effort_table = effort_key_table_name(subject_number_) + QStringLiteral(".dbf");
-  if (platform::file_exists(platform::join_win_path(g_data_folder, effort_table))) {
-    pi4_p_s_->set_database_name(g_data_folder);
-    pi4_p_s_->set_record_source(effort_table);
-    try {
-      pi4_p_s_->refresh();
-      effort_keys_ = effort_key_list(pi4_p_s_->recordset());
-    } catch (const platform::dbf_error& e) {
-      show_critical(table_failure_message(g_data_folder, effort_table, e));
-    }
-    pi4_p_s_->close_database();
-  }
+  effort_keys_ = subject_effort_keys(*pi4_p_s_);
   formative_codes_ = formative_list(
       platform::join_win_path(g_data_folder, formative_file_name(subject_number_, subject_class_)));
   fill_pair(p_s_lys_, p_s_key_, effort_keys_, false);
@@ -358,16 +346,7 @@ int obe_inlees::edit_redirect(int column) {
 
 bool obe_inlees::validate_code(int column, QString& text) {
   const bool formative = column >= first_formative_column;
-  const code_list& list = formative ? formative_codes_ : effort_keys_;
-  // A cleared cell, and any code of a subject without a list, are taken.
-  if (trim_blanks(text).isEmpty() || list.empty()) return true;
-  if (const std::optional<QString> code = listed_code(list, text)) {
-    text = *code;
-    return true;
-  }
-  platform::beep();
-  platform::message_box(code_refusal_message(formative));
-  return false;
+  return check_code(formative ? formative_codes_ : effort_keys_, formative, text);
 }
 
 void obe_inlees::focus_cursor() {
@@ -411,18 +390,25 @@ void obe_inlees::show_pick_list() {
   const int left = std::clamp(at.x(), 0, std::max(0, this->width() - width));
   const int top = at.y() + height <= this->height() ? at.y() : std::max(0, at.y() - cell.height() - height);
   list->setGeometry(left, top, width, height);
+  list_row_ = row;
+  list_col_ = col;
+  list->show();
+  list->raise();
+  list->setFocus();
+  // The list starts on the cell's own code; an empty cell's on the entry
+  // for no code where the list has one, else on no entry at all, so that
+  // Enter never writes a code nobody chose. (Set once the list has the
+  // keyboard: a list taking it without a current entry makes its first
+  // entry current.)
   const QString value = trim_blanks(platform::recordset_model::cell_text(captured_set().value_at(row, col)));
+  list->setCurrentRow(-1);
+  list->clearSelection();
   for (int i = 0; i < keys->count(); ++i) {
     if (trim_blanks(keys->item(i)->text()) == value && !(value.isEmpty() && i + 1 < keys->count())) {
       list->setCurrentRow(i);
       break;
     }
   }
-  list_row_ = row;
-  list_col_ = col;
-  list->show();
-  list->raise();
-  list->setFocus();
 }
 
 void obe_inlees::p_s_lys_DblClick() { pick(false); }
@@ -431,9 +417,21 @@ void obe_inlees::f_e_lys_DblClick() { pick(true); }
 void obe_inlees::pick(bool formative) {
   QListWidget* list = formative ? f_e_lys_ : p_s_lys_;
   QListWidget* keys = formative ? f_e_key_ : p_s_key_;
-  const int index = list->currentRow();
+  // Only an entry chosen (selected) is a code: the current entry alone may
+  // be one the list took when it got the keyboard.
+  const QListWidgetItem* chosen = list->currentItem();
+  const int index = chosen && chosen->isSelected() ? list->currentRow() : -1;
   const int row = list_row_, col = list_col_;
-  if (index < 0 || index >= keys->count() || row < 0) return;
+  if (row < 0) return;
+  if (index < 0 || index >= keys->count()) {
+    // No code chosen: the cell keeps what it holds and the cursor goes on
+    // as after a kept mark.
+    hide_pick_lists();
+    pnt_grid_->set_current(row, col);
+    go_to_learner(true);
+    focus_cursor();
+    return;
+  }
   // The code goes into the cell the list was opened for, and only there.
   const bool written = model_->setData(model_->index(row, col), keys->item(index)->text(), Qt::EditRole);
   hide_pick_lists();
@@ -456,6 +454,14 @@ bool obe_inlees::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Escape) {
       hide_pick_lists();
       pnt_grid_->current_view()->setFocus();
+      return true;
+    }
+    // Tab and Shift+Tab leave the list as they leave its grid.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      const bool forward =
+          key == Qt::Key_Tab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
+      hide_pick_lists();
+      pnt_grid_->focus_out(forward);
       return true;
     }
     // A code typed while the list shows goes into the list's cell, where

@@ -4,11 +4,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ui/caption_width.h"
 #include "platform/ui/grid/bound_grid.h"
@@ -120,6 +126,99 @@ namespace km::test {
            << "the caption needs " << platform::width_for_caption(window->windowTitle())
            << " pixels, the window is " << shown.width();
   return ::testing::AssertionSuccess();
+}
+
+void walk_grid(platform::bound_grid* grid, std::initializer_list<grid_key_step> steps) {
+  for (const grid_key_step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << QKeySequence(s.key | s.modifiers).toString().toStdString()
+                                    << " from " << s.from.first << ", " << s.from.second);
+    // The keyboard first: a window may lay its grid out afresh when the
+    // grid takes it from another control.
+    grid->current_view()->setFocus();
+    grid->set_current(s.from.first, s.from.second);
+    press_on_focus(s.key, s.modifiers);
+    EXPECT_EQ(std::pair(grid->row(), grid->col()), s.to);
+    QWidget* focus = QApplication::focusWidget();
+    const std::string name = focus ? focus->objectName().toStdString() : std::string("none");
+    if (s.leaves_grid)
+      EXPECT_TRUE(focus && !grid->isAncestorOf(focus)) << name;
+    else
+      EXPECT_TRUE(focus && (grid->isAncestorOf(focus) || focus->inherits("QListWidget"))) << name;
+  }
+}
+
+QStringList buttons_tab_reaches(platform::bound_grid* grid) {
+  grid->current_view()->setFocus();
+  QStringList reached;
+  for (int i = 0; i < 40; ++i) {
+    press_on_focus(Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || grid->isAncestorOf(focus)) break;
+    if (focus->inherits("QPushButton")) reached << focus->objectName();
+  }
+  return reached;
+}
+
+QStringList button_row(QWidget* window, const QString& one_of_them) {
+  QWidget* named = find_control(window, one_of_them);
+  if (!named) return {};
+  std::vector<QPushButton*> row;
+  for (QPushButton* b : window->findChildren<QPushButton*>())
+    if (b->isVisible() && b->isEnabled() && b->parentWidget() == named->parentWidget() &&
+        std::abs(b->mapTo(window, QPoint()).y() - named->mapTo(window, QPoint()).y()) < b->height() / 2)
+      row.push_back(b);
+  std::sort(row.begin(), row.end(), [window](QPushButton* a, QPushButton* b) {
+    return a->mapTo(window, QPoint()).x() < b->mapTo(window, QPoint()).x();
+  });
+  QStringList names;
+  for (QPushButton* b : row) names << b->objectName();
+  return names;
+}
+
+::testing::AssertionResult access_keys_apart(QWidget* window) {
+  QHash<QString, QString> holder;  // access key -> button
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (b->text().isEmpty() || !b->isVisibleTo(window)) continue;
+    const QString key = QKeySequence::mnemonic(b->text()).toString();
+    if (key.isEmpty())
+      return ::testing::AssertionFailure()
+             << b->objectName().toStdString() << " (" << b->text().toStdString() << ") has no access key";
+    if (holder.contains(key))
+      return ::testing::AssertionFailure() << b->objectName().toStdString() << " and "
+                                           << holder[key].toStdString() << " share " << key.toStdString();
+    holder.insert(key, b->objectName());
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void expect_captions_with_access_keys(QWidget* window,
+                                      const std::vector<std::pair<const char*, const char*>>& captions) {
+  for (const auto& [name, caption] : captions)
+    EXPECT_EQ(shown_caption(window, QLatin1String(name)), QString::fromUtf8(caption)) << name;
+  EXPECT_TRUE(access_keys_apart(window));
+}
+
+void press_access_key(QWidget* window, Qt::Key key) {
+  const QPointer<QWidget> watched = window;
+  press_on_focus(key, Qt::AltModifier);
+  const bool released = QTest::qWaitFor(
+      [&watched] {
+        if (!watched) return true;  // the click closed the window
+        const QList<QAbstractButton*> buttons = watched->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+      },
+      2000);
+  if (!released) ADD_FAILURE() << "a button stayed pressed after its access key";
+  run_events();
+}
+
+QString shown_caption(QWidget* root, const QString& button_name) {
+  auto* b = qobject_cast<QAbstractButton*>(find_control(root, button_name));
+  if (!b) return QStringLiteral("<no button>");
+  QString text = b->text();
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(u'&');
+  return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
 }
 
 void type_into_cell(platform::bound_grid* grid, int row, int col, const QString& text) {

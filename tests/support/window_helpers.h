@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/form.h"
 #include "platform/ui/window_registry.h"
@@ -77,6 +81,42 @@ void press_on_focus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types into a cell of a bound grid and ends with Enter, as a teacher
 // does: the first key starts the edit, the rest go into the editor.
 void type_into_cell(platform::bound_grid* grid, int row, int col, const QString& text);
+
+// A key pressed on a bound grid: from a cell it takes the cursor to a cell
+// of the grid, or the keyboard out of the grid to another control.
+struct grid_key_step {
+  std::pair<int, int> from;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  std::pair<int, int> to;
+  bool leaves_grid = false;
+};
+// Gives the grid the keyboard, puts the cursor on each step's cell and
+// presses its key on the control that has the keyboard then, checking
+// where the cursor and the keyboard went (a pick list shown beside the
+// cell counts as the grid's).
+void walk_grid(platform::bound_grid* grid, std::initializer_list<grid_key_step> steps);
+// The buttons Tab reaches from the grid, in order, until the keyboard
+// comes back into the grid.
+QStringList buttons_tab_reaches(platform::bound_grid* grid);
+// The visible buttons of the window's button bar (the row that holds the
+// named button), from left to right.
+QStringList button_row(QWidget* window, const QString& one_of_them);
+
+// Success when every button the window shows now (push buttons, check
+// boxes and radio buttons with a caption) has an access key and no two
+// share one.
+::testing::AssertionResult access_keys_apart(QWidget* window);
+// Checks that each named button shows its caption (access-key marks
+// aside) and that the buttons the window shows have access keys apart.
+void expect_captions_with_access_keys(QWidget* window,
+                                      const std::vector<std::pair<const char*, const char*>>& captions);
+// Presses Alt and the access key on the control that has the keyboard, and
+// waits for the click: a button takes its access key as an animated click,
+// pressed at once and released a moment later.
+void press_access_key(QWidget* window, Qt::Key key);
+// The caption a button shows: its text without the access-key marks.
+QString shown_caption(QWidget* root, const QString& button_name);
 
 // Lets the event loop run: posted events, deferred deletions, zero-time
 // timers. Takes no real time beyond the work itself.

@@ -617,5 +617,95 @@ TEST_F(pboek_inlees_test, the_column_options_go_when_the_focus_leaves_them) {
   EXPECT_EQ(cell(0, 3), QString());  // no option ran
 }
 
+// By keyboard alone: arrows and Enter move inside the book, never into a
+// mark-set column that no task uses (nor does a click); Tab and Shift+Tab
+// leave the grid for the buttons, which Tab reaches from left to right; no
+// key writes a byte.
+TEST_F(pboek_inlees_test, the_keyboard_moves_inside_the_book_and_tab_leaves_it_writing_nothing) {
+  ASSERT_TRUE(open_capture());
+  ASSERT_TRUE(activate(capture));
+  find_control(capture, QStringLiteral("vak_grid"))->setFocus();
+  press_on_focus(Qt::Key_Return);
+  ASSERT_TRUE(capture->book_open());
+  const QString path =
+      platform::to_native_path(platform::join_win_path(g_data_folder, capture->book_table()));
+  const QByteArray opened = test::read_native_file(path);
+  // Column 22 is TOTAL, the last named task; 23 to 41 hold none.
+  walk_grid(grid(), {
+                        {{0, 0}, Qt::Key_Tab, Qt::NoModifier, {0, 0}, true},
+                        {{1, 5}, Qt::Key_Tab, Qt::NoModifier, {1, 5}, true},
+                        {{1, 1}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 1}, true},
+                        {{1, 5}, Qt::Key_Return, Qt::NoModifier, {2, 5}},
+                        {{1, 5}, Qt::Key_Up, Qt::NoModifier, {0, 5}},
+                        {{1, 5}, Qt::Key_Down, Qt::NoModifier, {2, 5}},
+                        {{1, 5}, Qt::Key_Left, Qt::NoModifier, {1, 4}},
+                        {{1, 0}, Qt::Key_Right, Qt::NoModifier, {1, 1}},
+                        {{1, 21}, Qt::Key_Right, Qt::NoModifier, {1, 22}},
+                        {{1, 22}, Qt::Key_Right, Qt::NoModifier, {1, 22}},
+                        {{1, 10}, Qt::Key_End, Qt::NoModifier, {1, 22}},
+                        {{1, 22}, Qt::Key_Home, Qt::NoModifier, {1, 2}},
+                    });
+  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(capture, QStringLiteral("pboek_inlees_totale")));
+  // A click or a double click on a column without a task leaves the cursor.
+  grid()->current_view()->setFocus();
+  grid()->set_current(1, 22);
+  QTableView* view = grid()->scrolling_view();
+  const QModelIndex unused = grid()->model()->index(1, 30);
+  view->scrollTo(unused);
+  const QPoint at = view->visualRect(unused).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(std::pair(grid()->row(), grid()->col()), std::pair(1, 22));
+  EXPECT_FALSE(grid()->editing());
+  EXPECT_EQ(test::read_native_file(path), opened);
+}
+
+// The buttons keep their captions and each has its own access key, in
+// both languages, with the subject list and with a book open; TOTALS by
+// its key works as its click does.
+TEST_F(pboek_inlees_test, every_button_has_an_access_key_of_its_own) {
+  struct caption_case {
+    bool afrikaans;
+    std::vector<std::pair<const char*, const char*>> captions;
+  };
+  for (const caption_case& c : {caption_case{false,
+                                             {{"pboek_inlees_totale", "TOTALS"},
+                                              {"pboek_inlees_undo", "UNDO"},
+                                              {"pboek_inlees_print", "PRINT"},
+                                              {"marks_copy", "COPY"},
+                                              {"marks_paste", "PASTE"},
+                                              {"marks_pscreen", "PRINT SCREEN"},
+                                              {"pboek_inlees_calculator", "CALCULATOR"},
+                                              {"marks_exit", "EXIT"},
+                                              {"skuif_leerders", "MOVE LEARNERS"},
+                                              {"copy_ok", "COPY"},
+                                              {"paste_into_flex", "PASTE"}}},
+                                caption_case{true,
+                                             {{"pboek_inlees_totale", "TOTALE"},
+                                              {"pboek_inlees_undo", "UNDO"},
+                                              {"pboek_inlees_print", "DRUK"},
+                                              {"marks_copy", "KOPIEER"},
+                                              {"marks_paste", "PLAK"},
+                                              {"marks_pscreen", "SKERMDRUK"},
+                                              {"pboek_inlees_calculator", "SAKREKENAAR"},
+                                              {"marks_exit", "EXIT"},
+                                              {"skuif_leerders", "SKUIF LEERDERS"},
+                                              {"copy_ok", "KOPIEER"},
+                                              {"paste_into_flex", "PLAK"}}}}) {
+    SCOPED_TRACE(c.afrikaans);
+    g_language = c.afrikaans;
+    ASSERT_TRUE(open_capture());
+    expect_captions_with_access_keys(capture, c.captions);
+    capture->open_mark_book(0);
+    ASSERT_TRUE(capture->book_open());
+    capture->marks_copy_Click();  // the copy frame with its own two buttons
+    EXPECT_TRUE(access_keys_apart(capture));
+    ASSERT_TRUE(activate(capture));
+    press_access_key(capture, Qt::Key_T);
+    EXPECT_FALSE(capture->book_open());
+    capture->marks_exit_Click();
+  }
+}
+
 }  // namespace
 }  // namespace km::test

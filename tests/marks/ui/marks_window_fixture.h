@@ -28,6 +28,7 @@
 #include "shell/menu_windows.h"
 #include "support/dbf_builder.h"
 #include "support/export_control_record.h"
+#include "support/window_helpers.h"
 
 namespace km::test {
 
@@ -123,6 +124,17 @@ class marks_window_test : public printing_test {
     put_obe_table({{"1001", ""}, {"1002", ""}, {"1004", ""}, {"1005", ""}});
   }
 
+  // The code lists of the combination's row: its first cell (grade 8) and
+  // second cell (subject 101) name them.
+  void put_code_lists() {
+    dbf_builder keys;
+    keys.field("PS_KODE", 'C', 2).field("PS_X1", 'C', 2).field("PS_X2", 'C', 2).field("PS_X3", 'C', 2);
+    keys.field("PS_BESK", 'C', 20);
+    for (const char* code : {"P1", "P2", "P3"}) keys.record({code, "", "", "", QByteArray("KEY ") + code});
+    keys.write(native(QStringLiteral("L8_P_S.dbf")));
+    drives.write_native(QStringLiteral("C/DATA/L8_f_e.101"), "\"Goed\r\nSwak\r\n\",\"\"\r\n");
+  }
+
   QString native(const QString& file) const {
     return platform::to_native_path(platform::join_win_path(g_data_folder, file));
   }
@@ -157,6 +169,12 @@ class marks_window_test : public printing_test {
   }
 
   platform::bound_grid* grid() const { return capture->capture_grid(); }
+  std::pair<int, int> cursor() const { return {grid()->row(), grid()->col()}; }
+  // The records of a stored table, past its header.
+  static QByteArray records_of(const QByteArray& table) {
+    return table.mid(int(uchar(table.at(8))) | int(uchar(table.at(9))) << 8);
+  }
+
   QString cell(int r, int c) const { return grid()->model()->data(grid()->model()->index(r, c)).toString(); }
   QStringList mark_cells() const {
     QStringList out;

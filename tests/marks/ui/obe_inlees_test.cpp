@@ -2,6 +2,7 @@
 // user_info.txt, the input options and the grid they lay out, the pick
 // lists of the subject's codes, typed marks, the save into the
 // cycle-marks table, undo, scaling, paste and the printed list.
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,16 +42,6 @@ class obe_inlees_test : public marks_window_test {
                      {"1003", "COETZEE CAS", "", ""},
                      {"1004", "DU TOIT DIRK", "", ""}});
   }
-  // The code lists of the combination's row: its first cell (grade 8) and
-  // second cell (subject 101) name them.
-  void put_code_lists() {
-    dbf_builder keys;
-    keys.field("PS_KODE", 'C', 2).field("PS_X1", 'C', 2).field("PS_X2", 'C', 2).field("PS_X3", 'C', 2);
-    keys.field("PS_BESK", 'C', 20);
-    for (const char* code : {"P1", "P2", "P3"}) keys.record({code, "", "", "", QByteArray("KEY ") + code});
-    keys.write(native(QStringLiteral("L8_P_S.dbf")));
-    drives.write_native(QStringLiteral("C/DATA/L8_f_e.101"), "\"Goed\r\nSwak\r\n\",\"\"\r\n");
-  }
   // Chooses combination `row` + 1 with this input total and these options
   // (1 summative, 2 effort keys, 3 formative, 4 multi-assessment).
   void choose(const QString& answer, const QString& subject_total, std::initializer_list<int> options,
@@ -79,7 +70,6 @@ class obe_inlees_test : public marks_window_test {
   static QByteArray obe_mark_bytes(const QByteArray& table, int record) {
     return table.mid(32 + 8 * 32 + 1 + record * 64 + 49, 5);
   }
-  std::pair<int, int> cursor() const { return {grid()->row(), grid()->col()}; }
   QListWidget* list(const char* name) const {
     return find_control_as<QListWidget>(window, QLatin1String(name));
   }
@@ -513,6 +503,161 @@ TEST_F(obe_inlees_test, the_list_printed_from_the_exit_converts_from_the_subject
   EXPECT_TRUE(text.contains(QStringLiteral(" 80.0"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("160.0"))) << text.toStdString();
   EXPECT_FALSE(window->combination_open());
+}
+
+// By keyboard alone: arrows and Enter move inside the grid over the
+// columns shown, Tab and Shift+Tab leave it (from a pick list too); a key
+// typed after Tab on F-E1 never reaches the hidden F-E2 or the next
+// learner's mark, and after WRITE the table holds only what was typed.
+TEST_F(obe_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_writing_nothing) {
+  put_five_learners(100);
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("100"), {1, 3});
+  const QByteArray opened = bytes(QStringLiteral("OBE_P1.DBF"));
+  walk_grid(grid(), {
+                        {{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true},
+                        {{1, 2}, Qt::Key_Tab, Qt::NoModifier, {1, 2}, true},
+                        {{1, 4}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 4}, true},
+                        {{1, 2}, Qt::Key_Return, Qt::NoModifier, {1, 4}},  // a kept mark goes on to F-E1
+                        {{1, 4}, Qt::Key_Return, Qt::NoModifier, {2, 2}},
+                        {{4, 4}, Qt::Key_Return, Qt::NoModifier, {0, 2}},
+                        {{1, 4}, Qt::Key_Right, Qt::NoModifier, {1, 4}},  // F-E2 to F-E4 are hidden
+                        {{1, 2}, Qt::Key_End, Qt::NoModifier, {1, 4}},
+                        {{1, 4}, Qt::Key_Left, Qt::NoModifier, {1, 3}},
+                        {{1, 2}, Qt::Key_Down, Qt::NoModifier, {2, 2}},
+                        {{1, 2}, Qt::Key_Up, Qt::NoModifier, {0, 2}},
+                    });
+  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(window, QStringLiteral("marks_save")));
+  // From F-E1: Tab, 3, Enter, then WRITE by its access key.
+  walk_grid(grid(), {{{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true}});
+  type_on_focus(QStringLiteral("3"));
+  press_on_focus(Qt::Key_Return);
+  press_access_key(window, Qt::Key_W);
+  dialogs.verify();
+  EXPECT_FALSE(window->combination_open());
+  EXPECT_EQ(records_of(bytes(QStringLiteral("OBE_P1.DBF"))), records_of(opened));
+
+  // With the code lists: Tab from a shown pick list leaves it and the grid.
+  put_code_lists();
+  choose(QString(), QStringLiteral("100"), {2});
+  ASSERT_TRUE(list("p_s_lys")->isVisible());
+  list("p_s_lys")->setFocus();
+  press_on_focus(Qt::Key_Tab);
+  EXPECT_FALSE(list("p_s_lys")->isVisible());
+  EXPECT_FALSE(grid()->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_NE(QApplication::focusWidget(), list("p_s_lys"));
+}
+
+// Enter on a kept mark goes on to the learner's effort key, so the key
+// typed next is that learner's and never the next learner's mark.
+TEST_F(obe_inlees_test, the_effort_key_typed_after_enter_on_a_kept_mark_is_that_learners) {
+  put_five_learners(100);
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("100"), {1, 2});
+  grid()->current_view()->setFocus();
+  grid()->set_current(0, 2);
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(0, 3));
+  type_on_focus(QStringLiteral("2"));
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(1, 2));
+  exit_saving();
+  EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2), (QStringList{"80.0", "1.0", "A", "a", ""}));
+  EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 3), (QStringList{"2", "", "", "", ""}));
+}
+
+// The pick list of an empty code cell starts on no code (the effort keys'
+// list on its entry for no key): Enter there keeps the cell empty and goes
+// on, and never stores the code the last learner got.
+TEST_F(obe_inlees_test, the_list_of_an_empty_code_cell_starts_on_no_code) {
+  put_five_learners(100);
+  put_code_lists();
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("100"), {2, 3});
+  const QByteArray opened = bytes(QStringLiteral("OBE_P1.DBF"));
+  // The first learner: P2 and 02 chosen with the arrows.
+  EXPECT_EQ(cursor(), std::pair(0, 3));
+  EXPECT_EQ(list("p_s_lys")->currentRow(), 3);  // "   NONE"
+  list("p_s_lys")->setCurrentRow(1);
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(0, 4));
+  EXPECT_EQ(list("f_e_lys")->currentRow(), -1);
+  press_on_focus(Qt::Key_Down);
+  press_on_focus(Qt::Key_Down);
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cell(0, 4), QStringLiteral("02"));
+  // The next learner's empty cells: Enter on each keeps them empty.
+  EXPECT_EQ(cursor(), std::pair(1, 3));
+  EXPECT_EQ(list("p_s_lys")->currentRow(), 3);
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(1, 4));
+  EXPECT_EQ(list("f_e_lys")->currentRow(), -1);
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(2, 3));
+  EXPECT_EQ(cell(1, 4), QString());
+  exit_saving();
+  EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 3), (QStringList{"P2", "", "", "", ""}));
+  EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 4), (QStringList{"02", "", "", "", ""}));
+  QByteArray expected = records_of(opened);
+  expected.replace(54, 4, "P202");  // the first record's key and F-E1
+  EXPECT_EQ(records_of(bytes(QStringLiteral("OBE_P1.DBF"))), expected);
+}
+
+// The buttons and options keep their captions and each has its own access
+// key, in both languages; the access key works as a click does.
+TEST_F(obe_inlees_test, every_button_and_option_has_an_access_key_of_its_own) {
+  put_five_learners(100);
+  struct caption_case {
+    bool afrikaans;
+    Qt::Key summative_key;
+    std::vector<std::pair<const char*, const char*>> captions;
+  };
+  for (const caption_case& c : {caption_case{false,
+                                             Qt::Key_S,
+                                             {{"marks_save", "WRITE"},
+                                              {"marks_calculator", "CALCULATOR"},
+                                              {"paste_into_flex", "'PASTE'"},
+                                              {"io_ok", "OK"},
+                                              {"inlees_opsie_1", "SUMMATIVE EVALUATION"},
+                                              {"inlees_opsie_4", "MULTI ASSESSMENT"},
+                                              {"pr_teks_2", "EFFORT KEYS"},
+                                              {"ps_info", "DISPLAY EK-LIST"},
+                                              {"fe_info", "DISPLAY FE-LIST"}}},
+                                caption_case{true,
+                                             Qt::Key_M,
+                                             {{"marks_save", "SKRYF"},
+                                              {"marks_calculator", "SAKREKENAAR"},
+                                              {"paste_into_flex", "'PASTE'"},
+                                              {"io_ok", "OK"},
+                                              {"inlees_opsie_1", "SUMMATIEWE EVALUERING"},
+                                              {"inlees_opsie_4", "MULTI-ASSESSERING"},
+                                              {"pr_teks_2", "PRESTASIESLEUTELS"},
+                                              {"ps_info", "VERTOON PS-LYS"},
+                                              {"fe_info", "VERTOON FE-LYS"}}}}) {
+    SCOPED_TRACE(c.afrikaans);
+    g_language = c.afrikaans;
+    ASSERT_TRUE(open());
+    expect_captions_with_access_keys(window, c.captions);
+    // The options panel over the list: its keys apart from the bar's too,
+    // and working as clicks do (summative ticked, then OK).
+    ASSERT_TRUE(activate(window));
+    dialogs.expect_input(input_total_prompt(QStringLiteral("100"), QStringLiteral("\r")))
+        .default_text(QStringLiteral("100"));
+    window->choose_subject(0);
+    dialogs.verify();
+    EXPECT_TRUE(access_keys_apart(window));
+    press_access_key(window, c.summative_key);
+    EXPECT_TRUE(find_control_as<QCheckBox>(window, QStringLiteral("inlees_opsie_1"))->isChecked());
+    press_access_key(window, Qt::Key_O);
+    EXPECT_TRUE(window->combination_open());
+    EXPECT_TRUE(window->editable_columns()[2]);
+    EXPECT_TRUE(access_keys_apart(window));
+    window->marks_save_Click();
+    platform::unload_form(window);
+  }
 }
 
 }  // namespace

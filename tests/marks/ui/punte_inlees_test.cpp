@@ -277,5 +277,143 @@ TEST_F(punte_inlees_test, a_backup_that_cannot_be_made_opens_nothing) {
   EXPECT_FALSE(is_open(open_kind::combination, g_data_folder, 1));
 }
 
+// By keyboard alone: arrows and Enter move inside the grid, Enter on a
+// kept mark as on a typed one, Tab and Shift+Tab leave it for the buttons;
+// no key reaches a column the grid does not show, and after WRITE the
+// table holds only what was typed.
+TEST_F(punte_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_writing_nothing) {
+  put_five_learners(50);
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("50"), true);
+  const QByteArray opened = bytes(QStringLiteral("PUNTE1.DBF"));
+  walk_grid(grid(), {
+                        {{0, 2}, Qt::Key_Tab, Qt::NoModifier, {0, 2}, true},
+                        {{1, 3}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 3}, true},
+                        {{2, 2}, Qt::Key_Tab, Qt::ControlModifier, {2, 2}, true},
+                        {{1, 2}, Qt::Key_Return, Qt::NoModifier, {1, 3}},  // a kept mark goes on to its code
+                        {{1, 3}, Qt::Key_Return, Qt::NoModifier, {2, 2}},
+                        {{4, 3}, Qt::Key_Return, Qt::NoModifier, {4, 2}},
+                        {{2, 2}, Qt::Key_Right, Qt::NoModifier, {2, 3}},
+                        {{2, 3}, Qt::Key_Right, Qt::NoModifier, {2, 3}},  // nothing shown past the code
+                        {{2, 3}, Qt::Key_End, Qt::NoModifier, {2, 3}},
+                        {{2, 3}, Qt::Key_Left, Qt::NoModifier, {2, 2}},
+                        {{2, 2}, Qt::Key_Down, Qt::NoModifier, {3, 2}},
+                        {{2, 2}, Qt::Key_Up, Qt::NoModifier, {1, 2}},
+                    });
+  // Tab reaches every button of the bar, from left to right.
+  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(window, QStringLiteral("marks_save")));
+  // From a mark: Tab, Tab, 7, Enter, then WRITE by its access key.
+  walk_grid(grid(), {{{0, 2}, Qt::Key_Tab, Qt::NoModifier, {0, 2}, true}});
+  press_on_focus(Qt::Key_Tab);
+  type_on_focus(QStringLiteral("7"));
+  press_on_focus(Qt::Key_Return);
+  press_access_key(window, Qt::Key_W);
+  dialogs.verify();
+  EXPECT_FALSE(window->combination_open());
+  EXPECT_EQ(records_of(bytes(QStringLiteral("PUNTE1.DBF"))), records_of(opened));
+  EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 4), (QStringList{"A", "A", "A", "A", "A"}));
+}
+
+// Enter on a kept mark goes on to the learner's effort key, so the key
+// typed next is that learner's key and never the next learner's mark.
+TEST_F(punte_inlees_test, the_effort_key_typed_after_enter_on_a_kept_mark_is_that_learners) {
+  put_five_learners(50);
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("50"), true);
+  const QByteArray opened = bytes(QStringLiteral("PUNTE1.DBF"));
+  grid()->current_view()->setFocus();
+  grid()->set_current(0, 2);
+  press_on_focus(Qt::Key_Return);
+  type_on_focus(QStringLiteral("2"));
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(1, 2));
+  window->marks_save_Click();
+  dialogs.verify();
+  QByteArray expected = records_of(opened);
+  expected.replace(54, 4, "2   ");  // the first record's code
+  EXPECT_EQ(records_of(bytes(QStringLiteral("PUNTE1.DBF"))), expected);
+  EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "A", "", "0.3", "50.0"}));
+}
+
+// The code column takes what the subject's effort-key list holds (as the
+// list spells it) or nothing; any other code is refused naming the list,
+// as in the outcomes-based window. A subject without a list takes any code.
+TEST_F(punte_inlees_test, the_code_column_takes_only_a_key_of_the_subjects_list) {
+  put_five_learners(50);
+  put_code_lists();
+  open();
+  choose(QString(), QStringLiteral("50"), true);
+  EXPECT_EQ(window->effort_keys().codes, (QStringList{"P1", "P2", "P3", " "}));
+  const QByteArray before = bytes(QStringLiteral("PUNTE1.DBF"));
+  struct refusal_case {
+    bool afrikaans;
+    const char* typed;
+    const char* message;
+  };
+  for (const refusal_case& c :
+       {refusal_case{false, "9", "Codes can only be ' ' or a code of the EK-LIST"},
+        refusal_case{true, "P4", "Kodes kan slegs ' ' of 'n kode van die PS-LYS wees"}}) {
+    SCOPED_TRACE(c.typed);
+    g_language = c.afrikaans;
+    const int beeps = dialogs.beeps();
+    dialogs.expect_message(QString::fromUtf8(c.message));
+    type_into(1, 3, QString::fromLatin1(c.typed));
+    dialogs.verify();
+    EXPECT_EQ(dialogs.beeps(), beeps + 1);
+    ASSERT_TRUE(grid()->editing());
+    EXPECT_EQ(grid()->editor()->text(), QString::fromLatin1(c.typed));
+    QTest::keyClick(grid()->editor(), Qt::Key_Escape);
+    EXPECT_EQ(bytes(QStringLiteral("PUNTE1.DBF")), before);
+  }
+  g_language = false;
+  type_into(1, 3, QStringLiteral("p2"));
+  EXPECT_EQ(cell(1, 3), QStringLiteral("P2"));
+  type_into(0, 3, QStringLiteral(" "));
+  EXPECT_EQ(cell(0, 3), QString());
+  platform::unload_form(window);
+
+  // The next subject has no list: its codes are taken as typed.
+  ASSERT_TRUE(QFile::remove(native(QStringLiteral("L8_P_S.dbf"))));
+  open();
+  choose(QString(), QStringLiteral("50"), true);
+  EXPECT_TRUE(window->effort_keys().empty());
+  type_into(2, 3, QStringLiteral("9"));
+  EXPECT_EQ(cell(2, 3), QStringLiteral("9"));
+}
+
+// The buttons keep their captions and each has its own access key, in
+// both languages; the access key works as a click does.
+TEST_F(punte_inlees_test, every_button_has_an_access_key_of_its_own) {
+  put_five_learners(50);
+  struct caption_case {
+    bool afrikaans;
+    std::vector<std::pair<const char*, const char*>> captions;
+  };
+  for (const caption_case& c : {caption_case{false,
+                                             {{"marks_save", "WRITE"},
+                                              {"marks_undo", "UNDO"},
+                                              {"marks_print", "PRINT"},
+                                              {"paste_into_flex", "'PASTE'"},
+                                              {"marks_calculator", "CALCULATOR"},
+                                              {"marks_exit", "EXIT"}}},
+                                caption_case{true,
+                                             {{"marks_save", "SKRYF"},
+                                              {"marks_undo", "UNDO"},
+                                              {"marks_print", "DRUK"},
+                                              {"paste_into_flex", "'PASTE'"},
+                                              {"marks_calculator", "SAKREKENAAR"},
+                                              {"marks_exit", "EXIT"}}}}) {
+    SCOPED_TRACE(c.afrikaans);
+    g_language = c.afrikaans;
+    ASSERT_TRUE(open());
+    expect_captions_with_access_keys(window, c.captions);
+    ASSERT_TRUE(activate(window));
+    press_access_key(window, Qt::Key_X);  // EXIT
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("punte_inlees")));
+  }
+}
+
 }  // namespace
 }  // namespace km::test

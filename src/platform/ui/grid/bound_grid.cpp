@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -21,6 +22,29 @@ bool is_navigation_key(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down ||
          key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
+
+bool is_tab_key(int key) { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
+
+// One part of the grid: the sideways moves (arrows, Home, End) pass by the
+// columns the cursor may not stand on.
+class bound_grid_part : public QTableView {
+ public:
+  bound_grid_part(const bound_grid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    if (!moved.isValid() || grid_->takes_cursor(moved.column())) return moved;
+    // On the way the key points; where no column is left, the cursor stays.
+    const int step = action == MoveLeft || action == MovePrevious || action == MoveEnd ? -1 : 1;
+    for (int c = moved.column() + step; c >= 0 && c < model()->columnCount(); c += step)
+      if (!isColumnHidden(c) && grid_->takes_cursor(c)) return moved.siblingAtColumn(c);
+    return currentIndex();
+  }
+
+ private:
+  const bound_grid* grid_;
+};
 
 }  // namespace
 
@@ -48,7 +72,7 @@ bound_grid::bound_grid(const QString& name, QWidget* parent) : QWidget(parent) {
 }
 
 QTableView* bound_grid::make_view() {
-  auto* v = new QTableView(this);
+  auto* v = new bound_grid_part(this, this);
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->setSelectionMode(QAbstractItemView::SingleSelection);
   v->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -71,14 +95,30 @@ void bound_grid::set_model(recordset_model* model) {
   scrolling_view_->setModel(model);
   scrolling_view_->setSelectionModel(frozen_view_->selectionModel());
   connect(frozen_view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& now) { emit current_changed(now.row(), now.column()); });
+          [this](const QModelIndex& now) {
+            update_tab_stop();
+            emit current_changed(now.row(), now.column());
+          });
   connect(model, &QAbstractItemModel::modelReset, this, [this] { apply_columns(); });
   apply_columns();
+  update_tab_stop();
+}
+
+void bound_grid::update_tab_stop() {
+  const bool in_frozen = frozen_ > 0 && col() < frozen_;
+  frozen_view_->setFocusPolicy(in_frozen ? Qt::StrongFocus : Qt::ClickFocus);
+  scrolling_view_->setFocusPolicy(in_frozen ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+bool bound_grid::takes_cursor(int column) const {
+  return model_ && column >= 0 && column < model_->columnCount() && (shown_ < 0 || column < shown_) &&
+         (!cursor_columns_ || cursor_columns_(column));
 }
 
 void bound_grid::set_frozen_columns(int count) {
   frozen_ = count;
   apply_columns();
+  update_tab_stop();
 }
 
 void bound_grid::set_shown_columns(int count) {
@@ -137,8 +177,7 @@ QTableView* bound_grid::view_of(int column) const {
 }
 
 void bound_grid::set_current(int row, int column) {
-  if (!model_ || row < 0 || column < 0 || row >= model_->rowCount() || column >= model_->columnCount())
-    return;
+  if (!model_ || row < 0 || row >= model_->rowCount() || !takes_cursor(column)) return;
   const QModelIndex index = model_->index(row, column);
   QTableView* view = view_of(column);
   view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -158,7 +197,7 @@ bool bound_grid::may_edit_here(bool follow_move) {
 }
 
 void bound_grid::start_edit(bool replace, const QString& typed) {
-  if (editing() || !model_ || row() < 0 || col() < 0) return;
+  if (editing() || !model_ || row() < 0 || !takes_cursor(col())) return;
   edit_row_ = row();
   edit_col_ = col();
   const QModelIndex index = model_->index(edit_row_, edit_col_);
@@ -193,26 +232,32 @@ void bound_grid::cancel_edit() {
   view->setFocus();
 }
 
-void bound_grid::move_after_commit(int key, Qt::KeyboardModifiers) {
+void bound_grid::move_after_commit(int key) {
   const int r = row(), c = col();
-  const int last_row = model_->rowCount() - 1;
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-      set_current(std::min(r + 1, last_row), c);
-      break;
-    case Qt::Key_Up:
-      set_current(std::max(r - 1, 0), c);
-      break;
-    case Qt::Key_Tab:
-      set_current(r, std::min(c + 1, model_->columnCount() - 1));
-      break;
-    case Qt::Key_Backtab:
-      set_current(r, std::max(c - 1, 0));
-      break;
-    default:
-      break;
+  if (key == Qt::Key_Up)
+    set_current(std::max(r - 1, 0), c);
+  else
+    set_current(std::min(r + 1, model_->rowCount() - 1), c);  // Enter and Down
+}
+
+void bound_grid::move_by_key(int row, int column, int key, Qt::KeyboardModifiers modifiers) {
+  if (is_tab_key(key)) {
+    focus_out(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+    return;
+  }
+  if (!(after_commit_ && after_commit_(row, column, key))) move_after_commit(key);
+}
+
+void bound_grid::focus_out(bool forward) {
+  // The window's focus chain, from the grid on, past the grid's own parts.
+  QWidget* const top = window();
+  for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (isAncestorOf(w) || w->window() != top) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(top)) {
+      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
   }
 }
 
@@ -223,11 +268,25 @@ bool bound_grid::editor_key(int key, Qt::KeyboardModifiers modifiers) {
   }
   if (!is_navigation_key(key)) return false;
   const int r = edit_row_, c = edit_col_;
-  if (commit_edit() && !(after_commit_ && after_commit_(r, c, key))) move_after_commit(key, modifiers);
+  if (commit_edit()) move_by_key(r, c, key, modifiers);
   return true;
 }
 
+bool bound_grid::on_closed_column(QObject* watched, QEvent* event) const {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
+    return false;
+  for (const QTableView* view : {frozen_view_, scrolling_view_}) {
+    if (watched != view->viewport()) continue;
+    const QModelIndex at = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return at.isValid() && !takes_cursor(at.column());
+  }
+  return false;
+}
+
 bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
+  if (on_closed_column(watched, event)) return true;  // the cursor never goes there
   if (event->type() != QEvent::KeyPress) {
     if (event->type() == QEvent::MouseButtonPress && editing() && watched != editor_ && !commit_edit())
       return true;
@@ -241,8 +300,7 @@ bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (is_navigation_key(key->key())) {
-    move_after_commit(key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? Qt::Key_Down : key->key(),
-                      key->modifiers());
+    move_by_key(row(), col(), key->key(), key->modifiers());
     return true;
   }
   if (types_character(key)) {

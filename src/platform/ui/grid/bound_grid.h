@@ -7,7 +7,9 @@
 // abandons the edit. Enter, Up, Down, Tab and Shift+Tab end it through the
 // model's validator: a refused text keeps the editor open with what was
 // typed; an accepted one moves as the key points (Enter one row down,
-// staying on the last row).
+// staying on the last row). Arrows and Enter move inside the grid; Tab and
+// Shift+Tab leave it for the window's next or previous control. The cursor
+// stands only on a column that is shown and takes it.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -37,6 +39,11 @@ class bound_grid : public QWidget {
   int frozen_columns() const { return frozen_; }
   // Only the first count columns are shown (-1: all of them).
   void set_shown_columns(int count);
+  // Which of the shown columns the cursor may stand on (all of them without
+  // a hook): the arrows, Home and End pass the others by, and a click on
+  // them does nothing.
+  void set_cursor_columns(std::function<bool(int column)> takes) { cursor_columns_ = std::move(takes); }
+  bool takes_cursor(int column) const;
   void set_column_width(int column, int twips);
   // The width in twips a column needs to show its heading whole (in the
   // bold face the heading of the current column takes).
@@ -57,6 +64,9 @@ class bound_grid : public QWidget {
   // the text was refused.
   bool commit_edit();
   void cancel_edit();
+  // The keyboard goes to the window's next control after the grid
+  // (forward) or the one before it, as Tab and Shift+Tab take it there.
+  void focus_out(bool forward);
 
   // Where an edit that would start in a column starts instead: the hook
   // gives the column to move to (-1: the hook has moved the cursor
@@ -66,9 +76,10 @@ class bound_grid : public QWidget {
   // click and a click only move the cursor.
   void set_edit_redirect(std::function<int(int column)> redirect) { redirect_ = std::move(redirect); }
 
-  // Where the cursor goes after an edit that a key ended: the hook gets the
-  // edited cell and the key, and returns true when it has placed the cursor
-  // itself (otherwise the key moves it as usual).
+  // Where Enter, Up and Down take the cursor, after an edit the key ended
+  // and on a cell kept as it stands alike: the hook gets the cell and the
+  // key, and returns true when it has placed the cursor itself (otherwise
+  // the key moves it as usual).
   void set_after_commit(std::function<bool(int row, int column, int key)> hook) {
     after_commit_ = std::move(hook);
   }
@@ -98,7 +109,13 @@ class bound_grid : public QWidget {
   // cell the cursor was moved to, when the redirect keeps it there.
   bool may_edit_here(bool follow_move = false);
   bool editor_key(int key, Qt::KeyboardModifiers modifiers);
-  void move_after_commit(int key, Qt::KeyboardModifiers modifiers);
+  // Moves from the cell as a navigation key points.
+  void move_by_key(int row, int column, int key, Qt::KeyboardModifiers modifiers);
+  void move_after_commit(int key);
+  // Tab reaches the grid in the part that holds the current cell.
+  void update_tab_stop();
+  // Whether a mouse event lands on a cell of a column the cursor keeps out of.
+  bool on_closed_column(QObject* watched, QEvent* event) const;
 
   recordset_model* model_ = nullptr;
   QTableView* frozen_view_ = nullptr;
@@ -110,6 +127,7 @@ class bound_grid : public QWidget {
   int shown_ = -1;
   std::function<int(int)> redirect_;
   std::function<bool(int, int, int)> after_commit_;
+  std::function<bool(int)> cursor_columns_;
 };
 
 }  // namespace km::platform
