@@ -110,7 +110,37 @@ TEST_F(dbf_lock_test, writers_of_one_program_share_the_lock_until_the_last_close
 // Where the locks lie: a table open for writing holds the table lock far
 // beyond its end and no lock on any byte of its header or records, so a
 // file server lets every other computer read and write the data.
-class dbf_lock_range_test : public dbf_lock_test {};
+class dbf_lock_range_test : public dbf_lock_test {
+ protected:
+  QByteArray table_bytes() const {
+    QFile file(table);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // A fresh table, another program's lock on length bytes from start, and
+  // the engine's write through a table open for writing: refused as "in
+  // use" with the file as it was, or written.
+  template <typename Write>
+  void expect_under_lock(qint64 start, qint64 length, bool refused, Write write) {
+    table = three_records(table);
+    const QByteArray before = table_bytes();
+    km::test::lock_holder holder(table, start, length);
+    ASSERT_TRUE(holder.locked());
+    try {
+      dbf_table t(table, dbf_table::access::read_write);
+      write(t);
+      EXPECT_FALSE(refused) << "written although another program holds it locked";
+    } catch (const dbf_error& e) {
+      EXPECT_TRUE(refused) << e.text().toStdString();
+      EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
+      EXPECT_EQ(e.number(), 3051);
+    }
+    if (refused) {
+      EXPECT_EQ(table_bytes(), before);
+    } else {
+      EXPECT_NE(table_bytes(), before);
+    }
+  }
+};
 
 TEST_F(dbf_lock_range_test, a_table_open_for_writing_locks_none_of_its_bytes) {
   struct range_case {
@@ -162,15 +192,7 @@ TEST_F(dbf_lock_range_test, a_record_another_program_holds_locked_is_not_written
   };
   for (const record_case& c : cases) {
     SCOPED_TRACE(c.name);
-    table = three_records(table);
-    QFile file(table);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-    km::test::lock_holder holder(table, c.start, c.length);
-    ASSERT_TRUE(holder.locked());
-    try {
-      dbf_table t(table, dbf_table::access::read_write);
+    expect_under_lock(c.start, c.length, c.refused, [&](dbf_table& t) {
       if (c.what == action::edit) {
         QByteArray changed = t.record_bytes(std::uint32_t(c.record));
         changed.replace(1, 4, "  99");
@@ -180,20 +202,7 @@ TEST_F(dbf_lock_range_test, a_record_another_program_holds_locked_is_not_written
       } else {
         EXPECT_EQ(t.append(QByteArrayLiteral("   99")), std::uint32_t(c.record));
       }
-      EXPECT_FALSE(c.refused) << "written although another program holds it locked";
-    } catch (const dbf_error& e) {
-      EXPECT_TRUE(c.refused) << e.text().toStdString();
-      EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
-      EXPECT_EQ(e.number(), 3051);
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray after = file.readAll();
-    file.close();
-    if (c.refused) {
-      EXPECT_EQ(after, before);
-    } else {
-      EXPECT_NE(after, before);
-    }
+    });
   }
 }
 
@@ -226,36 +235,16 @@ TEST_F(dbf_lock_range_test, records_written_together_are_refused_only_for_their_
   };
   for (const span_case& c : cases) {
     SCOPED_TRACE(c.name);
-    table = three_records(table);
-    QFile file(table);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-    km::test::lock_holder holder(table, c.start, c.length);
-    ASSERT_TRUE(holder.locked());
-    try {
-      dbf_table t(table, dbf_table::access::read_write);
+    expect_under_lock(c.start, c.length, c.refused, [&](dbf_table& t) {
       if (c.what == action::save_two) {
         t.replace_records({{0, QByteArrayLiteral("   10")}, {2, QByteArrayLiteral("   30")}}, {});
       } else {
         t.hold_append_range(3);
         for (const char* record : {"   97", "   98", "   99"}) (void)t.append(QByteArray(record));
         t.release_append_range();
+        EXPECT_EQ(t.record_count(), 6u);
       }
-      EXPECT_FALSE(c.refused) << "written although another program holds it locked";
-    } catch (const dbf_error& e) {
-      EXPECT_TRUE(c.refused) << e.text().toStdString();
-      EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray after = file.readAll();
-    file.close();
-    if (c.refused) {
-      EXPECT_EQ(after, before);
-    } else {
-      EXPECT_EQ(after.size(), before.size() + (c.what == action::appends ? 3 * record_length : 0));
-      EXPECT_NE(after, before);
-    }
+    });
   }
 }
 
