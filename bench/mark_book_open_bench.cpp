@@ -1,8 +1,11 @@
 // Opening a 2,000-learner mark book as the capture window does (the
 // rebuild into a fresh template copy, the column lists, the column
-// averages), beside the floor of copying the same bytes. RECALCULATE
+// averages), beside the floor of replacing the same bytes durably (and of
+// copying them with nothing flushed). RECALCULATE
 // TOTALS is measured in recalculate_totals_bench, beside its window.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +83,33 @@ void open_book(benchmark::State& state) {
 }
 BENCHMARK(open_book)->Unit(benchmark::kMillisecond);
 
-// The floor: the same bytes copied.
+// The durable floor: the same bytes written as a safe replacement is
+// written (a temporary beside the book, flushed, renamed over the book,
+// the folder flushed), which is the least a rebuild that outlasts a power
+// cut can cost.
+void durable_replace_book_bytes(benchmark::State& state) {
+  const book_folder f;
+  QFile master(f.master());
+  master.open(QIODevice::ReadOnly);
+  const QByteArray bytes = master.readAll();
+  const QByteArray temp = QFile::encodeName(f.book() + QStringLiteral(".tmp"));
+  const QByteArray book = QFile::encodeName(f.book());
+  const QByteArray folder = QFile::encodeName(f.data());
+  for (auto _ : state) {
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+      state.SkipWithError("the temporary could not be written");
+    ::close(fd);
+    if (::rename(temp.constData(), book.constData()) != 0) state.SkipWithError("the rename failed");
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || ::fsync(dir) != 0) state.SkipWithError("the folder could not be flushed");
+    ::close(dir);
+  }
+  state.SetItemsProcessed(state.iterations() * learners);
+}
+BENCHMARK(durable_replace_book_bytes)->Unit(benchmark::kMillisecond);
+
+// The bare copy of the same bytes, with nothing flushed.
 void copy_book_bytes(benchmark::State& state) {
   const book_folder f;
   for (auto _ : state) {

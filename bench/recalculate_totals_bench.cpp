@@ -1,4 +1,4 @@
-// RECALCULATE TOTALS on a 2,000-learner mark book, two ways in one run:
+// RECALCULATE TOTALS on a mark book of 2,000 and of 8,000 learners, two ways in one run:
 // - window_command: the capture window (offscreen) opened on the book, its
 //   RECALCULATE TOTALS button clicked, and the paints that follow done
 //   before the clock stops (the progress bar, the rows written, the return
@@ -34,7 +34,6 @@ using km::platform::dbf_cell;
 using km::platform::dbf_table;
 using km::platform::Value;
 
-constexpr int learners = 2000;
 const QString book_name = QStringLiteral("marks1.dbf");
 
 km::setup_rows example_rows() {
@@ -44,11 +43,11 @@ km::setup_rows example_rows() {
 }
 
 // The sample school in C:\DATA, the template in C:\PROGRAM, the example
-// set-up saved for combination 1, and its book replaced by 2,000 learners
+// set-up saved for combination 1, and its book replaced by `learners`
 // in name order (so that the window's rebuild on opening keeps the records
 // as they are) with marks in the example's first 21 sets.
 struct school : km::bench::bench_data_folder {
-  school() {
+  explicit school(int learners) {
     km::g_data_folder = QStringLiteral("C:\\DATA");
     km::g_program_folder = QStringLiteral("C:\\PROGRAM");
     km::g_school_name = QStringLiteral("BENCH SCHOOL");
@@ -107,7 +106,8 @@ struct capture_window {
 };
 
 void window_command(benchmark::State& state) {
-  const school s;
+  const int learners = int(state.range(0));
+  const school s(learners);
   const capture_window w;
   if (!w.window || !w.totals) {
     state.SkipWithError("the capture window did not open");
@@ -128,12 +128,13 @@ void window_command(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * learners);
 }
-BENCHMARK(window_command)->Unit(benchmark::kMillisecond);
+BENCHMARK(window_command)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // The floor: the same totals of the same book, read, worked out and written
 // back changed fields only, one record after the other.
 void arithmetic(benchmark::State& state) {
-  const school s;
+  const int learners = int(state.range(0));
+  const school s(learners);
   const km::setup_rows rows = example_rows();
   for (auto _ : state) {
     state.PauseTiming();
@@ -156,7 +157,7 @@ void arithmetic(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * learners);
 }
-BENCHMARK(arithmetic)->Unit(benchmark::kMillisecond);
+BENCHMARK(arithmetic)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

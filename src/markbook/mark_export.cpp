@@ -192,6 +192,9 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
   mark_export_result result{mark_export_outcome::exported, {}, 0};
   bool settled = true;  // every append stands, or every one was taken back
   try {
+    // The locks of the records to come are taken once for the class.
+    const platform::held_appends punte_held(punte.rs, std::uint32_t(learners.size()));
+    const platform::held_appends obe_held(obe.rs, std::uint32_t(learners.size()));
     for_each_record(book, [&] {
       ++handled;
       if (is_learner(book)) {

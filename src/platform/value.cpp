@@ -330,11 +330,13 @@ double val(const QString& text) {
   return v == 0.0 ? 0.0 : v;  // no negative zero from "-0"
 }
 
-bool is_number_text(const QString& text) {
+bool is_number_text(const QString& text) { return text_number(text).has_value(); }
+
+std::optional<double> text_number(const QString& text) {
   try {
-    return text_to_double(text).has_value();
+    return text_to_double(text);
   } catch (const value_error&) {
-    return false;
+    return std::nullopt;  // too large for a double
   }
 }
 

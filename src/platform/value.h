@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -114,6 +115,10 @@ double val(const QString& text);
 // digits with thousands separators, the system decimal separator, an
 // exponent, or an &H / &O number).
 bool is_number_text(const QString& text);
+// The number CDbl makes of a text, or none where CDbl refuses it (a text
+// that is no number, or one too large for a double), without an exception:
+// for callers that ask of many texts whether they are numbers.
+std::optional<double> text_number(const QString& text);
 
 // Comparison of two loose values as the platform's "<" and ">" do: two
 // numbers numerically, two texts by character code, a number is smaller

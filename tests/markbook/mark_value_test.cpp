@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <utility>
 
 #include "common/shared_variables.h"
 #include "markbook/column_average.h"
 #include "markbook/column_lists.h"
 #include "markbook/example_setup.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/recordset.h"
 #include "support/clean_state.h"
+#include "support/dbf_builder.h"
 #include "support/decimal_comma_locale.h"
 
 namespace km {
@@ -76,6 +80,49 @@ TEST(column_average, counts_marks_and_leaves_out_blank_and_absent) {
   EXPECT_EQ(column_average({QStringLiteral("1.0"), QStringLiteral("2.0"), QStringLiteral("2.0")},
                            QStringLiteral("3")),
             55.5556);  // four decimals
+}
+
+// The averages of a book are worked out from the stored bytes of its mark
+// fields; whatever a field holds, they are those of the marks as their
+// texts read, blank and absent left out, a deleted learner not counted.
+TEST(column_average, of_a_book_are_those_of_its_stored_marks_as_text) {
+  // One column a kind of stored mark, one row a learner.
+  const std::vector<std::vector<QByteArray>> rows{
+      {"  12.5", "   7.0", "1 2", "  12.", "-3", "A", "a", "", "1e1", "12.5.1", "AA", "\xe9", ".5", "0000",
+       "  .", "  +4"},
+      {"   4.0", "A", "  9.0", "   .5", "   6.0", "  3.0", "   1.0", "   2.0", "   2.0", "   1.0", "   5.0",
+       "   8.0", "  10.0", "   1.0", "   1.0", "  1.0"},
+      {"", "a", " 12.25", "100.0", "0.0", "", "", "", "", "", "", "", "", "", "", ""},
+  };
+  const int columns = int(rows[0].size());
+  test::dbf_builder builder;
+  builder.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
+  for (int c = 0; c < columns; ++c) builder.field("MB_R" + QByteArray::number(c + 1), 'C', 6);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<QByteArray> values{QByteArray::number(int(r) + 1), "LEARNER"};
+    values.insert(values.end(), rows[r].begin(), rows[r].end());
+    builder.record(values);
+  }
+  std::vector<QByteArray> left{"9", "LEFT"};  // deleted: not a mark of the class
+  left.resize(std::size_t(columns) + 2, "  99.0");
+  builder.record(left, true);
+  QTemporaryDir dir;
+  const QString path = builder.write(dir.filePath(QStringLiteral("marks1.dbf")));
+  const platform::recordset book(
+      std::make_unique<platform::dbf_table>(path, platform::dbf_table::access::read_only));
+  QStringList totals{QString(), QString()};
+  for (int c = 0; c < columns; ++c) totals << QStringLiteral("20");
+  const std::array<double, 43> averages = column_averages(book, totals);
+  for (int c = 2; c < columns + 2; ++c) {
+    std::vector<std::optional<QString>> texts;
+    for (qint64 p = 0; p < book.record_count(); ++p) {
+      const platform::Value v = book.value_at(p, c);
+      texts.push_back(v.is_null() ? std::nullopt : std::optional<QString>(v.to_text()));
+    }
+    EXPECT_EQ(averages[std::size_t(c)], column_average(texts, totals[c])) << "column " << c;
+  }
+  EXPECT_EQ(averages[2], 41.25);    // "  12.5" and "   4.0" of 20
+  EXPECT_EQ(averages[4], 55.4167);  // "1 2" reads as 12, as Val reads it, with 9 and 12.25
 }
 
 // Halves go away from zero, judged on the 15-digit decimal form.

@@ -110,7 +110,37 @@ TEST_F(dbf_lock_test, writers_of_one_program_share_the_lock_until_the_last_close
 // Where the locks lie: a table open for writing holds the table lock far
 // beyond its end and no lock on any byte of its header or records, so a
 // file server lets every other computer read and write the data.
-class dbf_lock_range_test : public dbf_lock_test {};
+class dbf_lock_range_test : public dbf_lock_test {
+ protected:
+  QByteArray table_bytes() const {
+    QFile file(table);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // A fresh table, another program's lock on length bytes from start, and
+  // the engine's write through a table open for writing: refused as "in
+  // use" with the file as it was, or written.
+  template <typename Write>
+  void expect_under_lock(qint64 start, qint64 length, bool refused, Write write) {
+    table = three_records(table);
+    const QByteArray before = table_bytes();
+    km::test::lock_holder holder(table, start, length);
+    ASSERT_TRUE(holder.locked());
+    try {
+      dbf_table t(table, dbf_table::access::read_write);
+      write(t);
+      EXPECT_FALSE(refused) << "written although another program holds it locked";
+    } catch (const dbf_error& e) {
+      EXPECT_TRUE(refused) << e.text().toStdString();
+      EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
+      EXPECT_EQ(e.number(), 3051);
+    }
+    if (refused) {
+      EXPECT_EQ(table_bytes(), before);
+    } else {
+      EXPECT_NE(table_bytes(), before);
+    }
+  }
+};
 
 TEST_F(dbf_lock_range_test, a_table_open_for_writing_locks_none_of_its_bytes) {
   struct range_case {
@@ -162,15 +192,7 @@ TEST_F(dbf_lock_range_test, a_record_another_program_holds_locked_is_not_written
   };
   for (const record_case& c : cases) {
     SCOPED_TRACE(c.name);
-    table = three_records(table);
-    QFile file(table);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-    km::test::lock_holder holder(table, c.start, c.length);
-    ASSERT_TRUE(holder.locked());
-    try {
-      dbf_table t(table, dbf_table::access::read_write);
+    expect_under_lock(c.start, c.length, c.refused, [&](dbf_table& t) {
       if (c.what == action::edit) {
         QByteArray changed = t.record_bytes(std::uint32_t(c.record));
         changed.replace(1, 4, "  99");
@@ -180,21 +202,77 @@ TEST_F(dbf_lock_range_test, a_record_another_program_holds_locked_is_not_written
       } else {
         EXPECT_EQ(t.append(QByteArrayLiteral("   99")), std::uint32_t(c.record));
       }
-      EXPECT_FALSE(c.refused) << "written although another program holds it locked";
-    } catch (const dbf_error& e) {
-      EXPECT_TRUE(c.refused) << e.text().toStdString();
-      EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
-      EXPECT_EQ(e.number(), 3051);
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray after = file.readAll();
-    file.close();
-    if (c.refused) {
-      EXPECT_EQ(after, before);
-    } else {
-      EXPECT_NE(after, before);
-    }
+    });
   }
+}
+
+// Many records written at once (a whole-table save, a run of appends)
+// check their locks as a span: a lock between the records written, or
+// beside them, refuses nothing, and a lock on any one of them refuses the
+// whole write, as record by record.
+TEST_F(dbf_lock_range_test, records_written_together_are_refused_only_for_their_own_locks) {
+  enum class action { save_two, appends };
+  struct span_case {
+    const char* name;
+    qint64 start;
+    qint64 length;
+    action what;
+    bool refused;
+  };
+  const qint64 size = QFileInfo(table).size();
+  const span_case cases[] = {
+      {"save_with_a_record_between_locked", record_start(1), record_length, action::save_two, false},
+      {"save_with_the_lock_of_a_record_between", km::platform::dbf_record_lock_offset(1), 1, action::save_two,
+       false},
+      {"save_with_its_first_record_locked", record_start(0), record_length, action::save_two, true},
+      {"save_with_its_last_record_locked", record_start(2), 1, action::save_two, true},
+      {"save_under_the_lock_of_its_last_record", km::platform::dbf_record_lock_offset(2), 1, action::save_two,
+       true},
+      {"appends_beside_a_locked_record", record_start(1), record_length, action::appends, false},
+      {"appends_where_the_third_goes", size - 1 + 2 * record_length, record_length, action::appends, true},
+      {"appends_under_the_lock_of_the_second", km::platform::dbf_record_lock_offset(4), 1, action::appends,
+       true},
+  };
+  for (const span_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_under_lock(c.start, c.length, c.refused, [&](dbf_table& t) {
+      if (c.what == action::save_two) {
+        t.replace_records({{0, QByteArrayLiteral("   10")}, {2, QByteArrayLiteral("   30")}}, {});
+      } else {
+        t.hold_append_range(3);
+        for (const char* record : {"   97", "   98", "   99"}) (void)t.append(QByteArray(record));
+        t.release_append_range();
+        EXPECT_EQ(t.record_count(), 6u);
+      }
+    });
+  }
+}
+
+// An edit of fields apart from each other is written at once, but a field
+// between them that the edit leaves keeps what another program wrote there
+// since the record was read.
+TEST_F(dbf_lock_range_test, an_edit_keeps_another_writers_field_between_its_own) {
+  const QString path = km::test::dbf_builder()
+                           .field("A", 'C', 2)
+                           .field("B", 'C', 2)
+                           .field("C", 'C', 2)
+                           .record({"a1", "b1", "c1"})
+                           .write(dir.filePath(QStringLiteral("three.dbf")));
+  dbf_table t(path, dbf_table::access::read_write);
+  const QByteArray read = t.record_bytes(0);
+  {
+    QFile other(path);  // another program changes field B meanwhile
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.seek(t.header().header_length + 3));
+    ASSERT_EQ(other.write("B2"), 2);
+  }
+  QByteArray mine = read;
+  mine.replace(1, 2, "A2");
+  mine.replace(5, 2, "C2");
+  t.write_changes(0, read, mine);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().mid(t.header().header_length, 7), QByteArrayLiteral(" A2B2C2"));
 }
 
 TEST_F(dbf_lock_range_test, only_the_table_lock_tells_of_another_writer) {

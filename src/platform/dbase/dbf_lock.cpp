@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -49,11 +50,11 @@ struct flock byte_range(short type, qint64 start, qint64 length) {
   return fl;
 }
 
-// Sets a lock on one byte, preferring the lock of the open file description
+// Sets a lock on `length` bytes (one by default), preferring the lock of the open file description
 // (which closing another descriptor of the file in this process does not
 // drop, and which meets the locks of other open files in this process).
-int set_lock(int fd, short type, qint64 offset, bool& ofd) {
-  struct flock fl = byte_range(type, offset, 1);
+int set_lock(int fd, short type, qint64 offset, bool& ofd, qint64 length = 1) {
+  struct flock fl = byte_range(type, offset, length);
   int r;
 #ifdef F_OFD_SETLK
   if (ofd) {
@@ -183,26 +184,48 @@ dbf_lock_result try_table_lock(int fd) {
 }
 
 dbf_record_lock::dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t record, qint64 data_start,
-                                 qint64 length, const QString& what)
-    : offset_(dbf_record_lock_offset(record)) {
+                                 qint64 length, const QString& what, std::uint32_t count)
+    : offset_(dbf_record_lock_offset(record)), count_(qint64(count)) {
   const auto in_use = [&] {
     return dbf_error(dbf_error_kind::in_use,
                      QStringLiteral("Table '%1' is in use: another program holds record %2 locked")
                          .arg(what)
                          .arg(qint64(record) + 1));
   };
-  if (set_lock(file.fd(), F_WRLCK, offset_, ofd_) == 0)
+  if (set_lock(file.fd(), F_WRLCK, offset_, ofd_, count_) == 0)
     fd_ = file.fd();
   else if (refused_as_held(errno))
     throw in_use();
   if (bytes_locked(file.fd(), data_start, length)) {
-    if (fd_ >= 0) set_lock(fd_, F_UNLCK, offset_, ofd_);  // no destructor runs for a throwing constructor
+    if (fd_ >= 0)
+      set_lock(fd_, F_UNLCK, offset_, ofd_, count_);  // no destructor runs for a throwing constructor
     throw in_use();
   }
 }
 
 dbf_record_lock::~dbf_record_lock() {
-  if (fd_ >= 0) set_lock(fd_, F_UNLCK, offset_, ofd_);
+  if (fd_ >= 0) set_lock(fd_, F_UNLCK, offset_, ofd_, count_);
+}
+
+void check_records_free(const dbf_io::file_handle& file, const std::vector<std::uint32_t>& records,
+                        qint64 header_length, qint64 record_length, const QString& what) {
+  if (records.empty()) return;
+  const auto [low, high] = std::minmax_element(records.begin(), records.end());
+  const std::uint32_t first = *low, count = *high - *low + 1;
+  try {
+    const dbf_record_lock span(file, first, header_length + qint64(first) * record_length,
+                               qint64(count) * record_length, what, count);
+    return;
+  } catch (const dbf_error& e) {
+    if (e.kind() != dbf_error_kind::in_use) throw;
+  }
+  // Something lies in the span: only the records themselves decide.
+  std::vector<std::uint32_t> ordered = records;
+  std::sort(ordered.begin(), ordered.end());
+  for (const std::uint32_t record : ordered) {
+    const dbf_record_lock check(file, record, header_length + qint64(record) * record_length, record_length,
+                                what);
+  }
 }
 
 namespace {

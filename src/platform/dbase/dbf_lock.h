@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_file_io.h"
@@ -74,10 +75,13 @@ class dbf_write_lock {
 // record's lock or a lock on any of the bytes about to be written
 // (data_start, length). A file system that refuses locks refuses nothing
 // here: the table lock already decided that the table may be written.
+// The same for `count` records in a row from `record` at once (their locks
+// as one range, their bytes as one range), so that many records cost a few
+// calls, not a few each; the refusal then names the first record.
 class dbf_record_lock {
  public:
   dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
-                  const QString& what);
+                  const QString& what, std::uint32_t count = 1);
   ~dbf_record_lock();
   dbf_record_lock(const dbf_record_lock&) = delete;
   dbf_record_lock& operator=(const dbf_record_lock&) = delete;
@@ -85,8 +89,18 @@ class dbf_record_lock {
  private:
   int fd_ = -1;
   qint64 offset_ = 0;
+  qint64 count_ = 1;
   bool ofd_ = true;
 };
+
+// Checks that no other program holds the lock of any of `records` (in any
+// order) or a lock on any of their bytes, as a dbf_record_lock taken and
+// given back for each would: the whole span from the first to the last at
+// once where nothing lies in it, record by record only where something
+// does, so a record between them that another program holds does not
+// refuse the others. Throws dbf_error in_use naming the first record held.
+void check_records_free(const dbf_io::file_handle& file, const std::vector<std::uint32_t>& records,
+                        qint64 header_length, qint64 record_length, const QString& what);
 
 // The request for the table lock on a descriptor: 0 when it is granted,
 // else the errno value of the refusal. Tests put in one that answers as a

@@ -168,14 +168,31 @@ void dbf_table::write_changes(std::uint32_t record, const QByteArray& original, 
     const char* now = bytes.constData() + f.offset;
     return !std::equal(now, now + f.width, original.constData() + f.offset);
   };
-  if (std::none_of(header_.fields.begin(), header_.fields.end(), changed)) return;
-  const dbf_record_lock lock(file_, record, start, header_.record_length, name_);
+  // The span from the first changed field to the end of the last, written
+  // at once; a field between them that did not change keeps what the file
+  // holds now (read under the lock), so no other writer's change to it is
+  // undone.
+  int from = header_.record_length, to = 0;
+  bool gaps = false;
   for (const dbf_field& f : header_.fields) {
     if (!changed(f)) continue;
-    const char* now = bytes.constData() + f.offset;
-    dbf_io::write_at(file_, start + f.offset, now, f.width, name_);
-    patch_window(record, f.offset, now, f.width);
+    from = std::min(from, f.offset);
+    to = std::max(to, f.offset + f.width);
   }
+  if (from >= to) return;
+  for (const dbf_field& f : header_.fields)
+    if (f.offset >= from && f.offset + f.width <= to && !changed(f)) gaps = true;
+  const dbf_record_lock lock(file_, record, start, header_.record_length, name_);
+  QByteArray span = bytes.mid(from, to - from);
+  if (gaps) {
+    QByteArray now(to - from, Qt::Uninitialized);
+    dbf_io::read_at(file_, start + from, now.data(), now.size(), name_);
+    for (const dbf_field& f : header_.fields)
+      if (f.offset >= from && f.offset + f.width <= to && !changed(f))
+        std::copy_n(now.constData() + (f.offset - from), f.width, span.data() + (f.offset - from));
+  }
+  dbf_io::write_at(file_, start + from, span.constData(), span.size(), name_);
+  patch_window(record, from, span.constData(), span.size());
 }
 
 void dbf_table::take_in_new_records() {
@@ -198,7 +215,9 @@ std::uint32_t dbf_table::append(const QByteArray& bytes) {
   const std::uint32_t record = header_.record_count;
   QByteArray out = bytes;
   out.append(k_end_marker);
-  const dbf_record_lock lock(file_, record, header_.data_end(), out.size(), name_);
+  std::optional<dbf_record_lock> lock;
+  if (!append_range_ || record < append_first_ || record >= append_end_)
+    lock.emplace(file_, record, header_.data_end(), out.size(), name_);
   try {
     dbf_io::write_at(file_, header_.data_end(), out.constData(), out.size(), name_);
   } catch (const dbf_error&) {
@@ -237,6 +256,23 @@ void dbf_table::set_deleted(std::uint32_t record, bool deleted) {
   patch_window(record, 0, &flag, 1);
 }
 
+void dbf_table::hold_append_range(std::uint32_t count) {
+  require_writable();
+  release_append_range();
+  if (count == 0) return;
+  take_in_new_records();
+  const std::uint32_t first = header_.record_count;
+  append_range_ = std::make_unique<dbf_record_lock>(file_, first, header_.data_end(),
+                                                    qint64(count) * header_.record_length + 1, name_, count);
+  append_first_ = first;
+  append_end_ = first + count;
+}
+
+void dbf_table::release_append_range() {
+  append_range_.reset();
+  append_first_ = append_end_ = 0;
+}
+
 std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32_t, QByteArray>>& changed,
                                          const std::vector<QByteArray>& appended) {
   require_writable();
@@ -253,16 +289,16 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   for (const QByteArray& bytes : appended)
     if (bytes.size() != length) refuse(QStringLiteral("an appended record differs in length"));
 
-  // What another program holds locked is not written over: each changed
-  // record is checked as a write in place checks it (its lock taken and
-  // given back at once: holding many makes every further lock slower), and
-  // the end of the table, where the new records go, is held until the new
-  // file is in place. Writers of this program are kept out by the table
-  // lock.
-  for (const auto& change : changed) {
-    const dbf_record_lock check(file_, change.first, header_.header_length + qint64(change.first) * length,
-                                length, name_);
-  }
+  // What another program holds locked is not written over: the changed
+  // records are checked as a write in place checks each (their locks taken
+  // and given back at once, over the whole span where nothing is in the
+  // way), and the end of the table, where the new records go, is held
+  // until the new file is in place. Writers of this program are kept out
+  // by the table lock.
+  std::vector<std::uint32_t> records;
+  records.reserve(changed.size());
+  for (const auto& change : changed) records.push_back(change.first);
+  check_records_free(file_, records, header_.header_length, length, name_);
   std::optional<dbf_record_lock> end_lock;
   if (!appended.empty())
     end_lock.emplace(file_, first_new, header_.data_end(), qint64(appended.size()) * length + 1, name_);
@@ -284,6 +320,7 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   for (const QByteArray& record : appended) bytes.append(record);
   bytes.append(k_end_marker);
 
+  release_append_range();  // it lies on the file about to be replaced
   dbf_io::file_handle replaced;
   try {
     dbf_io::replace_files({{path_, bytes}}, &replaced);

@@ -121,6 +121,15 @@ class dbf_table {
   // point at it (blanks for an empty text).
   [[nodiscard]] QByteArray store_memo(int field, const QString& text);
 
+  // Holds the locks of the next `count` records to be appended, their bytes
+  // checked once, so that a run of appends (an export of a class) costs a
+  // few lock calls, not a few each; an append past them locks as usual.
+  // Throws in_use as append would for the first of them. Held until
+  // release_append_range, a replacement of the whole table, or the table's
+  // end.
+  void hold_append_range(std::uint32_t count);
+  void release_append_range();
+
  private:
   void require_writable() const;
   // The records of replace_records written in place; returns the number of
@@ -147,6 +156,11 @@ class dbf_table {
   std::uint32_t window_capacity_ = 1;
   std::unique_ptr<dbt_memo> memo_;
   QHash<QByteArray, int> names_;  // upper-cased ASCII name -> field
+  // The appends held by hold_append_range: records append_first_ to
+  // append_end_ - 1. Declared after file_, so it goes first.
+  std::unique_ptr<dbf_record_lock> append_range_;
+  std::uint32_t append_first_ = 0;
+  std::uint32_t append_end_ = 0;
 };
 
 }  // namespace km::platform

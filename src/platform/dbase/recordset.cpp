@@ -136,6 +136,11 @@ Value recordset::value_at(qint64 position, int index) const {
   return table_->value(live_.at(position), index);
 }
 
+const char* recordset::record_data_at(qint64 position) const {
+  if (position < 0 || position >= record_count()) no_current_record();
+  return table_->record_data(live_.at(position));
+}
+
 void recordset::set_value(int index, const Value& v) {
   const dbf_field& f = field(index);
   if (mode_ == edit_mode::none) not_editing();
@@ -223,6 +228,13 @@ void recordset::delete_current() {
   live_.remove(pos_);
   on_deleted_ = true;
 }
+
+void recordset::hold_append_range(std::uint32_t count) {
+  require_updatable();
+  table_->hold_append_range(count);
+}
+
+void recordset::release_append_range() { table_->release_append_range(); }
 
 void recordset::write_records(const std::vector<record_change>& changes) {
   if (changes.empty()) return;

@@ -79,6 +79,11 @@ class recordset {
   // The value of a field of the record at a position, without moving the
   // cursor (what is stored, not the edit buffer); 3021 out of range.
   Value value_at(qint64 position, int index) const;
+  // The stored bytes of the record at a position (the table's record
+  // length of them, the deletion byte first), valid until another record
+  // is read; 3021 out of range. For callers that read many fields of many
+  // records and can take the bytes as they are.
+  const char* record_data_at(qint64 position) const;
   // Sets a field of the edit buffer.
   void set_value(int index, const Value& v);
   void set_value(const QString& name, const Value& v);
@@ -115,6 +120,12 @@ class recordset {
   };
   void write_records(const std::vector<record_change>& changes);
 
+  // A run of `count` appends to come, their locks held as one (see
+  // dbf_table::hold_append_range); release_append_range lets them go.
+  // held_appends does both for a scope.
+  void hold_append_range(std::uint32_t count);
+  void release_append_range();
+
  private:
   [[noreturn]] void no_such_field(int index) const;
   void require_current() const;
@@ -132,6 +143,20 @@ class recordset {
   QByteArray buffer_;
   std::map<int, QString> pending_memos_;
   std::map<int, int> replaced_;  // field -> characters replaced in the text set there
+};
+
+// The locks of a run of appends held for as long as the object lives, so
+// that they are let go however the run ends (a failure, an exception of
+// the caller's).
+class held_appends {
+ public:
+  held_appends(recordset& rs, std::uint32_t count) : rs_(rs) { rs_.hold_append_range(count); }
+  ~held_appends() { rs_.release_append_range(); }
+  held_appends(const held_appends&) = delete;
+  held_appends& operator=(const held_appends&) = delete;
+
+ private:
+  recordset& rs_;
 };
 
 }  // namespace km::platform

@@ -6,13 +6,10 @@ namespace km::platform {
 
 bool grid_text_is_number(const QString& text, double* number) {
   if (text.trimmed().isEmpty()) return false;
-  try {
-    const double n = Value::text(text).to_double();
-    if (number) *number = n;
-    return true;
-  } catch (const value_error&) {
-    return false;
-  }
+  const std::optional<double> n = text_number(text);
+  if (!n) return false;
+  if (number) *number = *n;
+  return true;
 }
 
 }  // namespace km::platform
