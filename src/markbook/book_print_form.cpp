@@ -137,10 +137,10 @@ std::optional<setup_rows> book_print_form::read_chosen_setup() {
   return rows;
 }
 
+// The window heading stays: it names the window for the next print.
 void book_print_form::after_print() {
   vak_grid_->show();
   vak_grid_->setFocus();
-  control<QLabel>(QStringLiteral("vak_ops"))->setText(QString());
 }
 
 void book_print_form::leave_to_menu() {

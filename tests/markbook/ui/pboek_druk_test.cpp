@@ -160,9 +160,9 @@ TEST_F(pboek_druk_test, twenty_one_rows_print_a_second_pass_without_names_and_a_
   EXPECT_FALSE(second.contains(QStringLiteral("LEARNER "))) << second.toStdString();
   EXPECT_TRUE(second.contains(QStringLiteral("21.0"))) << second.toStdString();
   EXPECT_FALSE(second.contains(QStringLiteral("20.0"))) << second.toStdString();
-  // After the job the list shows again and the heading is empty.
+  // After the job the list shows again under the window's heading.
   EXPECT_FALSE(find_control_as<platform::flex_grid_view>(window, QStringLiteral("vak_grid"))->isHidden());
-  EXPECT_EQ(label_text(window, "vak_ops"), QString());
+  EXPECT_EQ(label_text(window, "vak_ops"), QStringLiteral("MARK BOOK PRINT"));
   EXPECT_EQ(g_excel_file_name, QStringLiteral("MARK BOOK ") + title);
   EXPECT_EQ(g_setup_row_count, 21);
 }

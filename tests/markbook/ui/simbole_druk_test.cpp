@@ -155,7 +155,8 @@ TEST_F(simbole_druk_test, prints_the_distribution_with_its_legend) {
     EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
   EXPECT_TRUE(text.contains(window->report_title().simplified())) << text.toStdString();
   EXPECT_EQ(g_excel_file_name, QStringLiteral("SIMBOLE ") + window->report_title());
-  EXPECT_EQ(label_text(window, "vak_ops"), QString());
+  // The window keeps its heading for the next print.
+  EXPECT_EQ(label_text(window, "vak_ops"), QStringLiteral("SIMBOOLVERSPREIDING DRUK"));
 }
 
 TEST_F(simbole_druk_test, without_a_symbol_table_the_print_says_once_where_it_is_looked_for) {
