@@ -1,7 +1,7 @@
 #pragma once
 // A label that answers a click of the left mouse button, as a window's
 // labels that start a command do. It takes the keyboard focus too (Tab or
-// a click), shows it with a focus frame, and Enter or Space on it does what
+// a click), shows it with a frame, and Enter or Space on it does what
 // the click does.
 #include <QLabel>
 
