@@ -431,7 +431,8 @@ void pboek_inlees::DBGrid1_HeadClick(int column) {
   kol_opsies_->show();
   kol_opsies_->raise();
   // The keyboard goes to the options: Up and Down choose, Space runs one.
-  control<QRadioButton>(QStringLiteral("kol_opsie_1"))->setFocus();
+  // Given as by a shortcut, the focus shows on the option at once.
+  control<QRadioButton>(QStringLiteral("kol_opsie_1"))->setFocus(Qt::ShortcutFocusReason);
 }
 
 void pboek_inlees::back_to_book() {

@@ -235,8 +235,9 @@ void obe_inlees::choose_subject(int row) {
   inlees_opsie_raam_->show();
   inlees_opsie_raam_->raise();
   // The keyboard starts on the first option: Space ticks it, Tab goes on to
-  // the others and to OK.
-  control<QCheckBox>(platform::control_name(QStringLiteral("inlees_opsie"), 1))->setFocus();
+  // the others and to OK. Given as by a shortcut, the focus shows at once.
+  control<QCheckBox>(platform::control_name(QStringLiteral("inlees_opsie"), 1))
+      ->setFocus(Qt::ShortcutFocusReason);
 }
 
 void obe_inlees::io_ok_Click() {
