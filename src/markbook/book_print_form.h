@@ -56,7 +56,7 @@ class book_print_form : public platform::form {
   // window has then closed).
   bool open_chosen_book();
   platform::data_control& book() const { return *pnt_dta_; }
-  // After a print job: the list shows again and the heading is emptied.
+  // After a print job: the list shows again, the window heading stays.
   void after_print();
   void leave_to_menu();
 

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -90,11 +91,21 @@ void pboek_inlees::build_controls() {
   for (int i = 1; i <= 2; ++i) {
     auto* option = new QRadioButton(kol_opsies_);
     option->setObjectName(platform::control_name(QStringLiteral("kol_opsie"), i));
+    // Arrows only move between the options; Space runs one (an exclusive
+    // option would run as soon as an arrow reached it).
+    option->setAutoExclusive(false);
     options->addWidget(option);
     on_signal(option, &QRadioButton::clicked, [this, i] { kol_opsie_Click(i); });
   }
   middle->addWidget(kol_opsies_, 0, 0, Qt::AlignTop | Qt::AlignRight);
   kol_opsies_->hide();
+  // Escape leaves the options for the book, as a click elsewhere does.
+  auto* leave_options = new QShortcut(QKeySequence(Qt::Key_Escape), kol_opsies_);
+  leave_options->setContext(Qt::WidgetWithChildrenShortcut);
+  on_signal(leave_options, &QShortcut::activated, [this] {
+    kol_opsies_->hide();
+    back_to_book();
+  });
 
   // The copy frame: copy a mark set onto another, or paste a column.
   kopieer_raam_ = add_named_frame(this, QStringLiteral("kopieer_raam"));
@@ -423,6 +434,15 @@ void pboek_inlees::DBGrid1_HeadClick(int column) {
     control<QRadioButton>(platform::control_name(QStringLiteral("kol_opsie"), i))->setChecked(false);
   kol_opsies_->show();
   kol_opsies_->raise();
+  // The keyboard goes to the options: Up and Down choose, Space runs one.
+  // Given as by a shortcut, the focus shows on the option at once.
+  control<QRadioButton>(QStringLiteral("kol_opsie_1"))->setFocus(Qt::ShortcutFocusReason);
+}
+
+void pboek_inlees::back_to_book() {
+  if (!book_open() || !isVisible()) return;
+  activateWindow();  // a window shown over this one may have left none active
+  grid_->current_view()->setFocus();
 }
 
 void pboek_inlees::Timer1_Timer() {

@@ -73,6 +73,8 @@ class pboek_inlees : public platform::form {
  private:
   void build_controls();
   void set_texts();
+  // The keyboard back in the open book, after a step that took it away.
+  void back_to_book();
   // Tells the user (when there is a text), closes the window and shows the
   // main marks menu.
   void close_to_menu(const QString& message = QString());

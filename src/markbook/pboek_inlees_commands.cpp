@@ -90,6 +90,7 @@ void pboek_inlees::kol_opsie_Click(int option) {
   else
     copy_marks_to_grid(chosen_column());
   kol_opsies_->hide();
+  back_to_book();
 }
 
 void pboek_inlees::scale_column() {
@@ -214,7 +215,10 @@ void pboek_inlees::pboek_inlees_calculator_Click() {
   model_->refresh_cells();
 }
 
-void pboek_inlees::pboek_inlees_print_Click() { platform::show_form(QStringLiteral("pboek_druk"), true); }
+void pboek_inlees::pboek_inlees_print_Click() {
+  platform::show_form(QStringLiteral("pboek_druk"), true);
+  back_to_book();
+}
 
 void pboek_inlees::pboek_inlees_undo_Click() {
   if (platform::message_box(undo_question(), msg_buttons::ok_cancel, msg_icon::exclamation) != msg_answer::ok)

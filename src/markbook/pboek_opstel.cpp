@@ -139,6 +139,9 @@ void pboek_opstel::build_controls() {
     if (key == 13) vak_grid_DblClick();
   });
   on_signal(pboek_grid_, &platform::flex_grid_view::double_click, [this] { pboek_grid_DblClick(); });
+  on_signal(pboek_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
+    if (platform::chooses_item(key)) pboek_grid_DblClick();
+  });
   on_signal(pboek_grid_, &platform::flex_grid_view::mouse_down,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) { pboek_grid_MouseDown(button); });
 
@@ -248,6 +251,7 @@ void pboek_opstel::vak_grid_DblClick() {
   choose_subject_combination(subject_grid().row());
   pboek_grid_->show();
   pboek_grid_->raise();
+  pboek_grid_->setFocus();  // the keyboard goes on in the task rows
   control<QPushButton>(QStringLiteral("pboek_data_ins"))->setEnabled(true);
 }
 
@@ -325,6 +329,7 @@ void pboek_opstel::pboek_data_ok_Click() {
   for (int i = 2; i <= 4; ++i) grid.set_text_matrix(chosen_row_, i, data_box(i)->text());
   grid.set_text_matrix(chosen_row_, 5, upper_case_afrikaans(data_box(5)->text()));
   grid.refresh();
+  pboek_grid_->setFocus();
 }
 
 bool pboek_opstel::refused_while_open() const {

@@ -73,6 +73,7 @@ void pboek_opstel::pboek_data_del_Click() {
   setup_rows rows = rows_of_setup_grid(setup_grid());
   delete_setup_row(rows, chosen_row_);
   grid_rows_changed(rows);
+  if (setup_shown()) pboek_grid_->setFocus();  // the edit frame that held the focus is gone
 }
 
 void pboek_opstel::grid_rows_changed(const setup_rows& rows) {

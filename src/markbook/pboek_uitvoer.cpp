@@ -26,6 +26,7 @@
 #include "platform/file_system.h"
 #include "platform/form_timer.h"
 #include "platform/ui/grid/flex_grid_view.h"
+#include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_registry.h"
 #include "platform/value.h"
 #include "platform/win_path.h"
@@ -88,6 +89,9 @@ void pboek_uitvoer::build_controls() {
     if (key == 13) vak_grid_DblClick();
   });
   on_signal(msflexgrid2_, &platform::flex_grid_view::double_click, [this] { msflexgrid2_DblClick(); });
+  on_signal(msflexgrid2_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
+    if (platform::chooses_item(key)) msflexgrid2_DblClick();
+  });
 
   auto* clock_timer = new platform::form_timer(this, QStringLiteral("Timer1"), 1000, true);
   clock_timer->set_handler([this] { Timer1_Timer(); });
@@ -145,6 +149,7 @@ void pboek_uitvoer::vak_grid_DblClick() {
   load_setup_rows();
   msflexgrid2_->show();
   msflexgrid2_->raise();
+  msflexgrid2_->setFocus();  // the keyboard goes on in the set-up rows
 }
 
 void pboek_uitvoer::load_setup_rows() {

@@ -235,7 +235,10 @@ void obe_inlees::choose_subject(int row) {
                 platform::str_number(input_total_));
   inlees_opsie_raam_->show();
   inlees_opsie_raam_->raise();
-  control<QPushButton>(QStringLiteral("io_ok"))->setFocus();
+  // The keyboard starts on the first option: Space ticks it, Tab goes on to
+  // the others and to OK. Given as by a shortcut, the focus shows at once.
+  control<QCheckBox>(platform::control_name(QStringLiteral("inlees_opsie"), 1))
+      ->setFocus(Qt::ShortcutFocusReason);
 }
 
 void obe_inlees::io_ok_Click() {

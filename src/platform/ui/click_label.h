@@ -1,6 +1,8 @@
 #pragma once
 // A label that answers a click of the left mouse button, as a window's
-// labels that start a command do.
+// labels that start a command do. It takes the keyboard focus too (Tab or
+// a click), shows it with a frame, and Enter or Space on it does what
+// the click does.
 #include <QLabel>
 
 namespace km::platform {
@@ -16,6 +18,8 @@ class click_label : public QLabel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace km::platform

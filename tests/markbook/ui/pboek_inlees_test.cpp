@@ -4,6 +4,8 @@
 #include "markbook/pboek_inlees.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "common/text_routines.h"
 #include "markbook/example_setup.h"
@@ -68,6 +71,53 @@ class pboek_inlees_test : public pboek_opstel_test {
   QString cell(int r, int c) const { return grid()->model()->data(grid()->model()->index(r, c)).toString(); }
   void type_into(int row, int col, const QString& text) { type_into_cell(grid(), row, col, text); }
   int learners() const { return int(sample_learners_of(sample_combinations()[0]).size()); }
+  // The mark stored in the book for the learner of grid row r, read from the
+  // table's file by another reader.
+  QString stored_mark(int r, int column) const {
+    const QJsonObject dump =
+        python_dbf_dump(platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf")));
+    for (const QJsonValue& row : dump[QStringLiteral("rows")].toArray()) {
+      const QJsonArray cells = row.toArray();
+      if (!cells[0].toBool() && QString::number(cells[1].toDouble()) == cell(r, 0).trimmed())
+        return cells[1 + column].toString().trimmed();
+    }
+    return QStringLiteral("(no such learner)");
+  }
+  // Opens the book with the window active and the keyboard in its grid.
+  void open_by_keyboard() {
+    ASSERT_TRUE(open_capture());
+    ASSERT_TRUE(activate(capture));
+    capture->open_mark_book(0);
+    ASSERT_EQ(QApplication::focusWidget(), grid()->frozen_view());
+  }
+  QWidget* option(int i) const { return find_control(capture, QStringLiteral("kol_opsie_%1").arg(i)); }
+  // The keyboard is in the open book, its window active again: a digit
+  // and Enter store a mark for the learner the cursor is on.
+  void expect_keyboard_in_book(const QString& digit) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(capture));
+    ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+    const int row = grid()->row();
+    type_on_focus(digit);
+    press_on_focus(Qt::Key_Return);
+    EXPECT_EQ(stored_mark(row, 2), digit + QStringLiteral(".0"));
+  }
+  // Runs a step that shows the print window modally; the window is looked
+  // at (look) and closed with its EXIT button once it is on the screen.
+  void close_print_window_during(const std::function<void()>& step,
+                                 const std::function<void(platform::form*)>& look = {}) {
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* print = platform::find_form(QStringLiteral("pboek_druk"));
+      if (!print || !print->isVisible()) return;
+      poll.stop();
+      if (look) look(print);
+      click(print, QStringLiteral("pboek_druk_exit"));
+    });
+    poll.start();
+    step();
+    poll.stop();
+  }
 
   pboek_inlees* capture = nullptr;
 };
@@ -429,6 +479,115 @@ TEST_F(pboek_inlees_test, scaling_asks_the_new_average_and_moves_the_marks) {
   capture->kol_opsie_Click(1);
 }
 
+// Right from the learner's name goes on into the marks (the frozen and the
+// scrolling part are two views), Left from the first mark back.
+TEST_F(pboek_inlees_test, left_and_right_cross_between_the_names_and_the_marks) {
+  open_by_keyboard();
+  press_on_focus(Qt::Key_Down);
+  press_on_focus(Qt::Key_Right);
+  EXPECT_EQ(grid()->col(), 1);
+  press_on_focus(Qt::Key_Right);
+  EXPECT_EQ(grid()->col(), 2);
+  EXPECT_EQ(grid()->row(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), grid()->scrolling_view());
+  press_on_focus(Qt::Key_Right);
+  EXPECT_EQ(grid()->col(), 3);
+  press_on_focus(Qt::Key_Left);
+  press_on_focus(Qt::Key_Left);
+  EXPECT_EQ(grid()->col(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), grid()->frozen_view());
+  press_on_focus(Qt::Key_Left);
+  EXPECT_EQ(grid()->col(), 0);
+  press_on_focus(Qt::Key_Left);  // nothing further left
+  EXPECT_EQ(grid()->col(), 0);
+}
+
+// Up on the first learner reaches the heading of the column; Enter or Space
+// there shows the column options with the keyboard on them, and the options
+// run from the keyboard. Each leaves the keyboard in the book, where the
+// next mark typed is stored at once.
+struct heading_case {
+  bool afrikaans;
+  Qt::Key key;
+  const char16_t* scaling;
+  const char16_t* merit;
+  const char16_t* prompt;
+};
+
+class keyboard_headings : public pboek_inlees_test, public ::testing::WithParamInterface<heading_case> {};
+
+TEST_P(keyboard_headings, a_heading_reached_by_keyboard_offers_its_options) {
+  const heading_case& c = GetParam();
+  g_language = c.afrikaans;
+  open_by_keyboard();
+  type_into(0, 2, QStringLiteral("5"));
+  type_into(1, 2, QStringLiteral("7"));
+  grid()->set_current(1, 3);
+  press_on_focus(Qt::Key_Up);
+  press_on_focus(Qt::Key_Up);
+  EXPECT_EQ(grid()->heading_column(), 3);
+  press_on_focus(Qt::Key_Left);
+  EXPECT_EQ(grid()->heading_column(), 2);
+  EXPECT_FALSE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());
+  press_on_focus(c.key);
+  ASSERT_TRUE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());
+  EXPECT_EQ(capture->chosen_column(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), option(1));
+  EXPECT_EQ(find_control_as<QRadioButton>(capture, QStringLiteral("kol_opsie_1"))->text(),
+            QString::fromUtf16(c.scaling));
+  EXPECT_EQ(find_control_as<QRadioButton>(capture, QStringLiteral("kol_opsie_2"))->text(),
+            QString::fromUtf16(c.merit));
+  // Escape leaves the options unused.
+  press_on_focus(Qt::Key_Escape);
+  EXPECT_FALSE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());
+  EXPECT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+
+  // The scaling, chosen by keyboard.
+  grid()->set_current(0, 2);
+  press_on_focus(Qt::Key_Up);
+  press_on_focus(c.key);
+  ASSERT_EQ(QApplication::focusWidget(), option(1));
+  dialogs.expect_input(QString::fromUtf16(c.prompt))
+      .default_text(QStringLiteral("60"))
+      .type(QStringLiteral("70"));
+  press_on_focus(Qt::Key_Space);
+  dialogs.verify();
+  EXPECT_FALSE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());
+  EXPECT_EQ(stored_mark(0, 2), QStringLiteral("6.0"));
+  EXPECT_EQ(stored_mark(1, 2), QStringLiteral("8.0"));
+  expect_keyboard_in_book(QStringLiteral("4"));
+
+  // The merit list, chosen by keyboard: Down to the second option, Space;
+  // the print window closes with EXIT.
+  grid()->set_current(0, 2);
+  press_on_focus(Qt::Key_Up);
+  press_on_focus(c.key);
+  press_on_focus(Qt::Key_Down);
+  ASSERT_EQ(QApplication::focusWidget(), option(2));
+  EXPECT_TRUE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());  // moving runs nothing
+  close_print_window_during([] { press_on_focus(Qt::Key_Space); });
+  EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_druk")));
+  EXPECT_EQ(capture->merit_grid().rows(), learners() + 1);
+  expect_keyboard_in_book(QStringLiteral("3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    languages, keyboard_headings,
+    ::testing::Values(heading_case{false, Qt::Key_Return, u"MARK SCALING", u"PRINT MERIT LIST",
+                                   u"Current average  60\r\rNew average ..."},
+                      heading_case{true, Qt::Key_Space, u"DOEN VERSKALING", u"DRUK MERIETELYS",
+                                   u"Huidige gemiddeld  60\r\rNuwe gemiddeld ..."}),
+    [](const auto& info) { return std::string(info.param.afrikaans ? "afrikaans" : "english"); });
+
+// After the print window opened from the book closes, the keyboard is in
+// the book again.
+TEST_F(pboek_inlees_test, the_keyboard_is_back_in_the_book_after_the_print_window) {
+  open_by_keyboard();
+  close_print_window_during([this] { click(capture, QStringLiteral("pboek_inlees_print")); });
+  EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_druk")));
+  expect_keyboard_in_book(QStringLiteral("8"));
+}
+
 TEST_F(pboek_inlees_test, the_merit_list_puts_the_best_first) {
   open_capture();
   capture->open_mark_book(0);
@@ -440,19 +599,11 @@ TEST_F(pboek_inlees_test, the_merit_list_puts_the_best_first) {
   // capture window, and closes back onto it.
   QString heading;
   bool merit_mode = false;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* print = platform::find_form(QStringLiteral("pboek_druk"));
-    if (!print || !print->isVisible()) return;
-    poll.stop();
-    heading = find_control_as<QLabel>(print, QStringLiteral("vak_ops"))->text();
-    merit_mode = static_cast<pboek_druk*>(print)->merit_mode();
-    click(print, QStringLiteral("pboek_druk_exit"));
-  });
-  poll.start();
-  capture->kol_opsie_Click(2);
-  poll.stop();
+  close_print_window_during([&] { capture->kol_opsie_Click(2); },
+                            [&](platform::form* print) {
+                              heading = find_control_as<QLabel>(print, QStringLiteral("vak_ops"))->text();
+                              merit_mode = static_cast<pboek_druk*>(print)->merit_mode();
+                            });
   EXPECT_EQ(heading, QStringLiteral("PRINT MERIT LIST"));
   EXPECT_TRUE(merit_mode);
   EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_druk")));

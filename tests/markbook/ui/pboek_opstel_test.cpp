@@ -1,5 +1,6 @@
 #include "markbook/pboek_opstel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -154,6 +155,48 @@ TEST_F(pboek_opstel_test, a_double_click_on_the_headings_does_nothing) {
   EXPECT_FALSE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
   window->pboek_data_ok_Click();
   EXPECT_EQ(setup().text_matrix(0, 1).trimmed(), QStringLiteral("TASK/PROJECT"));
+}
+
+// By keyboard alone, in both languages: Enter on a combination leaves the
+// keyboard in the task rows (never on a button), Enter or Space on a row
+// opens it in the boxes as the double click does, and OK brings the
+// keyboard back to the rows.
+TEST_F(pboek_opstel_test, the_keyboard_chooses_edits_and_returns_to_the_task_rows) {
+  const struct {
+    bool afrikaans;
+    Qt::Key key;
+  } cases[] = {{false, Qt::Key_Return}, {true, Qt::Key_Space}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.afrikaans ? "afrikaans" : "english");
+    g_language = c.afrikaans;
+    open_window();
+    ASSERT_TRUE(activate(window));
+    auto* rows = find_control_as<platform::flex_grid_view>(window, QStringLiteral("pboek_grid"));
+    ASSERT_EQ(QApplication::focusWidget(), find_control(window, QStringLiteral("vak_grid")));
+    press_on_focus(Qt::Key_Return);
+    ASSERT_TRUE(rows->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), rows);
+    press_on_focus(Qt::Key_Home, Qt::ControlModifier);
+    press_on_focus(Qt::Key_Down);
+    EXPECT_EQ(setup().row(), 2);
+    press_on_focus(c.key);
+    ASSERT_TRUE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
+    EXPECT_EQ(box(window, 0)->text(), QStringLiteral("2"));
+    ASSERT_EQ(QApplication::focusWidget(), box(window, 1));
+    EXPECT_EQ(box(window, 1)->text(), QString());  // an unnamed row
+    type_on_focus(QStringLiteral("test"));
+    press_on_focus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box(window, 2));
+    type_on_focus(QStringLiteral("20"));
+    for (int i = 3; i <= 6; ++i) press_on_focus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button(QStringLiteral("pboek_data_ok")));
+    press_on_focus(Qt::Key_Space);
+    EXPECT_FALSE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
+    EXPECT_EQ(setup().text_matrix(2, 1), QStringLiteral("TEST"));
+    EXPECT_EQ(setup().text_matrix(2, 2), QStringLiteral("20"));
+    EXPECT_EQ(QApplication::focusWidget(), rows);
+    platform::unload_form(window);
+  }
 }
 
 TEST_F(pboek_opstel_test, save_and_update_do_nothing_without_a_setup) {

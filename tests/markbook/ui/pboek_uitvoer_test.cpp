@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -301,6 +302,32 @@ TEST_P(export_messages, an_export_a_crash_stopped_is_undone_when_the_window_open
   EXPECT_EQ(live(QStringLiteral("obe_p1.dbf")), rows_t{earlier});
   platform::unload_form(window);
   open_window();  // told once
+}
+
+// By keyboard alone: Enter on a combination leaves the keyboard in its
+// set-up rows, and Enter or Space on a row exports it as the double click
+// does.
+TEST_P(export_messages, enter_or_space_on_a_setup_row_exports_it) {
+  const language_case& c = GetParam();
+  g_language = c.afrikaans;
+  open_window();
+  ASSERT_TRUE(activate(window));
+  auto* rows = find_control_as<platform::flex_grid_view>(window, QStringLiteral("msflexgrid2"));
+  find_control(window, QStringLiteral("vak_grid"))->setFocus();
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(window->combination(), 1);
+  ASSERT_EQ(QApplication::focusWidget(), rows);
+  press_on_focus(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(setup().row(), 1);
+  expect_questions(QString::fromUtf8(c.folder_title), QString::fromUtf8(c.confirmation));
+  dialogs.expect_message(QString::fromUtf8(c.done)).icon(msg_icon::exclamation);
+  press_on_focus(c.afrikaans ? Qt::Key_Space : Qt::Key_Return);
+  dialogs.verify();
+  EXPECT_EQ(window->chosen_row(), 1);
+  EXPECT_EQ(live(QStringLiteral("obe_p1.dbf")),
+            (rows_t{earlier,
+                    {QStringLiteral("1001"), QStringLiteral("Botha Zoe"), QStringLiteral("31.2")},
+                    {QStringLiteral("1002"), QStringLiteral("Smith Jack"), QStringLiteral("A")}}));
 }
 
 TEST_F(pboek_uitvoer_test, a_combination_whose_subject_total_is_0_exports_the_marks_as_stored) {

@@ -356,6 +356,66 @@ TEST_F(obe_inlees_test,
   }
 }
 
+// By keyboard alone, in both languages: Enter on a combination asks the
+// input total and shows the options with the keyboard on the first, so
+// Space ticks it (never the OK that would leave the window); Tab goes on
+// to OK, and the average label scales on Enter as a click does.
+TEST_F(obe_inlees_test, the_options_and_the_average_answer_the_keyboard) {
+  const struct {
+    bool afrikaans;
+    const char16_t* first;
+    const char16_t* prompt;
+    const char16_t* print_question;
+  } cases[] = {{false, u"SUMMATIVE EVALUATION", u"Current average  50\r\rNew average ...",
+                u"DO YOU WANT TO PRINT A MARK LIST ?"},
+               {true, u"SUMMATIEWE EVALUERING", u"Huidige gemiddeld  50\r\rNuwe gemiddeld ...",
+                u"WIL U 'N PUNTELYS DRUK ?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.afrikaans ? "afrikaans" : "english");
+    g_language = c.afrikaans;
+    put_combination(100);
+    put_obe_rows({{"1001", "ADAMS", "10.0", "", ""}, {"1002", "BOTHA", "90.0", "", ""}});
+    put_cycle_table({});
+    open();
+    ASSERT_TRUE(activate(window));
+    find_control(window, QStringLiteral("vak_grid"))->setFocus();
+    dialogs.expect_input(input_total_prompt(QStringLiteral("100"), QStringLiteral("\r")))
+        .default_text(QStringLiteral("100"));
+    press_on_focus(Qt::Key_Return);
+    dialogs.verify();
+    auto* first = find_control_as<QCheckBox>(window, QStringLiteral("inlees_opsie_1"));
+    ASSERT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), QString::fromUtf16(c.first));
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    press_on_focus(Qt::Key_Space);
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_TRUE(platform::is_loaded(QStringLiteral("obe_inlees")));
+    for (int i = 2; i <= 5; ++i) press_on_focus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), find_control(window, QStringLiteral("io_ok")));
+    press_on_focus(Qt::Key_Space);
+    ASSERT_TRUE(window->combination_open());
+    EXPECT_EQ(mark_cells(), (QStringList{"10.0", "90.0"}));
+
+    auto* average = find_control(window, QStringLiteral("punte_inlees_gem"));
+    EXPECT_TRUE(average->focusPolicy() & Qt::TabFocus);
+    average->setFocus();
+    dialogs.expect_input(QString::fromUtf16(c.prompt))
+        .default_text(QStringLiteral("50"))
+        .type(QStringLiteral("60"));
+    press_on_focus(Qt::Key_Return);
+    dialogs.verify();
+    EXPECT_EQ(mark_cells(), (QStringList{"20.0", "100.0"}));
+    EXPECT_EQ(label("punte_inlees_gem"), QStringLiteral("60.0"));
+    // EXIT saves; No to the mark list.
+    dialogs.expect_message(QString::fromUtf16(c.print_question))
+        .buttons(msg_buttons::yes_no)
+        .answer(msg_answer::no);
+    window->marks_exit_Click();
+    dialogs.verify();
+    platform::unload_form(window);
+  }
+}
+
 TEST_F(obe_inlees_test, undo_restores_the_backup_and_scaling_shifts_the_summative_marks) {
   put_combination(100);
   put_obe_rows({{"1003", "SMIT", "95.0", "", ""},

@@ -1,5 +1,6 @@
 // The commands of the cycle-marks capture window: the save into both
 // tables, undo, scaling, paste, the mark list and the ways out.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -232,6 +233,30 @@ TEST_F(punte_inlees_commands_test, scaling_shifts_every_mark_by_the_same_percent
   window->punte_inlees_gem_Click();
   EXPECT_EQ(mark_cells(), (QStringList{"100.0", "20.0", "55.0", "A"}));
   EXPECT_EQ(label("punte_inlees_gem"), QStringLiteral("58.3"));
+}
+
+// The average label takes the keyboard focus, and Enter or Space on it
+// scales as a click does.
+TEST_F(punte_inlees_commands_test, enter_or_space_on_the_average_scales) {
+  put_combination(100);
+  put_cycle_table({{"1001", "ADAMS", "40.0", ""}, {"1002", "BOTHA", "60.0", ""}});
+  put_obe_table({});
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("100"));
+  auto* average = find_control(window, QStringLiteral("punte_inlees_gem"));
+  EXPECT_TRUE(average->focusPolicy() & Qt::TabFocus);
+  average->setFocus();
+  const QString prompt = QStringLiteral("Current average 50\r\n\r\nNew average ...");
+  dialogs.expect_input(prompt).default_text(QStringLiteral("50")).type(QStringLiteral("60"));
+  press_on_focus(Qt::Key_Return);
+  dialogs.expect_input(QStringLiteral("Current average 60\r\n\r\nNew average ..."))
+      .type(QStringLiteral("50"));
+  press_on_focus(Qt::Key_Space);
+  dialogs.verify();
+  EXPECT_EQ(mark_cells(), (QStringList{"40.0", "60.0"}));
+  EXPECT_EQ(label("punte_inlees_gem"), QStringLiteral("50.0"));
+  EXPECT_EQ(QApplication::focusWidget(), average);
 }
 
 TEST_F(punte_inlees_commands_test, scaling_against_an_input_total_writes_subject_total_marks) {

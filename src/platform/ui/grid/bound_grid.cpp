@@ -97,6 +97,7 @@ void bound_grid::set_model(recordset_model* model) {
   connect(frozen_view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& now) {
             update_tab_stop();
+            heading_col_ = -1;  // a cell of its own, by key or by mouse
             emit current_changed(now.row(), now.column());
           });
   connect(model, &QAbstractItemModel::modelReset, this, [this] { apply_columns(); });
@@ -178,6 +179,7 @@ QTableView* bound_grid::view_of(int column) const {
 
 void bound_grid::set_current(int row, int column) {
   if (!model_ || row < 0 || row >= model_->rowCount() || !takes_cursor(column)) return;
+  heading_col_ = -1;
   const QModelIndex index = model_->index(row, column);
   QTableView* view = view_of(column);
   view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -285,9 +287,64 @@ bool bound_grid::on_closed_column(QObject* watched, QEvent* event) const {
   return false;
 }
 
+int bound_grid::next_shown_column(int column, int step) const {
+  if (!model_) return -1;
+  for (int c = column + step; c >= 0 && c < model_->columnCount(); c += step)
+    if (!view_of(c)->isColumnHidden(c) && takes_cursor(c)) return c;
+  return -1;
+}
+
+// Left and Right within a part are the part's own; from the last column of
+// the frozen part to the first of the scrolling one, and back, they cross
+// here.
+bool bound_grid::crosses_parts(int key) {
+  if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+  const int to = next_shown_column(col(), key == Qt::Key_Right ? 1 : -1);
+  if (to < 0 || view_of(to) == view_of(col())) return false;
+  set_current(row(), to);
+  return true;
+}
+
+void bound_grid::show_heading(int column) {
+  set_current(0, column);
+  heading_col_ = column;
+  const QItemSelection whole(model_->index(0, column), model_->index(model_->rowCount() - 1, column));
+  frozen_view_->selectionModel()->select(whole, QItemSelectionModel::ClearAndSelect);
+}
+
+bool bound_grid::heading_key(const QKeyEvent* key) {
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+      const int column = heading_col_;
+      set_current(0, column);  // the first row again, behind what the heading starts
+      emit head_click(column);
+      return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (const int to = next_shown_column(heading_col_, key->key() == Qt::Key_Right ? 1 : -1); to >= 0)
+        show_heading(to);
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+      set_current(0, heading_col_);
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      set_current(0, heading_col_);
+      return false;  // the key goes on as from the first row
+    default:
+      return true;  // nothing is typed into a heading
+  }
+}
+
 bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
   if (on_closed_column(watched, event)) return true;  // the cursor never goes there
   if (event->type() != QEvent::KeyPress) {
+    if (event->type() == QEvent::MouseButtonPress) heading_col_ = -1;
     if (event->type() == QEvent::MouseButtonPress && editing() && watched != editor_ && !commit_edit())
       return true;
     return QWidget::eventFilter(watched, event);
@@ -295,6 +352,12 @@ bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (watched == editor_) return editor_key(key->key(), key->modifiers());
   if (watched != frozen_view_ && watched != scrolling_view_) return QWidget::eventFilter(watched, event);
+  if (heading_col_ >= 0 && heading_key(key)) return true;
+  if (key->key() == Qt::Key_Up && !(key->modifiers() & ~Qt::KeypadModifier) && row() == 0 && col() >= 0) {
+    show_heading(col());
+    return true;
+  }
+  if (!(key->modifiers() & ~Qt::KeypadModifier) && crosses_parts(key->key())) return true;
   if (key->key() == Qt::Key_F2) {
     if (may_edit_here()) start_edit(false);
     return true;

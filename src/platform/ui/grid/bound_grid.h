@@ -84,6 +84,13 @@ class bound_grid : public QWidget {
     after_commit_ = std::move(hook);
   }
 
+  // The column whose heading has the keyboard (-1: none). Up on the first
+  // row goes to the heading of the current column, shown as its whole
+  // column chosen: Enter or Space there does what a click on the heading
+  // does, Left and Right go along the headings, Down or Escape go back to
+  // the first row.
+  int heading_column() const { return heading_col_; }
+
   // The two parts (frozen, scrolling), for tests and screenshots.
   QTableView* frozen_view() const { return frozen_view_; }
   QTableView* scrolling_view() const { return scrolling_view_; }
@@ -116,6 +123,12 @@ class bound_grid : public QWidget {
   void update_tab_stop();
   // Whether a mouse event lands on a cell of a column the cursor keeps out of.
   bool on_closed_column(QObject* watched, QEvent* event) const;
+  // The next column shown in either part, step +1 or -1 from column; -1
+  // when there is none.
+  int next_shown_column(int column, int step) const;
+  bool crosses_parts(int key);
+  void show_heading(int column);
+  bool heading_key(const QKeyEvent* key);
 
   recordset_model* model_ = nullptr;
   QTableView* frozen_view_ = nullptr;
@@ -125,6 +138,7 @@ class bound_grid : public QWidget {
   int edit_col_ = -1;
   int frozen_ = 0;
   int shown_ = -1;
+  int heading_col_ = -1;
   std::function<int(int)> redirect_;
   std::function<bool(int, int, int)> after_commit_;
   std::function<bool(int)> cursor_columns_;
