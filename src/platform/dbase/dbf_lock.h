@@ -28,12 +28,14 @@
 #include <functional>
 #include <utility>
 
+#include "platform/byte_locks.h"
 #include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
+#include "platform/file_handle.h"
 
 namespace km::platform {
 
-constexpr qint64 dbf_table_lock_offset = 1'000'000'000;
+// The byte the file layer's whole-file writes lock on their temporaries.
+constexpr qint64 dbf_table_lock_offset = whole_file_lock_offset;
 // The lock of a record, numbered from 0 as the engine counts records.
 constexpr qint64 dbf_record_lock_offset(std::uint32_t record) { return dbf_table_lock_offset + 1 + record; }
 
@@ -60,7 +62,7 @@ class dbf_write_lock {
   // holds. Throws dbf_error in_use when another process holds it, and
   // dbf_locks_refused when the file system refuses locks: a table is never
   // written without its lock.
-  static dbf_write_lock acquire(const dbf_io::file_handle& file, const QString& what);
+  static dbf_write_lock acquire(const file_handle& file, const QString& what);
 
   bool held() const { return key_.first != 0 || key_.second != 0; }
   void release();
@@ -76,7 +78,7 @@ class dbf_write_lock {
 // here: the table lock already decided that the table may be written.
 class dbf_record_lock {
  public:
-  dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
+  dbf_record_lock(const file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
                   const QString& what);
   ~dbf_record_lock();
   dbf_record_lock(const dbf_record_lock&) = delete;
@@ -99,8 +101,15 @@ void set_dbf_lock_request(dbf_lock_request request);
 // outside the counted writers (a replacement's temporary file, a leftover
 // being settled): locked, held by another (process or open file), or
 // refused by the file system. The lock goes with the descriptor.
-enum class dbf_lock_result { locked, held_by_another, refused };
-dbf_lock_result try_table_lock(int fd);
+using dbf_lock_result = byte_lock_result;
+inline dbf_lock_result try_table_lock(int fd) { return try_whole_file_lock(fd); }
+
+// True when another process, or another open file of this one, holds a
+// lock on any byte of the table but its table lock: on its header or
+// records (a program that locks the data it edits), or on the lock of a
+// record (a program editing that record). A file server holds the locks of
+// its clients so on its own disk.
+bool dbf_bytes_locked_by_another(const file_handle& file);
 
 // True when a process other than this one holds the table lock of the file
 // at the native path (false when the file cannot be opened).
