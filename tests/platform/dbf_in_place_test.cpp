@@ -196,6 +196,31 @@ TEST_F(in_place_write_test, a_failing_step_of_the_write_in_place_takes_the_chang
   }
 }
 
+TEST_F(in_place_write_test, a_journal_left_beside_a_table_of_another_layout_goes_and_the_table_opens) {
+  int status = 0;
+  // Killed at the first write of the table, the journal in place.
+  in_child(
+      [&] {
+        refuse_table_renames([&](file_step step, const QString& path) {
+          if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") &&
+              QFile::exists(table + QStringLiteral(".undo")))
+            ::_exit(platform::crash_point_exit_status);
+        });
+        save_marks();
+      },
+      status);
+  ASSERT_EQ(status, platform::crash_point_exit_status);
+  ASSERT_TRUE(QFile::exists(table + QStringLiteral(".undo")));
+  // Another program then rebuilds the table in its own file, wider.
+  km::test::dbf_builder wider;
+  wider.field("NR", 'N', 4).field("NAME", 'C', 20).field("MARK", 'C', 6);
+  wider.record({"65", "ADAMS", "10"});
+  write_bytes(table, wider.dbf());
+  EXPECT_NO_THROW(dbf_table(table, dbf_table::access::read_write));
+  EXPECT_EQ(bytes_of(table), wider.dbf());
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
 ino_t inode_of(const QString& path) {
   struct stat st {};
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;

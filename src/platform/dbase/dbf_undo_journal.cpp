@@ -253,7 +253,12 @@ bool settle_dbf_undo_journal(const QString& table_path) {
       return false;
     }
     const dbf_write_lock lock = dbf_write_lock::acquire(table, what);
-    if (!put_old_bytes_back(*c, table, what)) return false;
+    if (!put_old_bytes_back(*c, table, what)) {
+      // The table has another layout now (another program rebuilt it in
+      // its file): the journal has nothing to take back from it.
+      remove_journal_file(path);
+      return false;
+    }
   } catch (const dbf_error&) {
     return false;
   }

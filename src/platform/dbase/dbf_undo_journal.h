@@ -68,7 +68,7 @@ void rewrite_table_in_place(const QString& table_path, const file_handle& table,
 // was killed, or the machine stopped, while writing in place): when no
 // process holds it, the table gets its old bytes back and the journal goes;
 // a journal of another generation of the table (the file was replaced
-// since) just goes. True when a change was taken back. Failures are passed
+// since, or holds another layout) just goes. True when a change was taken back. Failures are passed
 // over: the journal then stays (dbf_undo_journal_left says so).
 bool settle_dbf_undo_journal(const QString& table_path);
 
