@@ -9,7 +9,9 @@
 # datafiles include no Qt Gui header either.
 # A source folder may include its own headers and those of the folders below
 # it; an include that climbs, or that names no folder of ours, is reported
-# with its file and line. Tests, benchmarks and tools may include any source
+# with its file and line. Within the engine, the file layer (the files of
+# src/platform itself) includes nothing of the dBase engine (dbase/) above
+# it. Tests, benchmarks and tools may include any source
 # folder, the test support (support/) and the sample-school generator
 # (tools/); their local fixtures are included by bare name from beside them.
 #
@@ -137,6 +139,11 @@ while IFS= read -r hit; do
     esac
   elif [[ " ${allowed[$rule]} " != *" $named "* ]]; then
     report "$file:$line: \"$target\" is out of reach ($rule may include: ${allowed[$rule]})"
+  fi
+  # The file layer at the base of the engine (the files of src/platform
+  # itself) lies below the dBase engine (src/platform/dbase), which uses it.
+  if [[ "$file" =~ ^src/platform/[^/]+$ && "$target" == platform/dbase/* ]]; then
+    report "$file:$line: \"$target\" is the dBase engine, above the file layer"
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' --include='*.h' --include='*.cpp' src app tests bench tools)
 

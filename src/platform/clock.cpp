@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/date_time.h"
 #include "platform/services.h"
 
 namespace km::platform {
@@ -24,7 +23,8 @@ class system_clock final : public clock_source {
     const QDateTime current = QDateTime::currentDateTime();
     const QDate d = current.date();
     const QTime t = current.time();
-    const double day = make_date(d.year(), d.month(), d.day()).value_or(0.0);
+    // Days since the date values' day 0, 30 December 1899.
+    const double day = double(QDate(1899, 12, 30).daysTo(d));
     return day + t.msecsSinceStartOfDay() / double(ms_per_day);
   }
 

@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/system_settings.h"
-#include "platform/value.h"
+#include "platform/value_error.h"
 
 namespace km::platform {
 
@@ -348,11 +348,5 @@ std::optional<double> read_date_text(const QString& text) {
 }
 
 bool is_date_text(const QString& text) { return read_date_text(text).has_value(); }
-
-bool is_date(const Value& value) {
-  if (value.is_date()) return true;
-  if (value.is_text()) return is_date_text(value.as_text());
-  return false;
-}
 
 }  // namespace km::platform

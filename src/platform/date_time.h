@@ -13,8 +13,6 @@
 
 namespace km::platform {
 
-class Value;
-
 struct date_parts {
   int year = 1899;
   int month = 12;
@@ -86,8 +84,8 @@ QString ymd_text(double days, QChar separator);
 // exist.
 std::optional<double> read_date_text(const QString& text);
 
-// IsDate: a date value, or a text that read_date_text accepts.
+// IsDate of a text: one that read_date_text accepts (is_date of a value is
+// in value.h).
 bool is_date_text(const QString& text);
-bool is_date(const Value& value);
 
 }  // namespace km::platform

@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/services.h"
 #include "platform/win_path.h"
@@ -67,10 +66,10 @@ bool write_desktop_shortcut(const QString& name, const QString& target_win_path)
   const QString path = shortcut_path(name);
   if (program.isEmpty() || path.isEmpty()) return false;
   const QByteArray text = desktop_entry_text(name, program);
-  dbf_io::remove_stale_temporaries(path);  // what a killed write of it left
+  remove_replacement_leftovers(path);  // what a killed write of it left
   try {
-    dbf_io::replace_files({{path, text}});
-  } catch (const dbf_error&) {
+    replace_whole_file(path, text);
+  } catch (const replace_error&) {
     return false;
   }
   // Desktops start only launcher files that may be run.

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
+#include "platform/file_error.h"
 #include "platform/services.h"
 
 namespace km::platform {
@@ -27,6 +29,18 @@ const reset_step drop_hook_at_reset{reset_stage::values, [] { state() = {}; }};
 }  // namespace
 
 void set_file_fault_hook(file_fault_hook h) { state().hook = std::move(h); }
+
+bool file_step_allowed(file_step step, const QString& path, int fault_errno) {
+  try {
+    check_file_fault(step, path);
+  } catch (const file_error&) {
+    errno = fault_errno;
+    return false;
+  }
+  return true;
+}
+
+file_fault_hook file_fault_hook_in_place() { return state().hook; }
 
 void check_file_fault(file_step step, const QString& path) {
   fault_state& s = state();

@@ -40,6 +40,15 @@ using file_fault_hook = std::function<void(file_step step, const QString& path)>
 // An empty hook puts back the plain file layer.
 void set_file_fault_hook(file_fault_hook hook);
 
+// Runs check_file_fault for a step that a caller fails with an errno value
+// of its own: false, with errno set to fault_errno, when the hook throws
+// file_error for it.
+bool file_step_allowed(file_step step, const QString& path, int fault_errno);
+
+// The hook in place (empty when none), for a test that puts its own in
+// front of another's and passes every step on to it.
+file_fault_hook file_fault_hook_in_place();
+
 // Counts the step, ends the process when it is the crash point, then runs
 // the hook, when one is set, for the step on the file.
 void check_file_fault(file_step step, const QString& path);

@@ -12,10 +12,8 @@
 #include <cstring>
 
 #include "platform/date_time.h"
-#include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
-#include "platform/drive_map.h"
 #include "platform/file_faults.h"
+#include "platform/file_replacement.h"
 #include "platform/folder_listing_cache.h"
 #include "platform/name_case.h"
 #include "platform/sync_file.h"
@@ -92,13 +90,13 @@ void copy_one(const QString& source, const QString& destination, bool overwrite)
   // Written whole under a locked temporary name beside the target and
   // renamed into place, as a table is; what killed writes left beside the
   // source and the target goes first.
-  dbf_io::remove_stale_temporaries(from);
-  dbf_io::remove_stale_temporaries(to);
+  remove_replacement_leftovers(from);
+  remove_replacement_leftovers(to);
   try {
-    dbf_io::replace_files({{to, bytes}});
-  } catch (const dbf_error& e) {
-    throw file_error(e.kind() == dbf_error_kind::disk_error ? kind::disk_full : kind::permission_denied,
-                     destination, e.text());
+    replace_whole_file(to, bytes);
+  } catch (const replace_error& e) {
+    const bool refused = e.which() == kind::permission_denied || e.which() == kind::file_already_open;
+    throw file_error(refused ? kind::permission_denied : kind::disk_full, destination, e.reason());
   }
   folder_listing::note_created(to);
 
@@ -195,9 +193,7 @@ bool drive_exists(const QString& drive) {
   QString text = drive.trimmed();
   if (text.size() == 1) text += QLatin1Char(':');
   const QString name = drive_name(text);
-  if (name.isEmpty()) return false;
-  const QString root = active_drive_map().native_root(name);
-  return !root.isEmpty() && QFileInfo(root).isDir();
+  return !name.isEmpty() && mapped_root_present(name);
 }
 
 void create_folder(const QString& win_path) {
@@ -269,7 +265,9 @@ void replace_file(const QString& source, const QString& destination) { replace_o
 
 void remove_write_leftovers(const QString& win_path) {
   const QString native = to_native_path(win_path);
-  if (!native.isEmpty()) dbf_io::remove_stale_temporaries(native);
+  // A table's memo file is replaced with it.
+  if (!native.isEmpty())
+    remove_replacement_leftovers(native, {QFileInfo(native).completeBaseName() + QStringLiteral(".dbt")});
 }
 
 QStringList list_files(const QString& folder, const QString& pattern) {

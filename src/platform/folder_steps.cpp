@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/dbase/dbf_file_io.h"
 #include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing_cache.h"
+#include "platform/sync_file.h"
 #include "platform/win_path.h"
 
 namespace km::platform {
@@ -116,7 +116,7 @@ void rename_folder(const QString& source, const QString& destination) {
   if (!QDir().rename(from, to)) throw file_error(kind::permission_denied, destination);
   folder_listing::note_removed(from);
   folder_listing::note_created(to);
-  dbf_io::sync_folder_of(to);  // the folder holding the renamed one
+  sync_folder_of(to);  // the folder holding the renamed one
 }
 
 }  // namespace km::platform

@@ -9,9 +9,8 @@
 
 #include "platform/cp1252.h"
 #include "platform/date_time.h"
-#include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
 #include "platform/file_faults.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing_cache.h"
 #include "platform/services.h"
@@ -260,7 +259,7 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
   e->key = key;
   if (e->mode == open_mode::random || e->mode == open_mode::binary) e->pos = 1;
 
-  dbf_io::remove_stale_temporaries(native);  // what a killed write of this file left beside it
+  remove_replacement_leftovers(native);  // what a killed write of this file left beside it
   const bool exists = info.exists();
   if (exists && writes(mode) && read_only_native(native))
     throw file_error(kind::permission_denied, win_path, QStringLiteral("read-only"));
@@ -319,11 +318,11 @@ void close_numbered_file(int number) {
   std::unique_ptr<numbered_file> e = std::move(table().numbers[number]);
   if (e->mode == open_mode::output) {
     try {
-      dbf_io::replace_files({{e->out_path, e->out}});
-    } catch (const dbf_error& failure) {
-      throw file_error(
-          failure.kind() == dbf_error_kind::disk_error ? kind::disk_full : kind::permission_denied,
-          e->win_path, failure.text());
+      replace_whole_file(e->out_path, e->out);
+    } catch (const replace_error& failure) {
+      const bool refused =
+          failure.which() == kind::permission_denied || failure.which() == kind::file_already_open;
+      throw file_error(refused ? kind::permission_denied : kind::disk_full, e->win_path, failure.reason());
     }
   } else if (e->file) {
     e->file->close();

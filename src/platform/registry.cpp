@@ -6,8 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/services.h"
 #include "platform/win_path.h"
@@ -48,14 +47,14 @@ std::optional<value_location> locate(const QString& value_path) {
   return value_location{parts.join(QLatin1Char('\\')), name};
 }
 
-struct entry {
+struct registry_entry {
   QString name;
   QString raw;  // the text after "=", as the file holds it
 };
 
 struct section {
   QString key;
-  std::vector<entry> entries;
+  std::vector<registry_entry> entries;
 };
 
 QString native_file() { return to_native_path(registry_file()); }
@@ -64,7 +63,7 @@ std::vector<section> read_sections() {
   std::vector<section> out;
   const QString native = native_file();
   if (native.isEmpty()) return out;
-  dbf_io::remove_stale_temporaries(native);  // what a killed save left beside it
+  remove_replacement_leftovers(native);  // what a killed save left beside it
   QFile file(native);
   if (!file.open(QIODevice::ReadOnly)) return out;
   for (const QByteArray& raw_line : file.readAll().split('\n')) {
@@ -87,7 +86,7 @@ section* find_section(std::vector<section>& sections, const QString& key) {
   return nullptr;
 }
 
-entry* find_entry(section& s, const QString& name) {
+registry_entry* find_entry(section& s, const QString& name) {
   for (auto& e : s.entries)
     if (e.name.compare(name, Qt::CaseInsensitive) == 0) return &e;
   return nullptr;
@@ -157,8 +156,8 @@ void write_sections(const std::vector<section>& sections) {
     text += '\n';
   }
   try {
-    dbf_io::replace_files({{native, text}});
-  } catch (const dbf_error&) {
+    replace_whole_file(native, text);
+  } catch (const replace_error&) {
     throw registry_error(registry_error::kind::not_written,
                          QStringLiteral("the registry file %1 cannot be written").arg(file));
   }
@@ -186,7 +185,7 @@ std::optional<Value> registry_read(const QString& value_path) {
   if (!where) return std::nullopt;
   std::vector<section> sections = read_sections();
   if (section* s = find_section(sections, where->key))
-    if (entry* e = find_entry(*s, where->name)) return parse_raw(e->raw);
+    if (registry_entry* e = find_entry(*s, where->name)) return parse_raw(e->raw);
   return system_value(*where);
 }
 
@@ -214,7 +213,7 @@ void registry_write(const QString& value_path, const Value& value, registry_type
     sections.push_back({where->key, {}});
     s = &sections.back();
   }
-  if (entry* e = find_entry(*s, where->name))
+  if (registry_entry* e = find_entry(*s, where->name))
     e->raw = raw;
   else
     s->entries.push_back({where->name, raw});

@@ -17,7 +17,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/drive_map.h"
+#include "platform/drive_roots.h"
 
 namespace km::platform {
 

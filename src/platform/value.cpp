@@ -189,26 +189,7 @@ QString with_system_decimal(QString text) {
   return text;
 }
 
-int value_error_number(value_error::kind k) {
-  switch (k) {
-    case value_error::kind::type_mismatch:
-      return 13;
-    case value_error::kind::overflow:
-      return 6;
-    case value_error::kind::invalid_use_of_null:
-      return 94;
-    case value_error::kind::invalid_argument:
-      return 5;
-  }
-  return 5;
-}
-
 }  // namespace
-
-value_error::value_error(kind k, const char* detail)
-    : platform_error(value_error_number(k), standard_error_text(value_error_number(k)),
-                     QString::fromUtf8(detail)),
-      kind_(k) {}
 
 Value::Value(date_value v) : v_(date_value{checked_date(v.days)}) {}
 
@@ -351,6 +332,12 @@ ordering compare(const Value& a, const Value& b) {
   if (a.is_text()) return ordering::greater;  // a number is smaller than any text
   if (b.is_text()) return ordering::less;
   return compare_numbers(a.to_double(), b.to_double());
+}
+
+bool is_date(const Value& value) {
+  if (value.is_date()) return true;
+  if (value.is_text()) return is_date_text(value.as_text());
+  return false;
 }
 
 }  // namespace km::platform

@@ -11,23 +11,9 @@
 #include <utility>
 #include <variant>
 
-#include "platform/platform_error.h"
+#include "platform/value_error.h"
 
 namespace km::platform {
-
-// A failure that the older programs raised as a run-time error: type
-// mismatch (13), overflow (6), invalid use of null (94), invalid procedure
-// call or argument (5). The text is the kind's own ("Overflow" ...); the
-// detail, which what() gives, says what was being converted.
-class value_error : public platform_error {
- public:
-  enum class kind { type_mismatch, overflow, invalid_use_of_null, invalid_argument };
-  value_error(kind k, const char* detail);
-  kind which() const { return kind_; }
-
- private:
-  kind kind_;
-};
 
 struct empty_t {
   bool operator==(const empty_t&) const = default;
@@ -142,5 +128,8 @@ double round_half_even(double x, int decimals = 0);
 // for very large or small values, "." as the point.
 QString number_text(double x);
 QString single_text(float x);
+
+// IsDate: a date value, or a text that read_date_text (date_time.h) accepts.
+bool is_date(const Value& value);
 
 }  // namespace km::platform

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "platform/drive_map.h"
+#include "platform/file_error.h"
 #include "platform/folder_listing_cache.h"
+#include "platform/services.h"
 
 namespace km::platform {
 
@@ -293,6 +295,30 @@ QString join_win_path(const QString& folder, const QString& name) {
   while (n.startsWith(backslash) || n.startsWith(QLatin1Char('/'))) n.remove(0, 1);
   if (folder.endsWith(backslash) || folder.endsWith(QLatin1Char('/'))) return folder + n;
   return folder + backslash + n;
+}
+
+bool mapped_root_present(const QString& root) {
+  const QString folder = active_drive_map().native_root(root);
+  return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+void set_current_directory(const QString& win_path) {
+  const QString full = full_win_path(win_path);
+  if (full.isEmpty() || look_up_native(full).found != native_lookup::what::folder)
+    throw file_error(file_error::kind::path_not_found, win_path);
+  services().current_directory = full;
+}
+
+QString current_drive() { return resolve_win_path(services().current_directory).root; }
+
+void set_current_drive(const QString& drive) {
+  QString text = drive.trimmed();
+  if (text.size() == 1) text += QLatin1Char(':');
+  const QString name = drive_name(text);
+  const QString root = name.isEmpty() ? QString() : resolve_win_path(name).root;
+  if (root.isEmpty() || !mapped_root_present(root)) throw file_error(file_error::kind::path_not_found, drive);
+  if (root.compare(current_drive(), Qt::CaseInsensitive) != 0)
+    services().current_directory = full_win_path(root + QLatin1Char('\\'));
 }
 
 }  // namespace km::platform

@@ -64,4 +64,20 @@ QString file_name_part(const QString& path);
 // folder & "\" & name, without doubling the separator.
 QString join_win_path(const QString& folder, const QString& name);
 
+// True when the drive or share root ("C:", "\\server\share") is mapped and
+// its native folder is there.
+bool mapped_root_present(const QString& root);
+
+// The current directory is kept with the drive map (drive_map.h).
+// ChDir and ChDrive together: resolves the path (relative to the current
+// directory) and makes it current. Throws file_error path_not_found when the
+// folder does not exist.
+void set_current_directory(const QString& win_path);
+// The drive of the current directory: "C:" or "\\server\share".
+QString current_drive();
+// ChDrive: the current directory becomes the root of that drive when the
+// drive differs from the current one. Throws path_not_found when the drive
+// does not exist.
+void set_current_drive(const QString& drive);
+
 }  // namespace km::platform

@@ -29,6 +29,7 @@ std::vector<crash_path> engine_paths();
 std::vector<crash_path> marks_paths();
 std::vector<crash_path> datafiles_paths();
 std::vector<crash_path> journal_paths();
+std::vector<crash_path> in_place_paths();
 
 // The data folder of every path, Windows form and native.
 inline constexpr const char* data_folder = "C:\\DATA";

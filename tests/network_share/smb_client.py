@@ -6,6 +6,7 @@
 #   lock START LENGTH    an exclusive byte-range lock on the open file, as a
 #                        program that locks the record it edits takes it
 #   unlock START LENGTH  gives that lock back
+#   write START TEXT     writes TEXT (no blanks) at START through the open handle
 #   read PATH            the whole open file, read through its handle, into PATH
 #   fetch NAME PATH      the whole file, opened anew, read and closed, into PATH
 #   close                closes the open file
@@ -73,6 +74,9 @@ def main():
                          if words[0] == 'lock' else smb2.SMB2_LOCKFLAG_UNLOCK)
                 status = lock_request(conn, tree, fid, int(words[1]), int(words[2]), flags)
                 print('ok' if status == 0 else 'refused 0x%08x' % status, flush=True)
+            elif words[0] == 'write':
+                written = client.writeFile(tree, fid, words[2].encode('latin-1'), int(words[1]))
+                print('ok %d' % written, flush=True)
             elif words[0] == 'read':
                 data = read_whole(client, tree, fid)
                 with open(words[1], 'wb') as out:

@@ -178,6 +178,43 @@ TEST_F(smb_share_test, a_record_another_computer_holds_locked_is_refused_at_once
   QFile::remove(server->path(QStringLiteral("seen.bin")));
 }
 
+TEST_F(smb_share_test, a_marks_save_keeps_the_file_in_which_another_computer_holds_a_record_locked) {
+  // On the server's own disk the rename is not refused; the server holds
+  // the client's record lock as a lock of its own on the table.
+  smb_client client(*server);
+  ASSERT_TRUE(client.ready());
+  ASSERT_EQ(client.command(QStringLiteral("open ") + k_table), QStringLiteral("ok"));
+  ASSERT_EQ(client.command(QStringLiteral("lock %1 %2").arg(record_start(1)).arg(k_record)),
+            QStringLiteral("ok"));
+  {
+    // Smit's and Jansen's marks change, and a learner is added.
+    dbf_table t(table, dbf_table::access::read_write);
+    QByteArray smit = t.record_bytes(0), jansen = t.record_bytes(3);
+    smit.replace(17, 5, "61   ");
+    jansen.replace(17, 5, "62   ");
+    QByteArray added = t.blank_record();
+    added.replace(1, 4, "   4");
+    added.replace(5, 12, "Venter      ");
+    static_cast<void>(t.replace_records({{0, smit}, {3, jansen}}, {added}));
+  }
+  // The client then writes Botha's mark through the handle it holds, and
+  // gives the record back: its write is in the table with the save's.
+  ASSERT_TRUE(client.command(QStringLiteral("write %1 88").arg(record_start(1) + 17))
+                  .startsWith(QLatin1String("ok")));
+  ASSERT_EQ(client.command(QStringLiteral("unlock %1 %2").arg(record_start(1)).arg(k_record)),
+            QStringLiteral("ok"));
+  ASSERT_EQ(client.command(QStringLiteral("close")), QStringLiteral("ok"));
+  const dbf_table after(table, dbf_table::access::read_only);
+  QStringList marks;
+  for (std::uint32_t r = 0; r < after.record_count(); ++r)
+    marks << QString::fromLatin1(after.record_bytes(r).mid(5, 12)).trimmed() + QLatin1Char('=') +
+                 QString::fromLatin1(after.record_bytes(r).mid(17, 5)).trimmed();
+  EXPECT_EQ(marks,
+            (QStringList{QStringLiteral("Smit=61"), QStringLiteral("Botha=88"), QStringLiteral("Weg=10"),
+                         QStringLiteral("Jansen=62"), QStringLiteral("Venter=")}));
+  EXPECT_EQ(QDir(server->folder()).entryList(QDir::Files), QStringList{k_table});
+}
+
 // A second process of the engine, holding the table open for writing.
 class engine_writer {
  public:

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/drive_map.h"
 #include "platform/ui/window_registry.h"
+#include "platform/win_path.h"
 #include "shell/manuals.h"
 #include "shell/side_windows.h"
 #include "shell/suite_programs.h"

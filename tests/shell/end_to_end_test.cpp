@@ -11,6 +11,7 @@
 #include "platform/form_timer.h"
 #include "platform/record_layouts.h"
 #include "platform/ui/window_registry.h"
+#include "platform/win_path.h"
 #include "shell/frm_message.h"
 #include "shell/menu_passwords.h"
 #include "shell/menu_windows.h"

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/numbered_files.h"
+#include "platform/win_path.h"
 
 namespace km::test {
 

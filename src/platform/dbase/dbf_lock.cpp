@@ -41,55 +41,6 @@ file_key key_of(int fd) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-struct flock byte_range(short type, qint64 start, qint64 length) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = off_t(start);
-  fl.l_len = off_t(length);
-  return fl;
-}
-
-// Sets a lock on `length` bytes (one by default), preferring the lock of the open file description
-// (which closing another descriptor of the file in this process does not
-// drop, and which meets the locks of other open files in this process).
-int set_lock(int fd, short type, qint64 offset, bool& ofd, qint64 length = 1) {
-  struct flock fl = byte_range(type, offset, length);
-  int r;
-#ifdef F_OFD_SETLK
-  if (ofd) {
-    do {
-      r = ::fcntl(fd, F_OFD_SETLK, &fl);
-    } while (r < 0 && errno == EINTR);
-    if (r == 0 || errno != EINVAL) return r;
-    ofd = false;
-  }
-#else
-  ofd = false;
-#endif
-  do {
-    r = ::fcntl(fd, F_SETLK, &fl);
-  } while (r < 0 && errno == EINTR);
-  return r;
-}
-
-bool refused_as_held(int e) { return e == EAGAIN || e == EACCES; }
-
-// True when a lock of another open file or process covers any of the bytes
-// (a write lock is asked about, so read locks count too).
-bool bytes_locked(int fd, qint64 start, qint64 length) {
-  struct flock fl = byte_range(F_WRLCK, start, length);
-  bool asked = false;
-#ifdef F_OFD_GETLK
-  asked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0;
-#endif
-  if (!asked) {
-    fl = byte_range(F_WRLCK, start, length);
-    if (::fcntl(fd, F_GETLK, &fl) != 0) return false;  // no answer: nothing known to be in the way
-  }
-  return fl.l_type != F_UNLCK;
-}
-
 dbf_lock_request& lock_request() {
   static dbf_lock_request request;
   return request;
@@ -101,7 +52,7 @@ const reset_step drop_lock_request_at_reset{reset_stage::values, [] { lock_reque
 // Asks for the write lock on the descriptor: 0 or the errno of the refusal.
 int request_write_lock(int fd, bool& ofd) {
   if (lock_request()) return lock_request()(fd);
-  return set_lock(fd, F_WRLCK, dbf_table_lock_offset, ofd) == 0 ? 0 : errno;
+  return set_byte_lock(fd, F_WRLCK, dbf_table_lock_offset, ofd) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -118,7 +69,7 @@ dbf_write_lock& dbf_write_lock::operator=(dbf_write_lock&& o) noexcept {
 
 dbf_write_lock::~dbf_write_lock() { release(); }
 
-dbf_write_lock dbf_write_lock::acquire(const dbf_io::file_handle& file, const QString& what) {
+dbf_write_lock dbf_write_lock::acquire(const file_handle& file, const QString& what) {
   const file_key key = key_of(file.fd());
   dbf_write_lock lock;
   if (key == file_key{}) throw dbf_locks_refused(what);
@@ -134,7 +85,7 @@ dbf_write_lock dbf_write_lock::acquire(const dbf_io::file_handle& file, const QS
   if (h.fd < 0) throw dbf_locks_refused(what);
   if (const int e = request_write_lock(h.fd, h.ofd); e != 0) {
     ::close(h.fd);
-    if (refused_as_held(e))
+    if (lock_held_elsewhere(e))
       throw dbf_error(
           dbf_error_kind::in_use,
           QStringLiteral("Table '%1' is in use: another program has it open for writing").arg(what));
@@ -151,7 +102,7 @@ void dbf_write_lock::release() {
   std::lock_guard guard(registry_mutex());
   auto& reg = registry();
   if (auto it = reg.find(key_); it != reg.end() && --it->second.writers == 0) {
-    set_lock(it->second.fd, F_UNLCK, dbf_table_lock_offset, it->second.ofd);
+    set_byte_lock(it->second.fd, F_UNLCK, dbf_table_lock_offset, it->second.ofd);
     ::close(it->second.fd);
     reg.erase(it);
   }
@@ -172,18 +123,17 @@ bool dbf_locked_by_other_process(const QString& native_path) {
   }
   const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool locked = bytes_locked(fd, dbf_table_lock_offset, 1);
+  const bool locked = bytes_locked_elsewhere(fd, dbf_table_lock_offset, 1);
   ::close(fd);
   return locked;
 }
 
-dbf_lock_result try_table_lock(int fd) {
-  bool ofd = true;
-  if (set_lock(fd, F_WRLCK, dbf_table_lock_offset, ofd) == 0) return dbf_lock_result::locked;
-  return refused_as_held(errno) ? dbf_lock_result::held_by_another : dbf_lock_result::refused;
+bool dbf_bytes_locked_by_another(const file_handle& file) {
+  return bytes_locked_elsewhere(file.fd(), 0, dbf_table_lock_offset) ||
+         bytes_locked_elsewhere(file.fd(), dbf_table_lock_offset + 1, 0);
 }
 
-dbf_record_lock::dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t record, qint64 data_start,
+dbf_record_lock::dbf_record_lock(const file_handle& file, std::uint32_t record, qint64 data_start,
                                  qint64 length, const QString& what, std::uint32_t count)
     : offset_(dbf_record_lock_offset(record)), count_(qint64(count)) {
   const auto in_use = [&] {
@@ -192,22 +142,22 @@ dbf_record_lock::dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t 
                          .arg(what)
                          .arg(qint64(record) + 1));
   };
-  if (set_lock(file.fd(), F_WRLCK, offset_, ofd_, count_) == 0)
+  if (set_byte_lock(file.fd(), F_WRLCK, offset_, ofd_, count_) == 0)
     fd_ = file.fd();
-  else if (refused_as_held(errno))
+  else if (lock_held_elsewhere(errno))
     throw in_use();
-  if (bytes_locked(file.fd(), data_start, length)) {
+  if (bytes_locked_elsewhere(file.fd(), data_start, length)) {
     if (fd_ >= 0)
-      set_lock(fd_, F_UNLCK, offset_, ofd_, count_);  // no destructor runs for a throwing constructor
+      set_byte_lock(fd_, F_UNLCK, offset_, ofd_, count_);  // no destructor runs for a throwing constructor
     throw in_use();
   }
 }
 
 dbf_record_lock::~dbf_record_lock() {
-  if (fd_ >= 0) set_lock(fd_, F_UNLCK, offset_, ofd_, count_);
+  if (fd_ >= 0) set_byte_lock(fd_, F_UNLCK, offset_, ofd_, count_);
 }
 
-void check_records_free(const dbf_io::file_handle& file, const std::vector<std::uint32_t>& records,
+void check_records_free(const file_handle& file, const std::vector<std::uint32_t>& records,
                         qint64 header_length, qint64 record_length, const QString& what) {
   if (records.empty()) return;
   const auto [low, high] = std::minmax_element(records.begin(), records.end());
@@ -236,7 +186,7 @@ void release_every_lock() {
   std::lock_guard guard(registry_mutex());
   for (auto& entry : registry()) {
     bool ofd = entry.second.ofd;
-    set_lock(entry.second.fd, F_UNLCK, dbf_table_lock_offset, ofd);
+    set_byte_lock(entry.second.fd, F_UNLCK, dbf_table_lock_offset, ofd);
     ::close(entry.second.fd);
   }
   registry().clear();

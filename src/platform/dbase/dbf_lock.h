@@ -29,12 +29,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_locks.h"
 #include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
+#include "platform/file_handle.h"
 
 namespace km::platform {
 
-constexpr qint64 dbf_table_lock_offset = 1'000'000'000;
+// The byte the file layer's whole-file writes lock on their temporaries.
+constexpr qint64 dbf_table_lock_offset = whole_file_lock_offset;
 // The lock of a record, numbered from 0 as the engine counts records.
 constexpr qint64 dbf_record_lock_offset(std::uint32_t record) { return dbf_table_lock_offset + 1 + record; }
 
@@ -61,7 +63,7 @@ class dbf_write_lock {
   // holds. Throws dbf_error in_use when another process holds it, and
   // dbf_locks_refused when the file system refuses locks: a table is never
   // written without its lock.
-  static dbf_write_lock acquire(const dbf_io::file_handle& file, const QString& what);
+  static dbf_write_lock acquire(const file_handle& file, const QString& what);
 
   bool held() const { return key_.first != 0 || key_.second != 0; }
   void release();
@@ -80,7 +82,7 @@ class dbf_write_lock {
 // calls, not a few each; the refusal then names the first record.
 class dbf_record_lock {
  public:
-  dbf_record_lock(const dbf_io::file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
+  dbf_record_lock(const file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
                   const QString& what, std::uint32_t count = 1);
   ~dbf_record_lock();
   dbf_record_lock(const dbf_record_lock&) = delete;
@@ -99,7 +101,7 @@ class dbf_record_lock {
 // once where nothing lies in it, record by record only where something
 // does, so a record between them that another program holds does not
 // refuse the others. Throws dbf_error in_use naming the first record held.
-void check_records_free(const dbf_io::file_handle& file, const std::vector<std::uint32_t>& records,
+void check_records_free(const file_handle& file, const std::vector<std::uint32_t>& records,
                         qint64 header_length, qint64 record_length, const QString& what);
 
 // The request for the table lock on a descriptor: 0 when it is granted,
@@ -113,8 +115,15 @@ void set_dbf_lock_request(dbf_lock_request request);
 // outside the counted writers (a replacement's temporary file, a leftover
 // being settled): locked, held by another (process or open file), or
 // refused by the file system. The lock goes with the descriptor.
-enum class dbf_lock_result { locked, held_by_another, refused };
-dbf_lock_result try_table_lock(int fd);
+using dbf_lock_result = byte_lock_result;
+inline dbf_lock_result try_table_lock(int fd) { return try_whole_file_lock(fd); }
+
+// True when another process, or another open file of this one, holds a
+// lock on any byte of the table but its table lock: on its header or
+// records (a program that locks the data it edits), or on the lock of a
+// record (a program editing that record). A file server holds the locks of
+// its clients so on its own disk.
+bool dbf_bytes_locked_by_another(const file_handle& file);
 
 // True when a process other than this one holds the table lock of the file
 // at the native path (false when the file cannot be opened).

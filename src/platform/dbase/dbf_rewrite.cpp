@@ -8,6 +8,7 @@
 #include "platform/dbase/dbf_file_io.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_undo_journal.h"
 #include "platform/dbase/dbt_memo.h"
 #include "platform/dbase/little_endian.h"
 
@@ -162,6 +163,22 @@ void rebuild_dbf_table_from_records(const QString& table_path, const QString& te
   dbf_io::replace_files(files);
 }
 
+namespace {
+
+// A table another program holds a lock on keeps its file (the lock holder
+// writes into the file it has open): it is written anew in place under the
+// undo journal. Any other table is replaced whole.
+void replace_table_bytes(const dbf_table& table, const QByteArray& bytes) {
+  const dbf_io::file_handle file = dbf_io::open_existing(table.path(), true, table.name());
+  if (dbf_bytes_locked_by_another(file)) {
+    rewrite_table_in_place(table.path(), file, table.header(), bytes, table.name());
+    return;
+  }
+  dbf_io::replace_files({{table.path(), bytes}});
+}
+
+}  // namespace
+
 void rewrite_dbf_records(const QString& native_path, const dbf_record_change& change) {
   const dbf_table table(native_path, dbf_table::access::read_write);
   const int length = table.header().record_length;
@@ -178,7 +195,7 @@ void rewrite_dbf_records(const QString& native_path, const dbf_record_change& ch
     ++count;
   }
   records.append(k_end_marker);
-  dbf_io::replace_files({{native_path, header_with(table, count) + records}});
+  replace_table_bytes(table, header_with(table, count) + records);
 }
 
 void pack_dbf_table(const QString& native_path) { rewrite_dbf_records(native_path, {}); }
@@ -225,7 +242,7 @@ void reorder_dbf_records(const QString& native_path, const std::vector<std::uint
     if (progress) progress(placed, live_count);
   }
   records.append(k_end_marker);
-  dbf_io::replace_files({{native_path, header_with(table, count) + records}});
+  replace_table_bytes(table, header_with(table, count) + records);
 }
 
 }  // namespace km::platform

@@ -8,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_field_codec.h"
+#include "platform/dbase/dbf_undo_journal.h"
 #include "platform/dbase/little_endian.h"
 
 namespace km::platform {
@@ -53,6 +54,7 @@ dbf_header checked_header(const dbf_io::file_handle& f, const QString& name, QBy
 dbf_table::dbf_table(const QString& native_path, access mode, const QString& memo_path)
     : path_(native_path), name_(QFileInfo(native_path).fileName()), writable_(mode == access::read_write) {
   dbf_io::remove_stale_temporaries(path_);
+  static_cast<void>(settle_dbf_undo_journal(path_));
   try {
     file_ = dbf_io::open_existing(path_, writable_, name_);
   } catch (const dbf_error& e) {
@@ -63,7 +65,14 @@ dbf_table::dbf_table(const QString& native_path, access mode, const QString& mem
     checked_header(dbf_io::open_existing(path_, false, name_), name_, bytes);
     throw;
   }
-  if (writable_) lock_ = dbf_write_lock::acquire(file_, name_);
+  if (writable_) {
+    lock_ = dbf_write_lock::acquire(file_, name_);
+    // A change written in place that could not be taken back is not
+    // written over.
+    if (dbf_undo_journal_left(path_))
+      throw dbf_error(dbf_error_kind::in_use,
+                      QStringLiteral("Table '%1' is in use: another change of it is unfinished").arg(name_));
+  }
   header_ = checked_header(file_, name_, header_bytes_);
   window_capacity_ = std::uint32_t(std::max<qint64>(1, k_window_bytes / header_.record_length));
   for (int i = 0; i < field_count(); ++i)  // with two fields of one name, the first is found
@@ -321,6 +330,14 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   bytes.append(k_end_marker);
 
   release_append_range();  // it lies on the file about to be replaced
+  // Another program that holds a lock on the table's bytes (a record it
+  // edits; a file server holds its clients' locks so) goes on writing into
+  // the file it has open: a replaced file would take its writes away
+  // unseen. The records are then written in place under the undo journal.
+  if (dbf_bytes_locked_by_another(file_)) {
+    end_lock.reset();
+    return write_in_place(changed, appended);
+  }
   dbf_io::file_handle replaced;
   try {
     dbf_io::replace_files({{path_, bytes}}, &replaced);
@@ -346,11 +363,28 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
 
 std::uint32_t dbf_table::write_in_place(const std::vector<std::pair<std::uint32_t, QByteArray>>& changed,
                                         const std::vector<QByteArray>& appended) {
-  for (const auto& [record, bytes] : changed) write_changes(record, record_bytes(record), bytes);
+  std::vector<std::uint32_t> records;
+  for (const auto& change : changed) records.push_back(change.first);
+  dbf_undo_journal journal(path_, file_, header_, records, name_);
+  const dbf_header header_before = header_;
+  const QByteArray header_bytes_before = header_bytes_;
   std::uint32_t first_new = header_.record_count;
-  for (std::size_t i = 0; i < appended.size(); ++i) {
-    const std::uint32_t record = append(appended[i]);
-    if (i == 0) first_new = record;
+  try {
+    for (const auto& [record, bytes] : changed) write_changes(record, record_bytes(record), bytes);
+    for (std::size_t i = 0; i < appended.size(); ++i) {
+      const std::uint32_t record = append(appended[i]);
+      if (i == 0) first_new = record;
+    }
+    dbf_io::sync_file(file_, name_);
+    journal.finish();
+  } catch (const dbf_error&) {
+    // The old bytes go back now; where that fails too, the journal stays
+    // and the next opening takes the change back.
+    static_cast<void>(journal.roll_back(file_));
+    header_ = header_before;
+    header_bytes_ = header_bytes_before;
+    window_count_ = 0;
+    throw;
   }
   return first_new;
 }

@@ -38,7 +38,9 @@ class dbf_table {
   // Opens and checks the table and its memo file (memo_path, or when that
   // is empty the file of the same base name with extension .dbt, matched
   // case-insensitively). What unfinished replacements left beside the
-  // table is settled first (dbf_io::remove_stale_temporaries). Throws dbf_error: not_found, unreadable,
+  // table is settled first (dbf_io::remove_stale_temporaries), and a change
+  // written in place that never finished is taken back
+  // (settle_dbf_undo_journal). Throws dbf_error: not_found, unreadable,
   // bad_format (damaged table, missing memo file, a memo pointer past the
   // memo file), in_use, read_only, disk_error.
   dbf_table(const QString& native_path, access mode, const QString& memo_path = {});
@@ -109,8 +111,12 @@ class dbf_table {
   // held. Records another writer of this process appended meanwhile are
   // taken in first. Returns the number of the first appended record.
   // Where the table cannot be replaced because another computer has it
-  // open (a network share refuses the rename), the records are written in
-  // place one by one instead, as write_changes and append write them.
+  // open (a network share refuses the rename), or another program holds a
+  // lock on its bytes (on the file server's own disk, the server holds its
+  // clients' record locks so), the records are written in place one by
+  // one instead, as write_changes and append write them, under an undo
+  // journal (dbf_undo_journal.h): a failure part way puts the old bytes
+  // back, and a kill is taken back at the next opening.
   // Throws read_only, in_use (another program holds a changed record or
   // the end of the table locked: nothing is written), other (a record of
   // another length, or past the last, before anything is written), or

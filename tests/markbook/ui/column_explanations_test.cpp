@@ -13,6 +13,7 @@
 #include "pboek_opstel_fixture.h"
 #include "platform/drive_map.h"
 #include "platform/model/rich_text/rtf_format.h"
+#include "platform/win_path.h"
 #include "printing/printing_fixture.h"
 
 namespace km::test {

@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/html_device.h"
@@ -176,6 +178,53 @@ TEST_F(pdf_test, a_printed_file_has_its_folder_flushed_after_it_is_put_in_place)
     set_file_fault_hook({});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(flushed, QStringList{QDir(dir.path()).absolutePath()});
+  }
+}
+
+// Every step of putting a printed file in place goes through the file
+// layer's hook: its bytes are written and flushed before the rename, and a
+// rename that fails leaves the old file and nothing beside it.
+TEST_F(pdf_test, a_printed_file_is_written_flushed_and_renamed_through_the_file_layer) {
+  struct output_case {
+    const char* name;
+    std::function<std::shared_ptr<print_device>(const QString&)> device;
+  };
+  const output_case cases[] = {
+      {"report.pdf", [](const QString& path) { return pdf_device::to_file(path); }},
+      {"report.html", [](const QString& path) { return std::make_shared<html_device>(path); }},
+  };
+  for (const output_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = QDir(dir.path()).absoluteFilePath(QLatin1String(c.name));
+    QStringList steps;
+    set_file_fault_hook([&](file_step step, const QString& at) {
+      if (at == path && (step == file_step::write || step == file_step::sync || step == file_step::rename))
+        steps << QString::number(int(step));
+    });
+    printer_object p(c.device(path));
+    p.print("Stepped");
+    EXPECT_TRUE(p.end_doc());
+    EXPECT_EQ(steps,
+              (QStringList{QString::number(int(file_step::write)), QString::number(int(file_step::sync)),
+                           QString::number(int(file_step::rename))}));
+
+    // The disk fails the rename: the old file stays, and no temporary.
+    set_file_fault_hook([&](file_step step, const QString& at) {
+      if (step == file_step::rename && at == path) throw file_error(file_error::kind::disk_full, at);
+    });
+    const QByteArray old = [&] {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    printer_object again(c.device(path));
+    again.print("Not written");
+    EXPECT_FALSE(again.end_doc());
+    set_file_fault_hook({});
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.name)});
+    QFile::remove(path);
   }
 }
 

@@ -41,6 +41,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/system_info.h"
 #include "platform/ui/window_registry.h"
+#include "platform/win_path.h"
 #include "support/fixed_system_info.h"
 #include "support/reset_cases.h"
 #include "support/safe_services.h"

@@ -1,17 +1,10 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
-#include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_file_io.h"
 #include "platform/dialog_language.h"
-#include "platform/folder_listing_cache.h"
+#include "platform/file_replacement.h"
 #include "platform/model/workbook/workbook.h"
 #include "platform/model/workbook/xlsx_writer.h"
 #include "platform/win_path.h"
@@ -22,24 +15,6 @@ namespace {
 
 QString language_text(const char* afrikaans, const char* english) {
   return in_language(current_dialog_language(), QString::fromUtf8(afrikaans), QString::fromUtf8(english));
-}
-
-QString system_text(int error_number) { return QString::fromLocal8Bit(std::strerror(error_number)); }
-
-// Flushes the written workbook to the disk before it replaces the old one.
-bool synced(const QByteArray& path) {
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool done = ::fsync(fd) == 0;
-  ::close(fd);
-  return done;
-}
-
-// The new file keeps the access rights of the file it replaces.
-void keep_mode(const QByteArray& from_target, const QByteArray& to_temporary) {
-  struct stat st {};
-  if (::stat(from_target.constData(), &st) == 0 && S_ISREG(st.st_mode))
-    ::chmod(to_temporary.constData(), st.st_mode & 07777);
 }
 
 }  // namespace
@@ -56,18 +31,17 @@ bool workbook::save(const QString& win_path, QString& error) const {
   // What killed saves of this workbook left beside it goes first; the new
   // temporary stays locked while it is written, so that no other save's
   // clean-up takes it.
-  dbf_io::remove_stale_temporaries(native);
+  remove_replacement_leftovers(native);
   QString temporary;
-  dbf_io::file_handle held;
+  file_handle held;
   try {
-    held = dbf_io::create_temporary_beside(native, temporary);
-  } catch (const dbf_error& e) {
+    held = create_temporary_beside(native, temporary);
+  } catch (const replace_error& e) {
     error = language_text("Die werkboek kon nie geskryf word nie: ", "The workbook could not be written: ") +
-            e.text();
+            e.reason();
     return false;
   }
   const QByteArray temporary_bytes = QFile::encodeName(temporary);
-  const QByteArray target_bytes = QFile::encodeName(native);
 
   std::vector<const worksheet*> sheets;
   for (const auto& s : sheets_) sheets.push_back(s.get());
@@ -78,17 +52,14 @@ bool workbook::save(const QString& win_path, QString& error) const {
             reason;
     return false;
   }
-  keep_mode(target_bytes, temporary_bytes);
-  if (!synced(temporary_bytes) || std::rename(temporary_bytes.constData(), target_bytes.constData()) != 0) {
-    const int failure = errno;
-    ::unlink(temporary_bytes.constData());
+  try {
+    put_temporary_in_place(held, temporary, native);
+  } catch (const replace_error& e) {
     error = language_text("Die nuwe werkboek kon nie die lêer vervang nie: ",
                           "The new workbook could not replace the file: ") +
-            system_text(failure);
+            e.reason();
     return false;
   }
-  folder_listing::note_created(native);
-  dbf_io::sync_folder_of(native);
   return true;
 }
 

@@ -3,12 +3,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtMath>
 #include <cmath>
 
+#include "platform/file_replacement.h"
 #include "platform/model/print/font_mapping.h"
-#include "platform/sync_file.h"
 
 namespace km::platform {
 
@@ -144,17 +143,13 @@ bool html_device::write(const print_document& document, print_error& error) {
     error = {print_error::kind::folder_not_writable, folder, {}};
     return false;
   }
-  QSaveFile file(file_path_);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = {print_error::kind::file_not_writable, file_path_, file.errorString()};
+  // Written whole beside the target and renamed over it.
+  try {
+    replace_whole_file(file_path_, document_html(document).toUtf8());
+  } catch (const replace_error& e) {
+    error = {print_error::kind::file_not_writable, file_path_, e.reason()};
     return false;
   }
-  const QByteArray html = document_html(document).toUtf8();
-  if (file.write(html) != html.size() || !file.commit()) {
-    error = {print_error::kind::file_not_writable, file_path_, file.errorString()};
-    return false;
-  }
-  sync_folder_of(file_path_);  // the new name outlasts a power cut
   output_path_ = file_path_;
   return true;
 }

@@ -1,15 +1,15 @@
 #include "platform/ui/printer/pdf_device.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "platform/clock.h"
-#include "platform/sync_file.h"
+#include "platform/file_replacement.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/page_painter.h"
 
@@ -70,15 +70,14 @@ bool pdf_device::write(const print_document& document, print_error& error) {
 }
 
 bool write_pdf_file(const print_document& document, const QString& path, print_error& error) {
-  // Written to a temporary file beside the target and renamed over it once
-  // complete, so a failed print never leaves half a file.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    const bool folder_missing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();
-    error = {folder_missing ? print_error::kind::folder_not_writable : print_error::kind::file_not_writable,
-             folder_missing ? QFileInfo(path).absolutePath() : path, file.errorString()};
+  // Made in memory, then written whole beside the target and renamed over
+  // it, so a failed print never leaves half a file.
+  if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+    error = {print_error::kind::folder_not_writable, QFileInfo(path).absolutePath(), {}};
     return false;
   }
+  QBuffer file;
+  file.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&file);
     writer.setResolution(int(twips_per_inch));
@@ -89,7 +88,6 @@ bool write_pdf_file(const print_document& document, const QString& path, print_e
     writer.setPageLayout(sheet_layout(first));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      file.cancelWriting();
       error = {print_error::kind::file_not_writable, path, QStringLiteral("The PDF writer could not start.")};
       return false;
     }
@@ -103,11 +101,12 @@ bool write_pdf_file(const print_document& document, const QString& path, print_e
     }
     painter.end();
   }
-  if (!file.commit()) {
-    error = {print_error::kind::file_not_writable, path, file.errorString()};
+  try {
+    replace_whole_file(path, file.data());
+  } catch (const replace_error& e) {
+    error = {print_error::kind::file_not_writable, path, e.reason()};
     return false;
   }
-  sync_folder_of(path);  // the new name outlasts a power cut
   return true;
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// The undo journal of a table written in place. Where a table cannot be
+// replaced whole (another computer holds it open, or another program holds
+// a lock on its bytes), its records are written in place one by one; before
+// the first is written, the old bytes of every record about to be
+// overwritten, the header's date and record count and the bytes after the
+// last record are kept in a journal beside the table ("<table file>.undo",
+// written whole, flushed and renamed into place), which the writer holds
+// locked while it writes. Once the table's new bytes are flushed the journal
+// goes. A write that fails part way puts the old bytes back at once; one
+// that was killed is taken back when the table is next opened, so a table
+// holds either the whole change or none of it.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/dbase/dbf_header.h"
+#include "platform/file_handle.h"
+
+namespace km::platform {
+
+// The journal of the table at table_path.
+QString dbf_undo_journal_path(const QString& table_path);
+
+class dbf_undo_journal {
+ public:
+  // Keeps what the change of the records (numbered from 0) and of the
+  // records appended after them will overwrite in the table open on
+  // `table`, whose header is `header`. Throws dbf_error: disk_error when
+  // the journal cannot be written, in_use when another writer's journal is
+  // there.
+  dbf_undo_journal(const QString& table_path, const file_handle& table, const dbf_header& header,
+                   const std::vector<std::uint32_t>& records, const QString& what);
+  dbf_undo_journal(const dbf_undo_journal&) = delete;
+  dbf_undo_journal& operator=(const dbf_undo_journal&) = delete;
+  // A journal neither finished nor rolled back stays for the next opening.
+  ~dbf_undo_journal() = default;
+
+  // The change is in the table and flushed: the journal goes. Throws
+  // dbf_error disk_error when it cannot be removed (the change is then
+  // taken back by roll_back or the next opening, so the two agree).
+  void finish();
+
+  // Puts the old bytes back in the table, flushes it and removes the
+  // journal. False when that failed: the journal stays, and the next
+  // opening of the table takes the change back.
+  [[nodiscard]] bool roll_back(const file_handle& table);
+
+ private:
+  QString table_path_;
+  QString path_;
+  QString what_;
+  QByteArray bytes_;
+  file_handle held_;  // the journal, locked while it is in use
+};
+
+// Writes the table open on `table` (its header `header`) anew in place:
+// `bytes` from the start of the file, the file cut to their length, under
+// an undo journal of every record, as a table another program holds locked
+// is written whole. Throws dbf_error (disk_error, in_use) with the table
+// as it was.
+void rewrite_table_in_place(const QString& table_path, const file_handle& table, const dbf_header& header,
+                            const QByteArray& bytes, const QString& what);
+
+// Settles a journal that a writer left beside the table at table_path (it
+// was killed, or the machine stopped, while writing in place): when no
+// process holds it, the table gets its old bytes back and the journal goes;
+// a journal of another generation of the table (the file was replaced
+// since, or holds another layout) just goes. True when a change was taken back. Failures are passed
+// over: the journal then stays (dbf_undo_journal_left says so).
+bool settle_dbf_undo_journal(const QString& table_path);
+
+// True when a journal is beside the table.
+bool dbf_undo_journal_left(const QString& table_path);
+
+}  // namespace km::platform

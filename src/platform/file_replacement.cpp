@@ -1,0 +1,406 @@
+#include "platform/file_replacement.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "platform/byte_locks.h"
+#include "platform/folder_listing_cache.h"
+#include "platform/name_case.h"
+#include "platform/sync_file.h"
+
+namespace km::platform {
+
+namespace {
+
+QByteArray native_name(const QString& path) { return QFile::encodeName(path); }
+
+bool refused_access(int e) { return e == EACCES || e == EPERM; }
+
+[[noreturn]] void fail_replacement(const QString& what, const QString& doing, int e) {
+  const file_error::kind k = e == ENOSPC                       ? file_error::kind::disk_full
+                             : refused_access(e) || e == EROFS ? file_error::kind::permission_denied
+                                                               : file_error::kind::other;
+  throw replace_error(
+      k, what, QStringLiteral("%1 '%2': %3").arg(doing, what, QString::fromLocal8Bit(std::strerror(e))));
+}
+
+// All the bytes from the start of the file (a `write` step named by what).
+void write_whole(const file_handle& f, const QByteArray& bytes, const QString& what) {
+  if (!file_step_allowed(file_step::write, what, ENOSPC))
+    fail_replacement(what, QStringLiteral("Cannot write"), ENOSPC);
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::pwrite(f.fd(), bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      fail_replacement(what, QStringLiteral("Cannot write"), errno);
+    }
+    if (w == 0) fail_replacement(what, QStringLiteral("Cannot write"), ENOSPC);  // never spin
+    done += w;
+  }
+}
+
+void flush_whole(const file_handle& f, const QString& what) {
+  try {
+    sync_open_file(f.fd(), what);
+  } catch (const file_error& e) {
+    fail_replacement(what, QStringLiteral("Cannot write"),
+                     e.which() == file_error::kind::disk_full ? ENOSPC : EIO);
+  }
+}
+
+// 0 on success, -1 with errno set on failure, as ::rename; a fault a test
+// injects through the hook fails it as file_faults.h tells. Our own renames
+// and removals are told to the listings the name lookup keeps, so a lookup
+// sees them at once.
+[[nodiscard]] int rename_for_replacement(const QString& from, const QString& to, file_step step) {
+  try {
+    check_file_fault(step, to);
+  } catch (const file_error& e) {
+    // The refusals a file server gives to the rename of a file another
+    // client has open, as the system reports them; anything else is an
+    // input or output error.
+    errno = e.which() == file_error::kind::file_already_open   ? EBUSY
+            : e.which() == file_error::kind::permission_denied ? EACCES
+                                                               : EIO;
+    return -1;
+  }
+  if (::rename(native_name(from).constData(), native_name(to).constData()) != 0) return -1;
+  folder_listing::note_removed(from);
+  folder_listing::note_created(to);
+  return 0;
+}
+
+// Removes a file a replacement made or replaced; a failure is passed over
+// by every caller (the file is a leftover that the next writer settles).
+void remove_for_replacement(const QString& path) {
+  if (file_step_allowed(file_step::remove, path, EIO) && ::unlink(native_name(path).constData()) == 0)
+    folder_listing::note_removed(path);
+}
+
+QString replacement_tag() {
+  return QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+QString tagged_name(const QString& path, const QString& tag, const char* suffix) {
+  return path + QLatin1Char('.') + tag + QLatin1Char('.') + QLatin1String(suffix);
+}
+
+bool path_exists(const QString& path) {
+  struct stat st {};
+  return ::lstat(native_name(path).constData(), &st) == 0;
+}
+
+// The new bytes of one file, written under a temporary name beside it.
+struct staged_file {
+  QString target;
+  QString temp;
+  QString aside;  // the old file kept under this name until the last rename ("": none kept)
+  file_handle handle;
+};
+
+// Creates the temporary files of one replacement, all named with one tag,
+// so that the files of one replacement can be told from those of another,
+// and locks them. Returns false when a name was taken or a file could not
+// be locked (the caller tries another tag).
+bool create_temporaries(std::vector<staged_file>& staged, const QString& tag) {
+  for (staged_file& s : staged) {
+    const QString temp = tagged_name(s.target, tag, "tmp");
+    const int fd = open_native_file(temp, O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0) {
+      const int e = errno;
+      if (e == EEXIST) return false;
+      fail_replacement(s.target, QStringLiteral("Cannot write a temporary file beside"), e);
+    }
+    file_handle h(fd);
+    // The temporary is locked for as long as it exists, so a cleaner leaves
+    // it alone (where the file system refuses locks, no cleaner can take it
+    // either). A cleaner may have taken it between its creation and the
+    // lock (it then removes it): that name is given up.
+    struct stat st {};
+    if (try_whole_file_lock(fd) == byte_lock_result::held_by_another || ::fstat(fd, &st) != 0 ||
+        st.st_nlink == 0)
+      return false;
+    folder_listing::note_created(temp);
+    s.temp = temp;
+    s.handle = std::move(h);
+  }
+  return true;
+}
+
+// The new file keeps the permissions of the file it replaces. Passed over
+// when it fails: the new file then has the permissions of any new file of
+// the program, and its bytes are written all the same.
+void keep_permissions(const file_handle& temporary, const QString& target) {
+  struct stat old {};
+  if (::stat(native_name(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    static_cast<void>(::fchmod(temporary.fd(), old.st_mode & 07777));
+}
+
+// Keeps the present file under the aside name (a second link to it, or a
+// copy where the file system has no links), so it can be put back.
+void keep_aside(staged_file& s, const QString& tag) {
+  if (!path_exists(s.target)) return;
+  const QString aside = tagged_name(s.target, tag, "old");
+  if (!file_step_allowed(file_step::rename, aside, EIO) ||
+      ::link(native_name(s.target).constData(), native_name(aside).constData()) != 0) {
+    QFile old(s.target);
+    if (!old.open(QIODevice::ReadOnly)) fail_replacement(s.target, QStringLiteral("Cannot read"), EIO);
+    const QByteArray bytes = old.readAll();
+    if (bytes.size() != old.size()) fail_replacement(s.target, QStringLiteral("Cannot read"), EIO);
+    const int fd = open_native_file(aside, O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0) fail_replacement(s.target, QStringLiteral("Cannot keep a copy of"), errno);
+    folder_listing::note_created(aside);
+    s.aside = aside;  // from here on it is removed with the others
+    const file_handle copy(fd);
+    write_whole(copy, bytes, s.target);
+    flush_whole(copy, s.target);
+    return;
+  }
+  folder_listing::note_created(aside);
+  s.aside = aside;
+}
+
+// Undoes a replacement that failed before the renamed files were all in
+// place: each renamed file gets its old file back (or goes, when there was
+// none), every temporary goes, and so does every aside name whose file is
+// back in place (an old file that cannot be put back keeps its aside name).
+// False when an old file could not be put back.
+bool roll_back(std::vector<staged_file>& staged, std::size_t renamed, file_step rename_step) {
+  bool restored = true;
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    staged_file& s = staged[i];
+    if (!s.temp.isEmpty()) remove_for_replacement(s.temp);
+    if (i < renamed && !s.aside.isEmpty()) {
+      if (rename_for_replacement(s.aside, s.target, rename_step) != 0) {
+        restored = false;
+        continue;
+      }
+    } else if (i < renamed) {
+      remove_for_replacement(s.target);
+    } else if (!s.aside.isEmpty()) {
+      remove_for_replacement(s.aside);
+    }
+    s.temp.clear();
+    s.aside.clear();
+    static_cast<void>(s.handle.close());  // the temporary is gone: nothing of it is kept
+  }
+  return restored;
+}
+
+// A rename refused because another program (on a share: another computer)
+// has the file open: a server refuses it with a sharing violation or
+// access denied, which the system reports as these.
+bool refused_as_open_elsewhere(int e) { return e == EBUSY || e == ETXTBSY || e == EACCES; }
+
+// Creates the locked temporaries of one replacement under a fresh tag.
+QString stage_temporaries(std::vector<staged_file>& staged, file_step rename_step) {
+  for (int attempt = 0;; ++attempt) {
+    const QString tag = replacement_tag();
+    bool created = false;
+    try {
+      created = create_temporaries(staged, tag);
+    } catch (const replace_error&) {
+      static_cast<void>(roll_back(staged, 0, rename_step));
+      throw;
+    }
+    if (created) return tag;
+    static_cast<void>(roll_back(staged, 0, rename_step));  // nothing was renamed: nothing to put back
+    if (attempt == 20)
+      fail_replacement(staged.front().target, QStringLiteral("Cannot write a temporary file beside"), EEXIST);
+  }
+}
+
+// Renames the staged temporaries over their targets and flushes their
+// folders; a failure puts every file back as it was.
+void rename_into_place(std::vector<staged_file>& staged, const QString& tag, file_step rename_step) {
+  std::size_t renamed = 0;
+  try {
+    // Every file but the last is kept aside until the last is in place: a
+    // failure between the renames puts them back, so a set of files is
+    // never left with parts of two generations.
+    for (std::size_t i = 0; i + 1 < staged.size(); ++i) keep_aside(staged[i], tag);
+    for (; renamed < staged.size(); ++renamed) {
+      if (rename_for_replacement(staged[renamed].temp, staged[renamed].target, rename_step) == 0) continue;
+      const int e = errno;
+      if (refused_as_open_elsewhere(e))
+        throw replace_error(
+            file_error::kind::file_already_open, staged[renamed].target,
+            QStringLiteral("Cannot replace '%1': another program has it open").arg(staged[renamed].target));
+      fail_replacement(staged[renamed].target, QStringLiteral("Cannot replace"), e);
+    }
+    for (const staged_file& s : staged) sync_folder_of(s.target);
+  } catch (const replace_error& e) {
+    // "Nothing was changed" holds only when every file is back as it was.
+    if (roll_back(staged, renamed, rename_step) || e.which() != file_error::kind::file_already_open) throw;
+    fail_replacement(staged[renamed].target, QStringLiteral("Cannot replace"), EBUSY);
+  }
+  // An aside that cannot be removed is settled when the file is next
+  // written (its file is in place, so it goes then).
+  for (const staged_file& s : staged)
+    if (!s.aside.isEmpty()) remove_for_replacement(s.aside);
+}
+
+}  // namespace
+
+int open_native_file(const QString& path, int flags) {
+  if ((flags & O_ACCMODE) != O_RDONLY && !file_step_allowed(file_step::open_write, path, EIO)) return -1;
+  int fd;
+  do {
+    fd = ::open(native_name(path).constData(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files, file_step rename_step,
+                         file_handle* last_file) {
+  if (files.empty()) return;
+  std::vector<staged_file> staged(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) staged[i].target = files[i].first;
+  const QString tag = stage_temporaries(staged, rename_step);
+  try {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      keep_permissions(staged[i].handle, staged[i].target);
+      write_whole(staged[i].handle, files[i].second, staged[i].target);
+      flush_whole(staged[i].handle, staged[i].target);
+    }
+  } catch (const replace_error&) {
+    static_cast<void>(roll_back(staged, 0, rename_step));
+    throw;
+  }
+  rename_into_place(staged, tag, rename_step);
+  if (last_file) *last_file = std::move(staged.back().handle);
+}
+
+void replace_whole_file(const QString& native_path, const QByteArray& bytes) {
+  replace_whole_files({{native_path, bytes}});
+}
+
+file_handle create_temporary_beside(const QString& native_target, QString& temp_path) {
+  std::vector<staged_file> staged(1);
+  staged[0].target = native_target;
+  static_cast<void>(stage_temporaries(staged, file_step::rename));
+  temp_path = staged[0].temp;
+  return std::move(staged[0].handle);
+}
+
+void put_temporary_in_place(file_handle& temporary, const QString& temp_path, const QString& native_target) {
+  std::vector<staged_file> staged(1);
+  staged[0].target = native_target;
+  staged[0].temp = temp_path;
+  staged[0].handle = std::move(temporary);
+  try {
+    // What the other writer put in the temporary counts as one write.
+    if (!file_step_allowed(file_step::write, native_target, ENOSPC))
+      fail_replacement(native_target, QStringLiteral("Cannot write"), ENOSPC);
+    keep_permissions(staged[0].handle, native_target);
+    flush_whole(staged[0].handle, native_target);
+  } catch (const replace_error&) {
+    static_cast<void>(roll_back(staged, 0, file_step::rename));
+    throw;
+  }
+  rename_into_place(staged, QString(), file_step::rename);
+}
+
+namespace {
+
+// A file left by a replacement beside its owner: "<owner>.<tag>.tmp" (a
+// temporary) or "<owner>.<tag>.old" (an old file kept aside).
+struct leftover {
+  QString path;
+  bool aside = false;
+  bool of_main = false;  // the owner is the file itself (else a companion)
+  QString owner_path;
+};
+
+bool is_hex_tag(const QString& t) {
+  if (t.size() != 8) return false;
+  for (QChar c : t)
+    if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))) return false;
+  return true;
+}
+
+// The leftovers beside the file and its companions, by tag.
+std::map<QString, std::vector<leftover>> leftovers_beside(const QString& folder, const QString& main,
+                                                          const QStringList& companions) {
+  std::map<QString, std::vector<leftover>> by_tag;
+  DIR* dir = ::opendir(native_name(folder).constData());
+  if (!dir) return by_tag;
+  while (const dirent* e = ::readdir(dir)) {
+    const QString name = QFile::decodeName(e->d_name);
+    const bool aside = name.endsWith(QLatin1String(".old"));
+    if (!aside && !name.endsWith(QLatin1String(".tmp"))) continue;
+    if (name.size() < 14 || name[name.size() - 13] != QLatin1Char('.')) continue;
+    const QString tag = name.mid(name.size() - 12, 8);
+    const QString owner = name.left(name.size() - 13);
+    const bool of_main = names_equal(owner, main);
+    const bool of_companion = std::any_of(companions.begin(), companions.end(),
+                                          [&](const QString& c) { return names_equal(owner, c); });
+    if (!is_hex_tag(tag) || (!of_main && !of_companion)) continue;
+    by_tag[tag].push_back(
+        {folder + QLatin1Char('/') + name, aside, of_main, folder + QLatin1Char('/') + owner});
+  }
+  ::closedir(dir);
+  return by_tag;
+}
+
+bool same_inode(int fd, const QString& path) {
+  struct stat a {
+  }, b{};
+  return ::fstat(fd, &a) == 0 && ::stat(native_name(path).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// Settles the leftovers of one replacement that no process holds any more:
+// a companion kept aside goes back in place when the main file's temporary
+// is still there (the main file was never replaced, so its old companion
+// belongs to it), else it goes; temporaries go. Failures are passed over:
+// a leftover that cannot be removed is clutter, and the file reads all the
+// same.
+void settle(const std::vector<leftover>& files) {
+  std::vector<file_handle> held;
+  for (const leftover& f : files) {
+    file_handle h(open_native_file(f.path, O_RDWR));
+    if (!h.is_open() || try_whole_file_lock(h.fd()) != byte_lock_result::locked ||
+        !same_inode(h.fd(), f.path))
+      return;
+    held.push_back(std::move(h));
+  }
+  const bool main_replaced =
+      std::none_of(files.begin(), files.end(), [](const leftover& f) { return !f.aside && f.of_main; });
+  for (const leftover& f : files) {
+    if (!f.aside || main_replaced) {
+      remove_for_replacement(f.path);
+    } else {
+      struct stat a {
+      }, b{};
+      const bool still_there = ::stat(native_name(f.path).constData(), &a) == 0 &&
+                               ::stat(native_name(f.owner_path).constData(), &b) == 0 &&
+                               a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+      if (still_there)
+        remove_for_replacement(f.path);
+      else  // when this fails, the old companion stays kept under its aside name
+        static_cast<void>(rename_for_replacement(f.path, f.owner_path, file_step::table_rename));
+    }
+  }
+}
+
+}  // namespace
+
+void remove_replacement_leftovers(const QString& native_path, const QStringList& companions) {
+  const QFileInfo info(native_path);
+  for (const auto& [tag, files] : leftovers_beside(info.absolutePath(), info.fileName(), companions))
+    settle(files);
+}
+
+}  // namespace km::platform

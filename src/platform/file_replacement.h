@@ -1,0 +1,92 @@
+#pragma once
+// The one way the program replaces a file whole: the new bytes are written
+// to a temporary file in the target's own folder, flushed to the disk,
+// renamed over the target, and the folder's entries flushed, so that a
+// kill, a full disk or a power cut leaves the old file or the new one,
+// never a part. Every step (opening for writing, each write, each flush,
+// each rename and removal, each folder flush) is a step of the file-fault
+// hook (file_faults.h), so that a test sees, stops or fails every write.
+// Files are named by their native paths.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
+#include "platform/file_handle.h"
+
+namespace km::platform {
+
+// A replacement that failed. which(): file_already_open when a rename was
+// refused because another program (on a share: another computer) has the
+// file open, and everything was put back; permission_denied when the
+// folder cannot be written; disk_full when the disk is full; other for
+// anything else (an old file that could not be put back included).
+// reason() says what failed in English, naming the file and the system's
+// words ("Cannot replace '/data/MARKS3.DBF': Input/output error").
+class replace_error : public file_error {
+ public:
+  replace_error(kind k, const QString& native_path, const QString& reason)
+      : file_error(k, native_path, reason), reason_(reason) {}
+  const QString& reason() const { return reason_; }
+
+ private:
+  QString reason_;
+};
+
+// Opens the file at a native path with the open flags given, as the file
+// layer opens the files it writes: a file made gets read and write for
+// everyone the umask lets through; an opening for writing is an
+// open_write step of the hook (a fault fails it as EIO). The descriptor,
+// or -1 with errno set.
+int open_native_file(const QString& path, int flags);
+
+// Replaces (or creates) each file with its bytes: every file is first
+// written and flushed to a temporary file in its own folder
+// ("<name>.<8 hex digits>.tmp", one tag for the files of one replacement),
+// then the temporaries are renamed over the targets in the order given
+// (each rename a `rename_step` of the hook, named by the target; a thrown
+// file_error fails it as file_faults.h tells for table_rename), and their
+// folders flushed.
+// Every target but the last is kept aside ("<name>.<tag>.old") until the
+// last is in place: when a rename fails, the files already renamed get
+// their old bytes back, so the files stay a set of one generation (give
+// the last the file that names the others, such as a table after its memo
+// file). An existing file's permissions are kept. Throws replace_error.
+// When last_file is given it receives the descriptor of the last file, now
+// in place, open for reading and writing and still holding the lock its
+// temporary had (whole_file_lock_offset, byte_locks.h).
+void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files,
+                         file_step rename_step = file_step::rename, file_handle* last_file = nullptr);
+
+// One file: replace_whole_files({{native_path, bytes}}).
+void replace_whole_file(const QString& native_path, const QByteArray& bytes);
+
+// Makes an empty temporary file beside native_target, named as
+// replace_whole_files names its temporaries, and returns it locked for as
+// long as the handle lives, so that remove_replacement_leftovers leaves it
+// alone while another writer (a library that writes by name) fills it.
+// Throws replace_error.
+[[nodiscard]] file_handle create_temporary_beside(const QString& native_target, QString& temp_path);
+
+// Puts a temporary of create_temporary_beside, filled, in its target's
+// place (what filled it counts as one `write` step, named by the target):
+// flushes it, renames it over the target (a `rename` step) and
+// flushes the folder, the target's permissions kept. The temporary goes
+// when this fails. Throws replace_error.
+void put_temporary_in_place(file_handle& temporary, const QString& temp_path, const QString& native_target);
+
+// Settles what replacements that never finished (the program was killed
+// or the machine stopped) left beside native_path and beside the
+// companions, files of the same folder replaced with it (the memo file of
+// a table), by their names: temporaries and asides. Only leftovers no
+// process holds locked are touched: a companion kept aside is put back
+// when the file itself was never replaced (so the old file keeps its old
+// companion), else removed; temporaries are removed. Failures are passed
+// over.
+void remove_replacement_leftovers(const QString& native_path, const QStringList& companions = {});
+
+}  // namespace km::platform

@@ -1,0 +1,305 @@
+// A whole-table write that goes in place (another computer holds the table
+// open, or another program holds a lock on its bytes) is all or nothing as
+// the rename is: a failure part way takes the change back at once, a kill
+// is taken back by the next opening, and a lock on the table's bytes keeps
+// the file the lock holder writes into.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_lock.h"
+#include "platform/dbase/dbf_rewrite.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
+#include "support/dbf_builder.h"
+#include "support/hex_dump.h"
+#include "support/lock_holder.h"
+
+namespace {
+
+using km::platform::dbf_error;
+using km::platform::dbf_table;
+using km::platform::file_error;
+using km::platform::file_step;
+namespace platform = km::platform;
+
+QByteArray bytes_of(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Every rename of a table file is refused, as a file server refuses it
+// while another computer has the file open; then `then` sees the step.
+void refuse_table_renames(std::function<void(file_step, const QString&)> then = {}) {
+  platform::set_file_fault_hook([then](file_step step, const QString& path) {
+    if (then) then(step, path);
+    if (step == file_step::table_rename) throw file_error(file_error::kind::file_already_open, path);
+  });
+}
+
+class in_place_write_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    table = dir.path() + QStringLiteral("/PUNTE3.DBF");
+    km::test::dbf_builder b;
+    b.field("NR", 'N', 4).field("NAME", 'C', 12).field("MARK", 'C', 6);
+    for (const char* name : {"ADAMS", "BOTHA", "CLOETE", "DU TOIT", "ERASMUS", "FOURIE"})
+      b.record({QByteArray::number(int(name[0])), name, "10"}, name[0] == 'C');
+    b.write(table);
+    before = bytes_of(table);
+  }
+  void TearDown() override { platform::set_file_fault_hook({}); }
+
+  // Three learners' marks change and two learners are added.
+  void save_marks() const {
+    dbf_table t(table, dbf_table::access::read_write);
+    std::vector<std::pair<std::uint32_t, QByteArray>> changed;
+    for (const std::uint32_t r : {1u, 3u, 4u}) {
+      QByteArray bytes = t.record_bytes(r);
+      bytes.replace(17, 6, QByteArray::number(70 + r).leftJustified(6, ' '));
+      changed.push_back({r, bytes});
+    }
+    QByteArray added = t.blank_record();
+    added.replace(1, 4, "  90");
+    added.replace(5, 7, "GROBLER");
+    QByteArray second = added;
+    second.replace(5, 7, "HUGO   ");
+    static_cast<void>(t.replace_records(changed, {added, second}));
+  }
+
+  // The bytes a run of `run` leaves in a child process (its exit status in
+  // status), the table put back to `before` first.
+  QByteArray in_child(const std::function<void()>& run, int& status) {
+    write_bytes(table, before);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      try {
+        run();
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return bytes_of(table);
+  }
+
+  // The number of file steps of a clean run with every table rename refused.
+  std::uint64_t steps_with_renames_refused() {
+    int status = 0;
+    const QString counted = dir.path() + QStringLiteral("/steps");
+    in_child(
+        [&] {
+          refuse_table_renames();
+          platform::reset_file_step_count();
+          save_marks();
+          write_bytes(counted, QByteArray::number(qulonglong(platform::file_steps_counted())));
+        },
+        status);
+    EXPECT_EQ(status, 0);
+    const std::uint64_t steps = bytes_of(counted).toULongLong();
+    QFile::remove(counted);
+    return steps;
+  }
+
+  // The table as a clean run with every table rename refused leaves it.
+  QByteArray after_a_run_with_renames_refused() {
+    int status = 0;
+    const QByteArray after = in_child(
+        [&] {
+          refuse_table_renames();
+          save_marks();
+        },
+        status);
+    EXPECT_EQ(status, 0);
+    return after;
+  }
+
+  QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+  // What the next opening of the table finds.
+  QByteArray after_next_opening() const {
+    const dbf_table reopened(table, dbf_table::access::read_write);
+    return bytes_of(table);
+  }
+
+  QTemporaryDir dir;
+  QString table;
+  QByteArray before;
+};
+
+TEST_F(in_place_write_test, a_kill_at_any_step_of_the_write_in_place_leaves_the_table_before_or_after) {
+  const std::uint64_t steps = steps_with_renames_refused();
+  ASSERT_GT(steps, 0u);
+  const QByteArray after = after_a_run_with_renames_refused();
+  ASSERT_NE(after, before);
+  int status = 0;
+  int taken_back = 0;
+  for (std::uint64_t n = 1; n <= steps; ++n) {
+    const QByteArray killed = in_child(
+        [&] {
+          refuse_table_renames();
+          platform::reset_file_step_count();
+          platform::set_crash_point(n);
+          save_marks();
+        },
+        status);
+    EXPECT_EQ(status, platform::crash_point_exit_status) << "step " << n;
+    const QByteArray next = after_next_opening();
+    EXPECT_TRUE(next == before || next == after) << "killed at step " << n << " of " << steps << ":\n"
+                                                 << km::test::hex(next).toStdString();
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")}) << "killed at step " << n;
+    if (killed != before && next == before) ++taken_back;
+  }
+  EXPECT_GT(taken_back, 0) << "no kill left a part of the change for the next opening to take back";
+}
+
+TEST_F(in_place_write_test, a_failing_step_of_the_write_in_place_takes_the_change_back_at_once) {
+  const std::uint64_t steps = steps_with_renames_refused();
+  const QByteArray after = after_a_run_with_renames_refused();
+  for (std::uint64_t n = 1; n <= steps; ++n) {
+    bool threw = false;
+    write_bytes(table, before);
+    auto seen = std::make_shared<std::uint64_t>(0);
+    refuse_table_renames([seen, n](file_step, const QString& path) {
+      if (++*seen == n) throw file_error(file_error::kind::disk_full, path);
+    });
+    try {
+      save_marks();
+    } catch (const dbf_error&) {
+      threw = true;
+    }
+    platform::set_file_fault_hook({});
+    const QByteArray now = bytes_of(table);
+    EXPECT_EQ(now, threw ? before : after) << "disk full at step " << n << " of " << steps << ":\n"
+                                           << km::test::hex(now).toStdString();
+    EXPECT_EQ(after_next_opening(), now) << "disk full at step " << n;
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")}) << "disk full at step " << n;
+  }
+}
+
+TEST_F(in_place_write_test, a_journal_left_beside_a_table_of_another_layout_goes_and_the_table_opens) {
+  int status = 0;
+  // Killed at the first write of the table, the journal in place.
+  in_child(
+      [&] {
+        refuse_table_renames([&](file_step step, const QString& path) {
+          if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") &&
+              QFile::exists(table + QStringLiteral(".undo")))
+            ::_exit(platform::crash_point_exit_status);
+        });
+        save_marks();
+      },
+      status);
+  ASSERT_EQ(status, platform::crash_point_exit_status);
+  ASSERT_TRUE(QFile::exists(table + QStringLiteral(".undo")));
+  // Another program then rebuilds the table in its own file, wider.
+  km::test::dbf_builder wider;
+  wider.field("NR", 'N', 4).field("NAME", 'C', 20).field("MARK", 'C', 6);
+  wider.record({"65", "ADAMS", "10"});
+  write_bytes(table, wider.dbf());
+  EXPECT_NO_THROW(dbf_table(table, dbf_table::access::read_write));
+  EXPECT_EQ(bytes_of(table), wider.dbf());
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
+ino_t inode_of(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+struct held_lock_case {
+  const char* name;
+  qint64 start;  // from the start of the file; -1: the lock of record 6 (numbered from 1)
+  qint64 length;
+};
+
+class held_lock_test : public in_place_write_test, public ::testing::WithParamInterface<held_lock_case> {};
+
+TEST_P(held_lock_test, a_lock_another_process_holds_keeps_the_file_and_the_change_goes_in_place) {
+  const held_lock_case c = GetParam();
+  const qint64 start = c.start >= 0 ? c.start : platform::dbf_record_lock_offset(5);
+  int status = 0;
+  const QByteArray alone = in_child([&] { save_marks(); }, status);
+  ASSERT_EQ(status, 0);
+  write_bytes(table, before);
+  const ino_t inode = inode_of(table);
+  {
+    const km::test::lock_holder holder(table, start, c.length);
+    ASSERT_TRUE(holder.locked());
+    save_marks();
+  }
+  EXPECT_EQ(inode_of(table), inode) << "the table was replaced under the other program's lock";
+  EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(alone));
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
+// The header, the last record (not one of those changed), and the lock of
+// the last record as an editing program takes it.
+INSTANTIATE_TEST_SUITE_P(locks, held_lock_test,
+                         ::testing::Values(held_lock_case{"on_the_header", 0, 32},
+                                           held_lock_case{"on_an_unchanged_record", 129 + 5 * 23, 23},
+                                           held_lock_case{"on_a_record_lock", -1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct rewrite_case {
+  const char* name;
+  std::function<void(const QString&)> rewrite;
+};
+
+class rewrite_under_a_lock_test : public in_place_write_test,
+                                  public ::testing::WithParamInterface<rewrite_case> {};
+
+TEST_P(rewrite_under_a_lock_test, a_table_another_process_holds_a_lock_on_is_rewritten_in_place) {
+  const auto& rewrite = GetParam().rewrite;
+  int status = 0;
+  const QByteArray alone = in_child([&] { rewrite(table); }, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_NE(alone, before);
+  write_bytes(table, before);
+  const ino_t inode = inode_of(table);
+  {
+    const km::test::lock_holder holder(table, platform::dbf_record_lock_offset(0), 1);
+    ASSERT_TRUE(holder.locked());
+    rewrite(table);
+  }
+  EXPECT_EQ(inode_of(table), inode) << "the table was replaced under the other program's lock";
+  EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(alone));
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rewrites, rewrite_under_a_lock_test,
+    ::testing::Values(rewrite_case{"pack", [](const QString& t) { platform::pack_dbf_table(t); }},
+                      rewrite_case{"reorder",
+                                   [](const QString& t) {
+                                     platform::reorder_dbf_records(t, {5, 4, 3, 1, 0});
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(in_place_write_test, without_a_lock_on_its_bytes_the_table_is_replaced_whole) {
+  const ino_t inode = inode_of(table);
+  save_marks();
+  EXPECT_NE(inode_of(table), inode);
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
+}  // namespace
