@@ -38,16 +38,8 @@ bool refused_access(int e) { return e == EACCES || e == EPERM; }
 void write_whole(const file_handle& f, const QByteArray& bytes, const QString& what) {
   if (!file_step_allowed(file_step::write, what, ENOSPC))
     fail_replacement(what, QStringLiteral("Cannot write"), ENOSPC);
-  qint64 done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::pwrite(f.fd(), bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      fail_replacement(what, QStringLiteral("Cannot write"), errno);
-    }
-    if (w == 0) fail_replacement(what, QStringLiteral("Cannot write"), ENOSPC);  // never spin
-    done += w;
-  }
+  if (const int e = f.write_at(0, bytes.constData(), bytes.size()); e != 0)
+    fail_replacement(what, QStringLiteral("Cannot write"), e);
 }
 
 void flush_whole(const file_handle& f, const QString& what) {

@@ -103,20 +103,8 @@ void read_at(const file_handle& f, qint64 offset, char* buffer, qint64 n, const 
 void write_at(const file_handle& f, qint64 offset, const char* data, qint64 n, const QString& what) {
   if (!file_step_allowed(file_step::write, what, ENOSPC))
     fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), ENOSPC);
-  qint64 done = 0;
-  while (done < n) {
-    // In pieces of 64 KiB at most: a whole table written at once leaves
-    // large page-cache pages behind, and every small write into them later
-    // costs far more than the pieces do now.
-    const ssize_t w =
-        ::pwrite(f.fd(), data + done, size_t(std::min<qint64>(n - done, 64 * 1024)), off_t(offset + done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), errno);
-    }
-    if (w == 0) fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), ENOSPC);  // never spin
-    done += w;
-  }
+  if (const int e = f.write_at(offset, data, n); e != 0)
+    fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), e);
 }
 
 void sync_file(const file_handle& f, const QString& what) {
