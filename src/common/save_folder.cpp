@@ -72,6 +72,10 @@ void copy_into_save_folder(const QString& folder, const QString& file_name) {
 }
 
 void copy_group_into_save_folder(const QString& folder, const QStringList& file_names) {
+  copy_group_into_folder(folder, file_names, save_folder_of(folder));
+}
+
+void copy_group_into_folder(const QString& folder, const QStringList& file_names, const QString& save) {
   using platform::file_error;
   // Each name as the folder spells it, for those that are there.
   QStringList present;
@@ -82,7 +86,6 @@ void copy_group_into_save_folder(const QString& folder, const QStringList& file_
     present << (native.isEmpty() ? name : QFileInfo(native).fileName());
   }
   if (present.isEmpty()) return;
-  const QString save = save_folder_of(folder);
   if (!platform::folder_exists(save)) platform::create_folder(save);
   // A copy there already with the same bytes (a move that was stopped
   // before its sources went) is the copy: it is neither kept aside again

@@ -34,6 +34,10 @@ void move_into_save_folder(const QString& folder, const QString& file_name);
 // thrown as platform::file_error. The copy takes each file's name as it
 // stands in the folder.
 void copy_group_into_save_folder(const QString& folder, const QStringList& file_names);
+// The copy of the group into another folder of kept copies (the repair
+// folder), by the same rules.
+void copy_group_into_folder(const QString& folder, const QStringList& file_names,
+                            const QString& copies_folder);
 void move_group_into_save_folder(const QString& folder, const QStringList& file_names);
 
 // Takes folder\file_name out of the folder: an empty file is deleted, a file

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include "platform/clock.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/sync_file.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/page_painter.h"
@@ -16,6 +18,16 @@
 namespace km::platform {
 
 namespace {
+
+bool pdf_step_allowed(file_step step, const QString& path, print_error& error) {
+  try {
+    check_file_fault(step, path);
+  } catch (const file_error& e) {
+    error = {print_error::kind::file_not_writable, path, error_description(e.which())};
+    return false;
+  }
+  return true;
+}
 
 QPageLayout sheet_layout(page_orientation orientation) {
   return QPageLayout(
@@ -71,7 +83,9 @@ bool pdf_device::write(const print_document& document, print_error& error) {
 
 bool write_pdf_file(const print_document& document, const QString& path, print_error& error) {
   // Written to a temporary file beside the target and renamed over it once
-  // complete, so a failed print never leaves half a file.
+  // complete, so a failed print never leaves half a file. The opening and
+  // the rename are file steps a test may fail or stop at (file_faults.h).
+  if (!pdf_step_allowed(file_step::open_write, path, error)) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     const bool folder_missing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();
@@ -102,6 +116,10 @@ bool write_pdf_file(const print_document& document, const QString& path, print_e
       paint_page(painter, page);
     }
     painter.end();
+  }
+  if (!pdf_step_allowed(file_step::rename, path, error)) {
+    file.cancelWriting();
+    return false;
   }
   if (!file.commit()) {
     error = {print_error::kind::file_not_writable, path, file.errorString()};
