@@ -32,6 +32,12 @@ QByteArray file_bytes(const QString& win_path) {
   return file.readAll();
 }
 
+// True when folder\name has a copy with the same bytes in copies_folder.
+bool copied_already(const QString& folder, const QString& name, const QString& copies_folder) {
+  const QString copy = file_in_folder(copies_folder, name);
+  return platform::file_exists(copy) && file_bytes(copy) == file_bytes(file_in_folder(folder, name));
+}
+
 }  // namespace
 
 QString save_folder_of(const QString& folder) { return file_in_folder(folder, QStringLiteral("save")); }
@@ -72,10 +78,6 @@ void copy_into_save_folder(const QString& folder, const QString& file_name) {
 }
 
 void copy_group_into_save_folder(const QString& folder, const QStringList& file_names) {
-  copy_group_into_folder(folder, file_names, save_folder_of(folder));
-}
-
-void copy_group_into_folder(const QString& folder, const QStringList& file_names, const QString& save) {
   using platform::file_error;
   // Each name as the folder spells it, for those that are there.
   QStringList present;
@@ -86,16 +88,14 @@ void copy_group_into_folder(const QString& folder, const QStringList& file_names
     present << (native.isEmpty() ? name : QFileInfo(native).fileName());
   }
   if (present.isEmpty()) return;
+  const QString save = save_folder_of(folder);
   if (!platform::folder_exists(save)) platform::create_folder(save);
   // A copy there already with the same bytes (a move that was stopped
   // before its sources went) is the copy: it is neither kept aside again
   // nor copied again.
   QStringList to_copy;
-  for (const QString& name : present) {
-    const QString copy = file_in_folder(save, name);
-    if (!platform::file_exists(copy) || file_bytes(copy) != file_bytes(file_in_folder(folder, name)))
-      to_copy << name;
-  }
+  for (const QString& name : present)
+    if (!copied_already(folder, name, save)) to_copy << name;
   keep_earlier_copies(save, to_copy);
   for (const QString& name : to_copy) {
     const QString source = file_in_folder(folder, name);
@@ -104,6 +104,21 @@ void copy_group_into_folder(const QString& folder, const QStringList& file_names
     if (file_bytes(copy) != file_bytes(source))
       throw file_error(file_error::kind::other, copy, QStringLiteral("the copy differs from its source"));
   }
+}
+
+void copy_group_into_folder(const QString& folder, const QStringList& file_names,
+                            const QString& copies_folder) {
+  QStringList aside, to_copy;
+  for (const QString& name : file_names) {
+    const bool present = platform::file_exists(file_in_folder(folder, name));
+    if (present && copied_already(folder, name, copies_folder)) continue;
+    aside << name;
+    if (present) to_copy << name;
+  }
+  if (to_copy.isEmpty()) return;
+  keep_earlier_copies(copies_folder, aside);
+  for (const QString& name : to_copy)
+    platform::copy_file(file_in_folder(folder, name), file_in_folder(copies_folder, name), false);
 }
 
 void move_group_into_save_folder(const QString& folder, const QStringList& file_names) {
