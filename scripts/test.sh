@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-step "tests under a decimal-comma locale" bash "$checks/decimal-comma.sh" "$build"
+# Builds korva-marks with its tests and benchmarks and runs every check. The
+# command has three builds, each followed by the checks that use it:
 #
 #   the source checks: the format (clang-format over src app tests bench
 #     tools fuzz), every window handler wired through the guard (no raw
@@ -71,6 +72,9 @@ echo "=== build: $((SECONDS - t)) s"
 
 summary="$build/ctest-summary.txt"
 run_ctest() {
+  # Each program writes its report into shuffled/ afresh: none is left from
+  # an earlier run to stand in for a program that crashed.
+  rm -rf "$build/shuffled" && mkdir -p "$build/shuffled"
   (cd "$build" && ctest --output-on-failure --parallel "$jobs") | tee "$summary"
 }
 step "tests" run_ctest

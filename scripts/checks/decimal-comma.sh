@@ -12,8 +12,18 @@ set -uo pipefail
 build="$(cd "$1" && pwd)"
 out="$build/decimal-comma"
 rm -rf "$out" && mkdir -p "$out"
-programs=(test_platform test_common test_datafiles test_markbook test_marks test_printing test_platform_ui
-  test_platform_model)
+# The programs the build labels decimal_comma (tests/CMakeLists.txt): every
+# one that shows no window, and the workbook and printing tests.
+programs=()
+paths=()
+while read -r name path; do
+  programs+=("$name")
+  paths+=("$path")
+done < <(bash "$(dirname "${BASH_SOURCE[0]}")/test-programs.sh" "$build" decimal_comma)
+if ((${#programs[@]} == 0)); then
+  echo "the build in $build lists no test program labelled decimal_comma"
+  exit 1
+fi
 
 locales="$(mktemp -d /tmp/km-locales.XXXXXX)"
 trap 'rm -rf "$locales"' EXIT
@@ -35,12 +45,13 @@ if [[ "$point" != "," ]]; then
 fi
 
 pids=()
-for name in "${programs[@]}"; do
-  if [[ ! -x "$build/tests/$name" ]]; then
-    echo "$name: not built in $build/tests"
+for i in "${!programs[@]}"; do
+  name="${programs[$i]}"
+  if [[ ! -x "${paths[$i]}" ]]; then
+    echo "$name: not built (${paths[$i]})"
     exit 1
   fi
-  (cd "$out" && QT_QPA_PLATFORM=offscreen timeout 1800 "${comma[@]}" "$build/tests/$name" >"$out/$name.log" 2>&1) &
+  (cd "$out" && QT_QPA_PLATFORM=offscreen timeout 1800 "${comma[@]}" "${paths[$i]}" >"$out/$name.log" 2>&1) &
   pids+=($!)
 done
 status=0

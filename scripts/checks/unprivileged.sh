@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Run as root: the tests that skip themselves under root (file permissions
 # do not bind the superuser) run again as user nobody, and must pass there.
-# They are the tests the shuffled run of each program (ctest) reported as skipped.
+# They are the tests the shuffled run of each program (ctest) reported as
+# skipped. Every program the build registers must have left a fresh report
+# of that run (newer than the program itself, readable): a program that
+# crashed or was not run fails the check, as does an old report.
 # Copies of the test programs go to a folder nobody can read, with its own
 # writable home and temporary folder.
 set -euo pipefail
@@ -19,27 +22,48 @@ chmod 700 "$work/runtime"
 
 status=0
 ran=0
-for report in "$reports"/test_*.json; do
-  program="$(basename "$report" .json)"
+programs=0
+while read -r program path; do
+  programs=$((programs + 1))
+  report="$reports/$program.json"
+  if [[ "$path" == "-" ]]; then
+    echo "$program is not built in $build"
+    status=1
+    continue
+  fi
+  if [[ ! -f "$report" || ! "$report" -nt "$path" ]]; then
+    echo "$program left no fresh report in $reports (did its run crash, or was it not run?)"
+    status=1
+    continue
+  fi
   # Names of the skipped tests, one per line, as suite.name.
-  mapfile -t skipped < <(python3 - "$report" <<'PY'
+  if ! skipped_text="$(python3 - "$report" <<'PY'
 import json, sys
-doc = json.load(open(sys.argv[1]))
+try:
+    doc = json.load(open(sys.argv[1]))
+except (OSError, ValueError) as e:
+    print("unreadable report:", e, file=sys.stderr)
+    sys.exit(1)
 for suite in doc.get("testsuites", []):
     for t in suite.get("testsuite", []):
         if t.get("result") == "SKIPPED":
             print(suite["name"] + "." + t["name"])
 PY
-  )
+  )"; then
+    echo "$program: its report $report cannot be read"
+    status=1
+    continue
+  fi
+  mapfile -t skipped < <(printf '%s' "$skipped_text" | sed '/^$/d')
   ((${#skipped[@]} == 0)) && continue
-  cp "$build/tests/$program" "$work/bin/"
+  cp "$path" "$work/bin/"
   filter="$(IFS=:; echo "${skipped[*]}")"
   out="$work/$program.json"
   echo "$program as $user: ${skipped[*]}"
   if ! (cd "$work/tmp" && setpriv --reuid="$user" --regid="$group" --clear-groups \
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
-    "$work/bin/$program" --gtest_filter="$filter" --gtest_output="json:$work/tmp/$program.json"); then
+    "$work/bin/$program" --gtest_filter="$filter" --gtest_output="json:$work/tmp/$program.json") </dev/null; then
     status=1
   fi
   cp "$work/tmp/$program.json" "$out" 2>/dev/null || true
@@ -69,6 +93,10 @@ PY
     status=1
   fi
   ran=$((ran + ${#skipped[@]}))
-done
-echo "$ran tests run as $user"
+done < <(bash "$(dirname "${BASH_SOURCE[0]}")/test-programs.sh" "$build")
+if ((programs == 0)); then
+  echo "the build in $build lists no test program"
+  status=1
+fi
+echo "$ran tests run as $user ($programs test programs)"
 exit $status

@@ -51,7 +51,8 @@ void refresh(platform::data_control& control) {
 void touch_network_lock() {
   const QString path = file_in_folder(g_settings_folder, QStringLiteral("networklock.txt"));
   try {
-    const bool present = platform::file_exists(path);
+    // An empty file is what a write cut short leaves: it is made again.
+    const bool present = platform::file_exists(path) && platform::file_length(path) > 0;
     g_file_number = get_free_file_number(1);
     if (present) {
       platform::open_file(g_file_number, path, platform::open_mode::input);
@@ -97,19 +98,14 @@ void replace_file(const QString& source, const QString& target) {
 
 // Copies the folder's files of the table that are present (names given
 // with their extension) into the repair folder g_admin_folder & "\temp".
-// Copies kept there from an earlier repair are renamed, never replaced.
+// Copies kept there from an earlier repair are renamed, never replaced; a
+// copy there with the same bytes (a repair stopped part way) is the copy.
 // Throws platform::file_error when a copy cannot be made.
 void copy_into_repair_folder(const QString& folder, const QStringList& names) {
   const QString repair_folder = file_in_folder(g_admin_folder, QStringLiteral("temp"));
   if (!platform::ensure_folder(repair_folder))
     throw platform::file_error(platform::file_error::kind::path_not_found, repair_folder);
-  QStringList present;
-  for (const QString& name : names) {
-    if (platform::file_exists(file_in_folder(folder, name))) present << name;
-  }
-  keep_earlier_copies(repair_folder, names);
-  for (const QString& name : present)
-    platform::copy_file(file_in_folder(folder, name), file_in_folder(repair_folder, name), false);
+  copy_group_into_folder(folder, names, repair_folder);
 }
 
 // Template step: restores a missing table, or a missing memo file of a

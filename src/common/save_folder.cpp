@@ -32,6 +32,12 @@ QByteArray file_bytes(const QString& win_path) {
   return file.readAll();
 }
 
+// True when folder\name has a copy with the same bytes in copies_folder.
+bool copied_already(const QString& folder, const QString& name, const QString& copies_folder) {
+  const QString copy = file_in_folder(copies_folder, name);
+  return platform::file_exists(copy) && file_bytes(copy) == file_bytes(file_in_folder(folder, name));
+}
+
 }  // namespace
 
 QString save_folder_of(const QString& folder) { return file_in_folder(folder, QStringLiteral("save")); }
@@ -88,11 +94,8 @@ void copy_group_into_save_folder(const QString& folder, const QStringList& file_
   // before its sources went) is the copy: it is neither kept aside again
   // nor copied again.
   QStringList to_copy;
-  for (const QString& name : present) {
-    const QString copy = file_in_folder(save, name);
-    if (!platform::file_exists(copy) || file_bytes(copy) != file_bytes(file_in_folder(folder, name)))
-      to_copy << name;
-  }
+  for (const QString& name : present)
+    if (!copied_already(folder, name, save)) to_copy << name;
   keep_earlier_copies(save, to_copy);
   for (const QString& name : to_copy) {
     const QString source = file_in_folder(folder, name);
@@ -101,6 +104,21 @@ void copy_group_into_save_folder(const QString& folder, const QStringList& file_
     if (file_bytes(copy) != file_bytes(source))
       throw file_error(file_error::kind::other, copy, QStringLiteral("the copy differs from its source"));
   }
+}
+
+void copy_group_into_folder(const QString& folder, const QStringList& file_names,
+                            const QString& copies_folder) {
+  QStringList aside, to_copy;
+  for (const QString& name : file_names) {
+    const bool present = platform::file_exists(file_in_folder(folder, name));
+    if (present && copied_already(folder, name, copies_folder)) continue;
+    aside << name;
+    if (present) to_copy << name;
+  }
+  if (to_copy.isEmpty()) return;
+  keep_earlier_copies(copies_folder, aside);
+  for (const QString& name : to_copy)
+    platform::copy_file(file_in_folder(folder, name), file_in_folder(copies_folder, name), false);
 }
 
 void move_group_into_save_folder(const QString& folder, const QStringList& file_names) {

@@ -34,6 +34,14 @@ void move_into_save_folder(const QString& folder, const QString& file_name);
 // thrown as platform::file_error. The copy takes each file's name as it
 // stands in the folder.
 void copy_group_into_save_folder(const QString& folder, const QStringList& file_names);
+// Copies the files of the group that are in the folder into another folder
+// of kept copies (the repair folder). The earlier copies there of every
+// name given are kept under one number first (keep_earlier_copies), but a
+// copy with the same bytes as its file (a copy stopped part way) is the
+// copy: it is neither kept aside nor made again. Throws platform::file_error
+// when a step fails.
+void copy_group_into_folder(const QString& folder, const QStringList& file_names,
+                            const QString& copies_folder);
 void move_group_into_save_folder(const QString& folder, const QStringList& file_names);
 
 // Takes folder\file_name out of the folder: an empty file is deleted, a file

@@ -2,6 +2,7 @@
 
 #include "common/shared_variables.h"
 #include "datafiles/conversion_layouts.h"
+#include "datafiles/temporary_record_file.h"
 #include "datafiles/upgrade_layouts.h"
 #include "platform/numbered_files.h"
 #include "platform/value.h"
@@ -40,33 +41,40 @@ std::span<const achievement_level> default_scale(const QString& grade, const QSt
   return seven_levels;
 }
 
+// Each scale is written whole into a temporary file that takes the empty
+// file's place once complete: a break part way leaves the file empty, and
+// the next opening fills it again.
 void fill_default_pi2_symbols() {
-  platform::record_buffer record(pi2_record);
-  for (const achievement_level& level : default_scale(g_grade, g_year)) {
-    record.blank();
-    record.set_text("PI2_SIMBL", QLatin1String(level.symbol));
-    record.set_single("PI2_GRNS_B", level.upper);
-    record.set_single("PI2_GRNS_O", level.lower);
-    ++g_pi2_record_count;
-    platform::put_record(g_pi2_file_number, g_pi2_record_count, record);
-  }
+  fill_open_record_file(g_pi2_file_number, [] {
+    platform::record_buffer record(pi2_record);
+    for (const achievement_level& level : default_scale(g_grade, g_year)) {
+      record.blank();
+      record.set_text("PI2_SIMBL", QLatin1String(level.symbol));
+      record.set_single("PI2_GRNS_B", level.upper);
+      record.set_single("PI2_GRNS_O", level.lower);
+      ++g_pi2_record_count;
+      platform::put_record(g_pi2_file_number, g_pi2_record_count, record);
+    }
+  });
 }
 
 void fill_default_psmb_symbols() {
-  platform::record_buffer record(psmb_record);
-  for (const achievement_level& level : default_scale(g_grade, g_year)) {
-    const QString afrikaans = QLatin1String(level.afrikaans);
-    const QString english = QLatin1String(level.english);
-    record.blank();
-    record.set_text("PSMB_SYMBOL", QLatin1String(level.symbol));
-    record.set_text("PSMB_CODE", QLatin1String(level.symbol));
-    record.set_single("PSMB_LOWER", level.lower);
-    record.set_single("PSMB_UPPER", level.upper);
-    record.set_text("PSMB_TEXT_1", g_language ? afrikaans : english);
-    record.set_text("PSMB_TEXT_2", g_language ? english : afrikaans);
-    ++g_psmb_record_count;
-    platform::put_record(g_psmb_file_number, g_psmb_record_count, record);
-  }
+  fill_open_record_file(g_psmb_file_number, [] {
+    platform::record_buffer record(psmb_record);
+    for (const achievement_level& level : default_scale(g_grade, g_year)) {
+      const QString afrikaans = QLatin1String(level.afrikaans);
+      const QString english = QLatin1String(level.english);
+      record.blank();
+      record.set_text("PSMB_SYMBOL", QLatin1String(level.symbol));
+      record.set_text("PSMB_CODE", QLatin1String(level.symbol));
+      record.set_single("PSMB_LOWER", level.lower);
+      record.set_single("PSMB_UPPER", level.upper);
+      record.set_text("PSMB_TEXT_1", g_language ? afrikaans : english);
+      record.set_text("PSMB_TEXT_2", g_language ? english : afrikaans);
+      ++g_psmb_record_count;
+      platform::put_record(g_psmb_file_number, g_psmb_record_count, record);
+    }
+  });
   g_psmb_record_count = static_cast<std::int32_t>(platform::lof(g_psmb_file_number) / psmb_record.length);
 }
 

@@ -122,10 +122,7 @@ void import_code_files(const QString& folder) {
 
 // The file under the code's number again, as the opening left it.
 void reopen_code_file(const QString& folder, const QString& file_name) {
-  close_file(g_hwk_file_number);
-  g_hwk_file_number = get_free_file_number(0);
-  platform::open_file(g_hwk_file_number, file_in_folder(folder, file_name), platform::open_mode::random,
-                      hw_kodes_record.length);
+  reopen_record_file(file_in_folder(folder, file_name), g_hwk_file_number, hw_kodes_record.length);
   count_codes();
 }
 

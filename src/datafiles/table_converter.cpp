@@ -292,7 +292,7 @@ void convert_table(const conversion& declared, const QString& folder, platform::
 }
 
 void finish_conversion(const conversion& declared, const QString& folder, platform::data_control& data1) {
-  if (declared.retire != retire_kind::table) return;
+  if (declared.retire != retire_kind::table && declared.retire != retire_kind::copy_only) return;
   remove_leftovers(declared, folder);
   const QString record_file = file_in_folder(folder, QLatin1String(declared.record_file));
   if (!platform::file_exists(record_file)) return;
@@ -300,7 +300,7 @@ void finish_conversion(const conversion& declared, const QString& folder, platfo
       !platform::file_exists(file_in_folder(folder, QLatin1String(declared.marker))))
     return;
   if (!platform::file_exists(file_in_folder(folder, QLatin1String(declared.table)))) {
-    finish_retire_of_memo(declared, folder);
+    if (declared.retire == retire_kind::table) finish_retire_of_memo(declared, folder);
     return;
   }
   try {

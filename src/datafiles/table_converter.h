@@ -46,9 +46,11 @@ void convert_table(const conversion& declared, const QString& folder, platform::
 // stopped): when the record file and the table are both in the folder, the
 // declared marker is there and the record file holds exactly the bytes the
 // conversion of the table gives (converted again into the temporary file,
-// which then goes), the source is retired as convert_table retires it. A
-// record file of other bytes, a table that is retired otherwise or cannot
-// be read, and a failed write leave everything as it was.
+// which then goes), the source is retired as convert_table retires it:
+// moved into \save, or, for a table that stays in the folder, copied there
+// (a copy with the same bytes already there is the copy). A record file of
+// other bytes, a table that is retired otherwise or cannot be read, and a
+// failed write leave everything as it was.
 void finish_conversion(const conversion& declared, const QString& folder, platform::data_control& data1);
 
 // The name of the temporary file the conversion of a code writes.

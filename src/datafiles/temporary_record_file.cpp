@@ -10,6 +10,7 @@
 #include "platform/name_case.h"
 #include "platform/numbered_files.h"
 #include "platform/sync_file.h"
+#include "platform/win_path.h"
 
 namespace km {
 
@@ -100,6 +101,26 @@ void write_record_file(const QString& folder, const QString& file_name, std::int
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void reopen_record_file(const QString& win_path, std::int16_t& number, int record_length) {
+  close_file(number);
+  number = get_free_file_number(0);
+  platform::open_file(number, win_path, platform::open_mode::random, record_length);
+}
+
+void fill_open_record_file(std::int16_t& number, const std::function<void()>& write_records) {
+  const QString path = platform::numbered_file_path(number);
+  const int record_length = platform::numbered_file_record_length(number);
+  std::exception_ptr failure;
+  try {
+    write_record_file(platform::parent_folder_name(path), platform::file_name_part(path), number,
+                      record_length, start_from::nothing, write_records);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reopen_record_file(path, number, record_length);
   if (failure) std::rethrow_exception(failure);
 }
 

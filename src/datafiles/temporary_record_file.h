@@ -37,4 +37,15 @@ enum class start_from {
 void write_record_file(const QString& folder, const QString& file_name, std::int16_t& number,
                        int record_length, start_from start, const std::function<void()>& write_records);
 
+// Opens the record file under a new record-pool number in `number` again
+// (random, records of record_length bytes), as the opening had it before
+// write_record_file closed it.
+void reopen_record_file(const QString& win_path, std::int16_t& number, int record_length);
+
+// Writes the records of a record file that is open and empty under
+// `number` (write_records puts them under that number) into a temporary
+// file put in place only when complete (write_record_file), then opens the
+// record file under `number` again, whether or not the writing succeeded.
+void fill_open_record_file(std::int16_t& number, const std::function<void()>& write_records);
+
 }  // namespace km

@@ -44,6 +44,7 @@
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/ui/window_registry.h"
+#include "platform/value.h"
 #include "platform/win_path.h"
 #include "shell/menu_form.h"
 #include "shell/status_labels.h"
@@ -174,10 +175,13 @@ void pboek_inlees::build_controls() {
   grid_->set_frozen_columns(2);
   grid_->set_heading_lines(3);
   grid_->set_edit_redirect([this](int c) { return edit_column(c); });
-  // The cursor keeps to the number, the name and the columns of named tasks:
-  // a mark-set column no task uses holds nothing to see or type.
-  grid_->set_cursor_columns(
-      [this](int c) { return c < 2 || !trim_blanks(lists_.rks_list[0].value(c)).isEmpty(); });
+  // The cursor keeps to the number, the name and the columns of tasks (a
+  // set-up row with a name or a total; a task may go without a name): a
+  // mark-set column no task uses holds nothing to see or type.
+  grid_->set_cursor_columns([this](int c) {
+    return c < 2 || !trim_blanks(lists_.rks_list[0].value(c)).isEmpty() ||
+           platform::val(lists_.rks_list[1].value(c)) > 0;
+  });
   on_signal(grid_, &platform::bound_grid::head_click, [this](int c) { DBGrid1_HeadClick(c); });
   // The layout is applied again when the focus comes to the grid from
   // another control of this window; never when it comes back from a message

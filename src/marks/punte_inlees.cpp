@@ -50,11 +50,11 @@ void punte_inlees::build_controls() {
   lay_out_middle(column);
   add_capture_buttons(
       column, [this] { marks_print_Click(); }, [this] { paste_into_flex_Click(); });
-  // Only the columns shown take a text: the mark as checked, the code when
-  // the subject's effort-key list holds it.
+  // Only the columns shown take a text: the mark as checked, the code as
+  // typed.
   model_->set_validator([this](int row, int col, QString& text) {
     if (col == mark_column) return validate_mark(row, text);
-    return col == cycle_code_column && check_code(effort_keys_, false, text);
+    return col == cycle_code_column;
   });
   pnt_grid_->set_shown_columns(cycle_bound_fields);
   pnt_grid_->set_edit_redirect([](int c) { return c < mark_column ? mark_column : c; });
@@ -117,9 +117,6 @@ void punte_inlees::choose_subject(int row) {
   clear_figures();
   if (converting()) tell_converting(subject_total_, input_total_);
   with_effort_keys_ = platform::message_box(effort_keys_question(), msg_buttons::yes_no) == msg_answer::yes;
-  platform::data_control key_table;
-  key_table.set_read_only(true);  // only read: it never takes a lock from the administration program
-  effort_keys_ = subject_effort_keys(key_table);
   vak_grid_->hide();
   if (sort_captured_table())
     fill_grid();

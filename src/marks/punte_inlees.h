@@ -25,7 +25,6 @@ class punte_inlees : public capture_form {
   void marks_print_Click();
 
   bool with_effort_keys() const { return with_effort_keys_; }
-  const code_list& effort_keys() const { return effort_keys_; }
 
  protected:
   void tell_converting(double from, double to) const override;
@@ -45,8 +44,6 @@ class punte_inlees : public capture_form {
   void print_mark_list(bool by_mark, double total);
 
   bool with_effort_keys_ = false;
-  // The subject's effort keys, which the code column takes.
-  code_list effort_keys_;
 };
 
 }  // namespace km

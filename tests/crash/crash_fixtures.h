@@ -3,9 +3,14 @@
 // folder and tables written byte by byte (tests/support/dbf_builder).
 #include <QDir>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
+#include "common/file_number_pool.h"
+#include "common/open_random_files.h"
+#include "common/shared_variables.h"
 #include "crash_paths.h"
+#include "datafiles/datafile_services.h"
 #include "platform/win_path.h"
 #include "support/dbf_builder.h"
 
@@ -35,6 +40,20 @@ inline void write_export_targets() {
   test::dbf_builder obe;
   obe.field("EO_T_NR", 'N', 8).field("EO_NAME", 'C', 40).field("EO_P_S", 'C', 2).field("EO_PUNT", 'C', 5);
   obe.record({"900", "Earlier Learner", "1", "12.0"}).write(native_in_data("obe_p3.dbf"));
+}
+
+// Opens the record file of a file code in a folder as the program does
+// (building, converting, upgrading or filling it through the data-file
+// services), then closes every file.
+inline void open_record_file(const char* code, const QString& folder = QLatin1String(data_folder),
+                             const QString& year = QStringLiteral("2014")) {
+  static datafile_services services;
+  g_year = year;
+  set_data_file_services(&services);
+  QString opened = folder;
+  open_random_files(QLatin1String(code), opened);
+  std::int16_t all = 999;
+  close_file(all);
 }
 
 }  // namespace km::crash

@@ -30,6 +30,11 @@ std::vector<crash_path> marks_paths();
 std::vector<crash_path> datafiles_paths();
 std::vector<crash_path> journal_paths();
 std::vector<crash_path> in_place_paths();
+std::vector<crash_path> setup_files_paths();
+std::vector<crash_path> file_writers_paths();
+
+// Every path above, in one table.
+const std::vector<crash_path>& all_paths();
 
 // The data folder of every path, Windows form and native.
 inline constexpr const char* data_folder = "C:\\DATA";

@@ -9,8 +9,6 @@
 // done with a failing write at step N (a full disk) and with every write
 // refused (a read-only folder).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,48 +18,34 @@
 #include <filesystem>
 #include <set>
 
+#include "child_process.h"
 #include "crash_paths.h"
 #include "folder_snapshot.h"
+#include "path_test.h"
+#include "platform/dbase/dbf_lock.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
+#include "support/refused_table_lock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 
 namespace km::crash {
+
+const std::vector<crash_path>& all_paths() {
+  static const std::vector<crash_path> paths = [] {
+    std::vector<crash_path> all = markbook_paths();
+    for (auto more : {engine_paths(), marks_paths(), datafiles_paths(), journal_paths(), in_place_paths(),
+                      setup_files_paths(), file_writers_paths()})
+      all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }();
+  return paths;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 using platform::file_step;
-
-// The child processes answer every message with OK: what the next opening
-// tells the teacher is checked by the tests of each step.
-class answering_dialogs : public test::scripted_dialogs {
- public:
-  platform::msg_answer message_box(const platform::message_request&) override {
-    return platform::msg_answer::ok;
-  }
-};
-
-constexpr int escaped_exception = 99;
-
-// Runs f in a child process; its exit status (crash_point_exit_status when
-// it ended at its crash point, escaped_exception when an exception left f).
-int in_child(const std::function<void()>& f) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int status = 0;
-    try {
-      f();
-    } catch (...) {
-      status = escaped_exception;
-    }
-    ::_exit(status);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 const char* step_name(file_step s) {
   switch (s) {
@@ -95,32 +79,15 @@ const char* step_name(file_step s) {
 
 // The steps of a clean run, as the child saw them ("<kind> <file name>").
 std::vector<std::string> clean_run_steps(const crash_path& path) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
+  const std::string text = output_of_child([&path] {
     std::string log;
     platform::set_file_fault_hook([&log](file_step step, const QString& p) {
       log += std::string(step_name(step)) + " " + QFileInfo(p).fileName().toStdString() + "\n";
     });
     platform::reset_file_step_count();
-    try {
-      path.run();
-    } catch (...) {
-      ::_exit(escaped_exception);
-    }
-    static_cast<void>(::write(fds[1], log.data(), log.size()));
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+    path.run();
+    return log;
+  });
   std::vector<std::string> steps;
   for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
     steps.push_back(text.substr(at, end - at));
@@ -146,22 +113,11 @@ std::vector<std::size_t> crash_points(const std::vector<std::string>& steps, std
   return {chosen.begin(), chosen.end()};
 }
 
-const std::vector<crash_path>& all_paths() {
-  static const std::vector<crash_path> paths = [] {
-    std::vector<crash_path> all = markbook_paths();
-    for (auto more : {engine_paths(), marks_paths(), datafiles_paths(), journal_paths(), in_place_paths()})
-      all.insert(all.end(), more.begin(), more.end());
-    return all;
-  }();
-  return paths;
-}
-
-class crash_test : public test::temp_drives_test, public ::testing::WithParamInterface<std::size_t> {
+class crash_test : public path_test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(QDir().mkpath(drives.native_drive('C') + QStringLiteral("/DATA")));
-    ASSERT_TRUE(QDir().mkpath(drives.native_drive('C') + QStringLiteral("/PROGRAM")));
-    path().setup();
+    path_test::SetUp();
+    if (HasFatalFailure()) return;
     pristine = drives.base().toStdString() + "/pristine";
     fs::copy(drive(), pristine, fs::copy_options::recursive);
     before = reader().snapshot(data());
@@ -169,10 +125,10 @@ class crash_test : public test::temp_drives_test, public ::testing::WithParamInt
   }
   void TearDown() override {
     platform::set_file_fault_hook({});
+    platform::set_dbf_lock_request({});
     test::temp_drives_test::TearDown();
   }
 
-  const crash_path& path() const { return all_paths()[GetParam()]; }
   std::string drive() const { return drives.native_drive('C').toStdString(); }
   QString data() const { return drives.native_drive('C') + QStringLiteral("/DATA"); }
   static folder_snapshot_reader& reader() {
@@ -222,7 +178,6 @@ class crash_test : public test::temp_drives_test, public ::testing::WithParamInt
 
   std::string pristine;
   QString before;
-  answering_dialogs dialogs;
 };
 
 TEST_P(crash_test, a_kill_at_any_file_step_leaves_the_state_before_or_after) {
@@ -258,6 +213,30 @@ TEST_P(crash_test, a_failing_write_at_any_file_step_leaves_the_state_before_or_a
           });
         },
         0, after);
+}
+
+// A lock is a step too: the table lock the engine takes when it opens a
+// table for writing, and takes again on the new file of a replacement, is
+// refused at its nth taking as when another computer holds it.
+TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or_after) {
+  const std::string counted = output_of_child([&] {
+    std::size_t n = 0;
+    test::refuse_table_lock_at(0, n);
+    path().run();
+    return std::to_string(n);
+  });
+  const std::size_t takings = counted.empty() ? 0 : std::stoul(counted);
+  const QString after = clean_state();
+  for (std::size_t n = 1; n <= takings; ++n)
+    check_point(
+        "table lock refused at its taking " + std::to_string(n) + " of " + std::to_string(takings),
+        [n] {
+          static std::size_t counted;
+          counted = 0;
+          test::refuse_table_lock_at(n, counted);
+        },
+        0, after);
+  std::printf("[ lock     ] %-32s %4zu takings refused\n", path().name.c_str(), takings);
 }
 
 TEST_P(crash_test, a_read_only_folder_is_left_as_it_was) {

@@ -2,26 +2,12 @@
 // program does: a table converted into its record file (one plain, one with
 // a memo file), and a record file of an older layout rebuilt in the new one.
 #include <QFile>
-#include <cstdint>
 
-#include "common/file_number_pool.h"
-#include "common/open_random_files.h"
-#include "common/shared_variables.h"
 #include "crash_fixtures.h"
-#include "datafiles/datafile_services.h"
 
 namespace km::crash {
 
 namespace {
-
-void open_code(const char* code) {
-  static datafile_services services;
-  g_year = QStringLiteral("2014");
-  set_data_file_services(&services);
-  open_random_files(QLatin1String(code), QString(QLatin1String(data_folder)));
-  std::int16_t all = 999;
-  close_file(all);
-}
 
 // 17 history rows: as long as 44 records of the older 34-byte layout.
 void write_history_table() {
@@ -58,11 +44,11 @@ void write_old_history_file() {
 }  // namespace
 
 std::vector<crash_path> datafiles_paths() {
-  const auto history = [] { open_code("PPLHST"); };
+  const auto history = [] { open_record_file("PPLHST"); };
   return {
       {"learner_history_conversion", write_history_table, history, history},
-      {"hostel_conversion_with_memo", write_hostel_table, [] { open_code("KHDTA"); },
-       [] { open_code("KHDTA"); }},
+      {"hostel_conversion_with_memo", write_hostel_table, [] { open_record_file("KHDTA"); },
+       [] { open_record_file("KHDTA"); }},
       {"learner_history_layout_upgrade", write_old_history_file, history, history},
   };
 }

@@ -15,7 +15,20 @@ namespace {
 
 // Reads folder paths, one a line, and answers each with one line of JSON.
 const char* const reader_script = R"PY(
-import sys, os, json, hashlib, dbf
+import sys, os, json, hashlib, dbf, subprocess
+def raw(path):
+    return hashlib.sha1(open(path, 'rb').read()).hexdigest()
+def workbook(path):
+    try:
+        import openpyxl
+        book = openpyxl.load_workbook(path)
+        cells = [[ws.title] + [[repr(c.value) for c in row] for row in ws.iter_rows()] for ws in book.worksheets]
+        return ['workbook', hashlib.sha1(json.dumps(cells).encode()).hexdigest()]
+    except Exception:
+        return ['unreadable workbook', raw(path)]
+def pdf(path):
+    r = subprocess.run(['pdftotext', '-layout', path, '-'], capture_output=True)
+    return ['pdf', hashlib.sha1(r.stdout).hexdigest()] if r.returncode == 0 else ['unreadable pdf', raw(path)]
 def table(path):
     t = dbf.Table(path)
     t.open(dbf.READ_ONLY)
@@ -32,18 +45,22 @@ def state(root):
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, root)
             if rel.lower().startswith('save' + os.sep):
-                saved.add(hashlib.sha1(open(path, 'rb').read()).hexdigest())
+                saved.add(raw(path))
                 continue
             low = name.lower()
             if low.endswith('.dbt'):
                 files.append([rel, 'memo of its table'])
+            elif low.endswith('.xlsx'):
+                files.append([rel] + workbook(path))
+            elif low.endswith('.pdf'):
+                files.append([rel] + pdf(path))
             elif low.endswith('.dbf'):
                 try:
                     files.append([rel] + table(path))
                 except Exception as e:
                     files.append([rel, 'unreadable', type(e).__name__, str(e)])
             else:
-                files.append([rel, 'bytes', hashlib.sha1(open(path, 'rb').read()).hexdigest()])
+                files.append([rel, 'bytes', raw(path)])
     return {'files': files, 'save': sorted(saved)}
 for line in sys.stdin:
     print(json.dumps(state(line.rstrip('\n'))), flush=True)

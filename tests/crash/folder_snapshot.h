@@ -1,8 +1,10 @@
 #pragma once
 // What a data folder holds, as an independent reader sees it: one
 // /usr/bin/python3 process (started once) reads each table with python3-dbf
-// (its fields and live records, memo texts included) and every other file
-// as the hash of its raw bytes. Backup copies in the folder's "save" folder
+// (its fields and live records, memo texts included), a workbook by its
+// cells as openpyxl reads them and a PDF file by its text as pdftotext
+// reads it (the bytes of both carry the time of writing), and every other
+// file as the hash of its raw bytes. Backup copies in the folder's "save" folder
 // count by their contents, not by their names: a step taken again after a
 // crash may keep one copy more of the same table under a numbered name.
 #include <QString>

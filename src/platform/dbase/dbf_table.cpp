@@ -168,6 +168,12 @@ void dbf_table::check_memo_pointers() const {
 void dbf_table::require_writable() const {
   if (!writable_)
     throw dbf_error(dbf_error_kind::read_only, QStringLiteral("Table '%1' is open read-only").arg(name_));
+  // Lost when another program took the lock of a replacement's new file
+  // first (replace_records): that program is now the table's writer.
+  if (!lock_.held())
+    throw dbf_error(
+        dbf_error_kind::in_use,
+        QStringLiteral("Table '%1' is in use: another program has it open for writing").arg(name_));
 }
 
 void dbf_table::write_changes(std::uint32_t record, const QByteArray& original, const QByteArray& bytes) {
@@ -357,7 +363,15 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   header_.day = d;
   header_bytes_ = head;
   window_count_ = 0;  // read again from the new file
-  lock_ = dbf_write_lock::acquire(file_, name_);
+  // The new table is in place: the write is done, and the caller must know
+  // it (a write reported failed would be tried again, its records appended
+  // twice). The lock is taken again on the new file; when another program
+  // took it first, the table takes no further write.
+  try {
+    lock_ = dbf_write_lock::acquire(file_, name_);
+  } catch (const dbf_error&) {
+    lock_.release();
+  }
   return first_new;
 }
 

@@ -337,50 +337,22 @@ TEST_F(punte_inlees_test, the_effort_key_typed_after_enter_on_a_kept_mark_is_tha
   EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "A", "", "0.3", "50.0"}));
 }
 
-// The code column takes what the subject's effort-key list holds (as the
-// list spells it) or nothing; any other code is refused naming the list,
-// as in the outcomes-based window. A subject without a list takes any code.
-TEST_F(punte_inlees_test, the_code_column_takes_only_a_key_of_the_subjects_list) {
+// The code column takes the code as typed, on the subject's effort-key
+// list or not, and stores it with the WRITE.
+TEST_F(punte_inlees_test, the_code_column_takes_the_code_as_typed) {
   put_five_learners(50);
   put_code_lists();
   open();
   choose(QString(), QStringLiteral("50"), true);
-  EXPECT_EQ(window->effort_keys().codes, (QStringList{"P1", "P2", "P3", " "}));
-  const QByteArray before = bytes(QStringLiteral("PUNTE1.DBF"));
-  struct refusal_case {
-    bool afrikaans;
-    const char* typed;
-    const char* message;
-  };
-  for (const refusal_case& c :
-       {refusal_case{false, "9", "Codes can only be ' ' or a code of the EK-LIST"},
-        refusal_case{true, "P4", "Kodes kan slegs ' ' of 'n kode van die PS-LYS wees"}}) {
-    SCOPED_TRACE(c.typed);
-    g_language = c.afrikaans;
-    const int beeps = dialogs.beeps();
-    dialogs.expect_message(QString::fromUtf8(c.message));
-    type_into(1, 3, QString::fromLatin1(c.typed));
-    dialogs.verify();
-    EXPECT_EQ(dialogs.beeps(), beeps + 1);
-    ASSERT_TRUE(grid()->editing());
-    EXPECT_EQ(grid()->editor()->text(), QString::fromLatin1(c.typed));
-    QTest::keyClick(grid()->editor(), Qt::Key_Escape);
-    EXPECT_EQ(bytes(QStringLiteral("PUNTE1.DBF")), before);
+  for (const char* typed : {"9", "P4", "P2"}) {
+    SCOPED_TRACE(typed);
+    type_into(1, 3, QString::fromLatin1(typed));
+    EXPECT_FALSE(grid()->editing());
+    EXPECT_EQ(cell(1, 3), QString::fromLatin1(typed));
   }
-  g_language = false;
-  type_into(1, 3, QStringLiteral("p2"));
-  EXPECT_EQ(cell(1, 3), QStringLiteral("P2"));
-  type_into(0, 3, QStringLiteral(" "));
-  EXPECT_EQ(cell(0, 3), QString());
-  platform::unload_form(window);
-
-  // The next subject has no list: its codes are taken as typed.
-  ASSERT_TRUE(QFile::remove(native(QStringLiteral("L8_P_S.dbf"))));
-  open();
-  choose(QString(), QStringLiteral("50"), true);
-  EXPECT_TRUE(window->effort_keys().empty());
-  type_into(2, 3, QStringLiteral("9"));
-  EXPECT_EQ(cell(2, 3), QStringLiteral("9"));
+  window->marks_save_Click();
+  dialogs.verify();
+  EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 3)[1], QStringLiteral("P2"));
 }
 
 // The buttons keep their captions and each has its own access key, in

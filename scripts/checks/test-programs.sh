@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Lists the test programs the build registered with ctest, one a line as
+# "<name> <program path>" ("-" for a program not built): those carrying the
+# label given as the second argument, or every one. A test program is a
+# test run in <build>/shuffled, where it writes its report. The checks take
+# their programs from here, so a new program is never left out.
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+label="${2:-}"
+select=()
+[[ -n "$label" ]] && select=(-L "^${label}\$")
+(cd "$build" && ctest --show-only=json-v1 "${select[@]}" 2>/dev/null) | python3 -c '
+import json, os, sys
+doc = json.load(sys.stdin)
+for t in doc.get("tests", []):
+    props = {p["name"]: p["value"] for p in t.get("properties", [])}
+    if os.path.basename(props.get("WORKING_DIRECTORY", "")) != "shuffled":
+        continue
+    command = t.get("command") or ["-"]
+    print(t["name"], command[0])
+'

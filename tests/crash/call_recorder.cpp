@@ -1,0 +1,229 @@
+#include "call_recorder.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+namespace km::crash {
+
+namespace {
+
+struct recording {
+  std::string root;  // canonical, ending in "/"
+  std::vector<file_call> calls;
+};
+
+std::mutex recording_lock;
+recording* active = nullptr;
+thread_local bool noting = false;
+
+std::string canonical_folder(const std::string& folder) {
+  char resolved[PATH_MAX];
+  return ::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
+}
+
+std::string path_of_fd(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(link, target, sizeof target - 1);
+  return n > 0 ? std::string(target, std::size_t(n)) : std::string();
+}
+
+// The canonical path of a name given to a call: its folder resolved, its
+// last part kept (the file itself may not exist yet, or any more).
+std::string canonical_name(int dirfd, const char* name) {
+  std::string path = name;
+  if (path.empty()) return path;
+  if (path.front() != '/') {
+    char cwd[PATH_MAX];
+    const std::string base = dirfd == AT_FDCWD
+                                 ? (::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string())
+                                 : path_of_fd(dirfd);
+    path = base + "/" + path;
+  }
+  const std::size_t slash = path.find_last_of('/');
+  return canonical_folder(slash == 0 ? "/" : path.substr(0, slash)) + path.substr(slash);
+}
+
+bool recording_now() { return active != nullptr && !noting; }
+
+std::string file_id(const struct stat& st) {
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// The file a name stands for now; "" when there is none (or, asked for
+// only_name, when the file has another name too).
+std::string file_named(int dirfd, const char* name, bool only_name = false) {
+  struct stat st {};
+  if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || (only_name && st.st_nlink > 1)) return {};
+  return file_id(st);
+}
+
+void note(call_kind kind, const std::string& path, const std::string& from = {},
+          const std::string& file = {}) {
+  const std::lock_guard lock(recording_lock);
+  if (active == nullptr || path.rfind(active->root, 0) != 0) return;
+  active->calls.push_back({kind, path, from, file});
+}
+
+// Runs f with the recorder's own calls (realpath, readlink) kept out.
+template <class F>
+void noting_with(F f) {
+  if (!recording_now()) return;
+  noting = true;
+  f();
+  noting = false;
+}
+
+void note_fd(int fd, bool sync) {
+  noting_with([&] {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+      if (sync) note(call_kind::folder_sync, path_of_fd(fd));
+    } else if (S_ISREG(st.st_mode)) {
+      note(sync ? call_kind::sync : call_kind::write, path_of_fd(fd), {}, file_id(st));
+    }
+  });
+}
+
+long renamed(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+  std::string source, file;
+  noting_with([&] {
+    source = canonical_name(from_dir, from);
+    file = file_named(from_dir, from);
+  });
+  const long r = ::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags);
+  if (r == 0) noting_with([&] { note(call_kind::rename, canonical_name(to_dir, to), source, file); });
+  return r;
+}
+
+long unlinked(int dir, const char* name, int flags) {
+  std::string path, file;
+  noting_with([&] {
+    path = canonical_name(dir, name);
+    file = file_named(dir, name, true);
+  });
+  const long r = ::syscall(SYS_unlinkat, dir, name, flags);
+  if (r == 0 && (flags & AT_REMOVEDIR) == 0) noting_with([&] { note(call_kind::remove, path, {}, file); });
+  return r;
+}
+
+template <class R>
+R written(R r, int fd) {
+  if (r >= 0) note_fd(fd, false);
+  return r;
+}
+
+}  // namespace
+
+void start_recording(const std::string& folder) {
+  auto* r = new recording{canonical_folder(folder) + "/", {}};
+  const std::lock_guard lock(recording_lock);
+  delete active;
+  active = r;
+}
+
+std::vector<file_call> stop_recording() {
+  const std::lock_guard lock(recording_lock);
+  std::vector<file_call> calls;
+  if (active != nullptr) calls = std::move(active->calls);
+  delete active;
+  active = nullptr;
+  return calls;
+}
+
+std::string calls_to_text(const std::vector<file_call>& calls) {
+  std::string text;
+  for (const file_call& c : calls)
+    text += std::to_string(int(c.kind)) + "\t" + c.path + "\t" + c.from + "\t" + c.file + "\n";
+  return text;
+}
+
+std::vector<file_call> calls_from_text(const std::string& text) {
+  std::vector<file_call> calls;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::vector<std::string> parts;
+    for (std::size_t from = at, tab; from <= end; from = tab + 1) {
+      tab = std::min(text.find('\t', from), end);
+      parts.push_back(text.substr(from, tab - from));
+    }
+    if (parts.size() != 4) continue;
+    calls.push_back({call_kind(std::stoi(parts[0])), parts[1], parts[2], parts[3]});
+  }
+  return calls;
+}
+
+}  // namespace km::crash
+
+// The C library's calls, put in front of it for the whole test program
+// (the target exports them, so the shared libraries reach them too). Each
+// makes the system call itself, then notes it when a recording runs.
+using km::crash::note_fd;
+
+extern "C" {
+
+ssize_t write(int fd, const void* buffer, size_t n) {
+  return km::crash::written(ssize_t(::syscall(SYS_write, fd, buffer, n)), fd);
+}
+ssize_t pwrite(int fd, const void* buffer, size_t n, off_t offset) {
+  return km::crash::written(ssize_t(::syscall(SYS_pwrite64, fd, buffer, n, offset)), fd);
+}
+ssize_t pwrite64(int fd, const void* buffer, size_t n, off64_t offset) {
+  return km::crash::written(ssize_t(::syscall(SYS_pwrite64, fd, buffer, n, offset)), fd);
+}
+int ftruncate(int fd, off_t length) __THROW {
+  return km::crash::written(int(::syscall(SYS_ftruncate, fd, length)), fd);
+}
+int ftruncate64(int fd, off64_t length) __THROW {
+  return km::crash::written(int(::syscall(SYS_ftruncate, fd, length)), fd);
+}
+// A stream's writes go through the C library's own write, out of reach:
+// the stream is taken as written when it is closed after being open for
+// writing (libxlsxwriter writes a workbook through streams).
+int fclose(FILE* stream) {
+  using close_stream = int (*)(FILE*);
+  static const auto real = reinterpret_cast<close_stream>(::dlsym(RTLD_NEXT, "fclose"));
+  const int fd = stream != nullptr ? ::fileno(stream) : -1;
+  const bool written = fd >= 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+  if (written) note_fd(fd, false);
+  return real(stream);
+}
+int fsync(int fd) {
+  const int r = int(::syscall(SYS_fsync, fd));
+  if (r == 0) note_fd(fd, true);
+  return r;
+}
+int fdatasync(int fd) {
+  const int r = int(::syscall(SYS_fdatasync, fd));
+  if (r == 0) note_fd(fd, true);
+  return r;
+}
+int rename(const char* from, const char* to) __THROW {
+  return int(km::crash::renamed(AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+int renameat(int from_dir, const char* from, int to_dir, const char* to) __THROW {
+  return int(km::crash::renamed(from_dir, from, to_dir, to, 0));
+}
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) __THROW {
+  return int(km::crash::renamed(from_dir, from, to_dir, to, flags));
+}
+int unlink(const char* name) __THROW { return int(km::crash::unlinked(AT_FDCWD, name, 0)); }
+int unlinkat(int dir, const char* name, int flags) __THROW {
+  return int(km::crash::unlinked(dir, name, flags));
+}
+int remove(const char* name) __THROW {
+  if (km::crash::unlinked(AT_FDCWD, name, 0) == 0) return 0;
+  return errno == EISDIR ? int(::syscall(SYS_unlinkat, AT_FDCWD, name, AT_REMOVEDIR)) : -1;
+}
+
+}  // extern "C"

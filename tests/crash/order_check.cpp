@@ -1,0 +1,146 @@
+// The order check: every write path of the crash test runs once cleanly in
+// a child process that records its calls on the file system
+// (call_recorder.h), and those calls must keep the order a power cut cannot
+// undo (order_rules.h). The rules themselves are tried first on calls
+// written out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "child_process.h"
+#include "crash_paths.h"
+#include "order_rules.h"
+#include "path_test.h"
+
+namespace km::crash {
+namespace {
+
+// --- the rules on calls written out by hand ---------------------------------
+
+struct rules_case {
+  const char* name;
+  std::vector<file_call> calls;
+  std::string rules_broken;  // the letters of the rules broken, in order
+};
+
+std::string letters_of(const std::vector<order_fault>& faults) {
+  std::string letters;
+  for (const order_fault& f : faults) letters += rule_letter(f.rule);
+  return letters;
+}
+
+using k = call_kind;
+const file_call write_tmp{k::write, "/d/t.tmp", {}, {}};
+const file_call sync_tmp{k::sync, "/d/t.tmp", {}, {}};
+const file_call tmp_in_place{k::rename, "/d/t.dbf", "/d/t.tmp", {}};
+const file_call folder_synced{k::folder_sync, "/d", {}, {}};
+const file_call write_table{k::write, "/d/t.dbf", {}, {}};
+const file_call sync_table{k::sync, "/d/t.dbf", {}, {}};
+const file_call write_jnl_tmp{k::write, "/d/x.jnl.tmp", {}, {}};
+const file_call sync_jnl_tmp{k::sync, "/d/x.jnl.tmp", {}, {}};
+const file_call jnl_in_place{k::rename, "/d/x.jnl", "/d/x.jnl.tmp", {}};
+const file_call jnl_removed{k::remove, "/d/x.jnl", {}, {}};
+
+const rules_case rules_cases[] = {
+    {"a replacement in order", {write_tmp, sync_tmp, tmp_in_place, folder_synced}, ""},
+    {"no sync of the folder after the rename", {write_tmp, sync_tmp, tmp_in_place}, "a"},
+    {"a folder synced before the rename only", {write_tmp, sync_tmp, folder_synced, tmp_in_place}, "a"},
+    {"another folder synced", {write_tmp, sync_tmp, tmp_in_place, {k::folder_sync, "/d/save", {}, {}}}, "a"},
+    {"renamed before its writes were synced", {write_tmp, tmp_in_place, sync_table, folder_synced}, "b"},
+    {"written again after its sync", {write_tmp, sync_tmp, write_tmp, tmp_in_place, folder_synced}, "b"},
+    {"a journal around synced writes",
+     {write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, write_table, sync_table, jnl_removed},
+     ""},
+    {"a journal removed before the table's sync",
+     {write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, write_table, jnl_removed, sync_table},
+     "c"},
+    {"a journal renamed into place over unsynced writes",
+     {write_table, write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, sync_table},
+     "c"},
+    {"unsynced writes in another folder do not hold a journal",
+     {{k::write, "/e/t.dbf", {}, {}}, write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced},
+     ""},
+    {"a journal taking its place unsynced", {write_jnl_tmp, jnl_in_place, folder_synced}, "b"},
+    // A file written without a name, linked under a temporary one and
+    // renamed into place: known by its inode all along.
+    {"a nameless file synced before its rename",
+     {{k::write, "/d/#7 (deleted)", {}, "1:7"},
+      {k::sync, "/d/#7 (deleted)", {}, "1:7"},
+      {k::rename, "/d/r.pdf", "/d/r.pdf.x", "1:7"},
+      folder_synced},
+     ""},
+    {"a nameless file renamed unsynced",
+     {{k::write, "/d/#7 (deleted)", {}, "1:7"}, {k::rename, "/d/r.pdf", "/d/r.pdf.x", "1:7"}, folder_synced},
+     "b"},
+};
+
+class order_rules_test : public ::testing::TestWithParam<rules_case> {};
+
+TEST_P(order_rules_test, find_the_rules_broken) {
+  EXPECT_EQ(letters_of(order_faults(GetParam().calls)), GetParam().rules_broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, order_rules_test, ::testing::ValuesIn(rules_cases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum((unsigned char)c); }, '_');
+  return name;
+});
+
+TEST(call_recording, passes_the_calls_out_of_a_child_as_text) {
+  const std::vector<file_call> calls{write_tmp, tmp_in_place, folder_synced, jnl_removed};
+  EXPECT_EQ(calls_from_text(calls_to_text(calls)), calls);
+}
+
+// --- the rules on every write path ------------------------------------------
+
+// A rule a path is known to break while its mend is under way elsewhere.
+// A row that no longer shows fails the test: take it out.
+struct known_fault {
+  const char* path;
+  order_rule rule;
+};
+// Paths known to break a rule, until they are mended: none now.
+const std::vector<known_fault> known_faults;
+
+bool known(const std::string& path, order_rule rule) {
+  return std::any_of(std::begin(known_faults), std::end(known_faults),
+                     [&](const known_fault& f) { return path == f.path && rule == f.rule; });
+}
+
+using order_check = path_test;
+
+TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
+  const std::string folder = drives.base().toStdString();
+  const std::vector<file_call> calls = calls_from_text(output_of_child([&] {
+    start_recording(folder);
+    path().run();
+    return calls_to_text(stop_recording());
+  }));
+  ASSERT_FALSE(calls.empty()) << "the path made no call on a file";
+  const std::vector<order_fault> faults = order_faults(calls);
+  // KM_SHOW_CALLS=1 prints the calls, for a look at a path's order.
+  if (std::getenv("KM_SHOW_CALLS")) std::printf("%s", calls_to_text(calls).c_str());
+  for (const order_rule rule : {order_rule::a, order_rule::b, order_rule::c}) {
+    std::string broken;
+    for (const order_fault& f : faults)
+      if (f.rule == rule) broken += "\n  " + f.text;
+    if (known(path().name, rule)) {
+      EXPECT_FALSE(broken.empty()) << "(" << rule_letter(rule)
+                                   << ") holds now: take the path's row out of the known faults";
+    } else {
+      EXPECT_TRUE(broken.empty()) << "(" << rule_letter(rule) << ") broken:" << broken;
+    }
+  }
+  std::printf("[ order    ] %-32s %4zu calls, rules broken: %s\n", path().name.c_str(), calls.size(),
+              letters_of(faults).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, order_check, ::testing::Range<std::size_t>(0, all_paths().size()),
+                         [](const auto& info) { return all_paths()[info.param].name; });
+
+}  // namespace
+}  // namespace km::crash

@@ -1,0 +1,101 @@
+#include "order_rules.h"
+
+#include <algorithm>
+#include <map>
+
+namespace km::crash {
+
+namespace {
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+
+bool is_journal(const std::string& path) {
+  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return tail == ".jnl";
+}
+
+// The file a call is on: its device and inode where the recording knew
+// them, else its name (as in calls written out by hand).
+std::string file_of(const file_call& call) {
+  if (!call.file.empty()) return call.file;
+  return call.kind == call_kind::rename ? call.from : call.path;
+}
+
+class order_state {
+ public:
+  void take(const file_call& call) {
+    switch (call.kind) {
+      case call_kind::write:
+        unsynced_[file_of(call)] = call.path;
+        break;
+      case call_kind::sync:
+        unsynced_.erase(file_of(call));
+        break;
+      case call_kind::folder_sync:
+        std::erase_if(renamed_unsynced_folder_,
+                      [&](const auto& r) { return folder_of(r.first) == call.path; });
+        break;
+      case call_kind::rename:
+        renamed(call);
+        break;
+      case call_kind::remove:
+        if (is_journal(call.path)) journal_settled(call.path, "removed");
+        if (!call.file.empty() || call.path == file_of(call)) unsynced_.erase(file_of(call));
+        break;
+    }
+  }
+
+  std::vector<order_fault> finish() {
+    for (const auto& [to, from] : renamed_unsynced_folder_)
+      faults_.push_back({order_rule::a, "the rename of " + from + " to " + to +
+                                            " is never followed by a sync of its folder"});
+    return std::move(faults_);
+  }
+
+ private:
+  void renamed(const file_call& call) {
+    if (const auto written = unsynced_.find(file_of(call)); written != unsynced_.end()) {
+      faults_.push_back({order_rule::b, written->second + " was renamed to " + call.path +
+                                            " before its writes were synced"});
+      written->second = call.path;
+    }
+    renamed_unsynced_folder_.insert_or_assign(call.path, call.from);
+    if (is_journal(call.path)) journal_settled(call.path, "renamed into place");
+  }
+
+  void journal_settled(const std::string& journal, const char* how) {
+    const std::string folder = folder_of(journal);
+    for (const auto& [file, path] : unsynced_)
+      if (path != journal && folder_of(path) == folder)
+        faults_.push_back({order_rule::c, "the journal " + journal + " was " + how + " while the writes of " +
+                                              path + " were not synced"});
+  }
+
+  std::map<std::string, std::string> unsynced_;                 // file -> its name now
+  std::map<std::string, std::string> renamed_unsynced_folder_;  // renamed to -> from
+  std::vector<order_fault> faults_;
+};
+
+}  // namespace
+
+std::vector<order_fault> order_faults(const std::vector<file_call>& calls) {
+  order_state state;
+  for (const file_call& call : calls) state.take(call);
+  return state.finish();
+}
+
+char rule_letter(order_rule rule) {
+  switch (rule) {
+    case order_rule::a:
+      return 'a';
+    case order_rule::b:
+      return 'b';
+    case order_rule::c:
+      return 'c';
+  }
+  return '?';
+}
+
+}  // namespace km::crash

@@ -1,0 +1,30 @@
+#pragma once
+// The order a power cut cannot undo, checked on the calls a write path made
+// (call_recorder.h). A power cut keeps any subset of the writes not yet
+// synced, so:
+//   (a) every rename is followed, before the path ends, by a sync of the
+//       folder it renamed into (else the old file may come back);
+//   (b) a file renamed into place had every write synced first (else the
+//       new name may stand on missing bytes);
+//   (c) when a journal (*.jnl) is renamed into place or removed, every file
+//       of its folder written since its last sync has been synced (else the
+//       journal may say more than the tables hold).
+#include <string>
+#include <vector>
+
+#include "call_recorder.h"
+
+namespace km::crash {
+
+enum class order_rule { a, b, c };
+
+struct order_fault {
+  order_rule rule;
+  std::string text;
+};
+
+std::vector<order_fault> order_faults(const std::vector<file_call>& calls);
+
+char rule_letter(order_rule rule);
+
+}  // namespace km::crash
