@@ -218,6 +218,8 @@ std::uint32_t dbf_table::append(const QByteArray& bytes) {
   std::optional<dbf_record_lock> lock;
   if (!append_range_ || record < append_first_ || record >= append_end_)
     lock.emplace(file_, record, header_.data_end(), out.size(), name_);
+  else  // its lock is held, but another program may have locked its bytes since
+    check_record_bytes_free(file_, record, header_.data_end(), out.size(), name_);
   try {
     dbf_io::write_at(file_, header_.data_end(), out.constData(), out.size(), name_);
   } catch (const dbf_error&) {
