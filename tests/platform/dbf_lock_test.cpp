@@ -248,6 +248,27 @@ TEST_F(dbf_lock_range_test, records_written_together_are_refused_only_for_their_
   }
 }
 
+// A run of appends whose locks are held keeps checking the bytes of each
+// record it appends: another program that locked them after the run began
+// (one that locks the data it writes) is not written over.
+TEST_F(dbf_lock_range_test, a_held_run_of_appends_keeps_out_of_bytes_locked_after_it_began) {
+  table = three_records(table);
+  dbf_table t(table, dbf_table::access::read_write);
+  t.hold_append_range(3);
+  EXPECT_EQ(t.append(QByteArrayLiteral("   97")), 3u);
+  const QByteArray before = table_bytes();
+  km::test::lock_holder holder(table, record_start(4), record_length);  // where the second goes
+  ASSERT_TRUE(holder.locked());
+  try {
+    (void)t.append(QByteArrayLiteral("   98"));
+    ADD_FAILURE() << "appended over bytes another program holds locked";
+  } catch (const dbf_error& e) {
+    EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
+  }
+  EXPECT_EQ(table_bytes(), before);
+  t.release_append_range();
+}
+
 // An edit of fields apart from each other is written at once, but a field
 // between them that the edit leaves keeps what another program wrote there
 // since the record was read.

@@ -133,24 +133,34 @@ bool dbf_bytes_locked_by_another(const file_handle& file) {
          bytes_locked_elsewhere(file.fd(), dbf_table_lock_offset + 1, 0);
 }
 
+namespace {
+
+dbf_error record_in_use(const QString& what, std::uint32_t record) {
+  return dbf_error(dbf_error_kind::in_use,
+                   QStringLiteral("Table '%1' is in use: another program holds record %2 locked")
+                       .arg(what)
+                       .arg(qint64(record) + 1));
+}
+
+}  // namespace
+
 dbf_record_lock::dbf_record_lock(const file_handle& file, std::uint32_t record, qint64 data_start,
                                  qint64 length, const QString& what, std::uint32_t count)
     : offset_(dbf_record_lock_offset(record)), count_(qint64(count)) {
-  const auto in_use = [&] {
-    return dbf_error(dbf_error_kind::in_use,
-                     QStringLiteral("Table '%1' is in use: another program holds record %2 locked")
-                         .arg(what)
-                         .arg(qint64(record) + 1));
-  };
   if (set_byte_lock(file.fd(), F_WRLCK, offset_, ofd_, count_) == 0)
     fd_ = file.fd();
   else if (lock_held_elsewhere(errno))
-    throw in_use();
+    throw record_in_use(what, record);
   if (bytes_locked_elsewhere(file.fd(), data_start, length)) {
     if (fd_ >= 0)
       set_byte_lock(fd_, F_UNLCK, offset_, ofd_, count_);  // no destructor runs for a throwing constructor
-    throw in_use();
+    throw record_in_use(what, record);
   }
+}
+
+void check_record_bytes_free(const file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
+                             const QString& what) {
+  if (bytes_locked_elsewhere(file.fd(), data_start, length)) throw record_in_use(what, record);
 }
 
 dbf_record_lock::~dbf_record_lock() {

@@ -233,6 +233,8 @@ std::uint32_t dbf_table::append(const QByteArray& bytes) {
   std::optional<dbf_record_lock> lock;
   if (!append_range_ || record < append_first_ || record >= append_end_)
     lock.emplace(file_, record, header_.data_end(), out.size(), name_);
+  else  // its lock is held, but another program may have locked its bytes since
+    check_record_bytes_free(file_, record, header_.data_end(), out.size(), name_);
   try {
     dbf_io::write_at(file_, header_.data_end(), out.constData(), out.size(), name_);
   } catch (const dbf_error&) {
@@ -291,6 +293,10 @@ void dbf_table::release_append_range() {
 std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32_t, QByteArray>>& changed,
                                          const std::vector<QByteArray>& appended) {
   require_writable();
+  // A held run of appends goes first: it lies on the file about to be
+  // replaced, and letting it go later would drop the locks taken below
+  // within its range.
+  release_append_range();
   take_in_new_records();
   const qint64 length = header_.record_length;
   const std::uint32_t first_new = header_.record_count;
@@ -335,7 +341,6 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   for (const QByteArray& record : appended) bytes.append(record);
   bytes.append(k_end_marker);
 
-  release_append_range();  // it lies on the file about to be replaced
   // Another program that holds a lock on the table's bytes (a record it
   // edits; a file server holds its clients' locks so) goes on writing into
   // the file it has open: a replaced file would take its writes away

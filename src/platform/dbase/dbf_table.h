@@ -127,9 +127,9 @@ class dbf_table {
   // point at it (blanks for an empty text).
   [[nodiscard]] QByteArray store_memo(int field, const QString& text);
 
-  // Holds the locks of the next `count` records to be appended, their bytes
-  // checked once, so that a run of appends (an export of a class) costs a
-  // few lock calls, not a few each; an append past them locks as usual.
+  // Holds the locks of the next `count` records to be appended, so that a
+  // run of appends (an export of a class) costs one lock call each (the
+  // check of its bytes), not a few; an append past them locks as usual.
   // Throws in_use as append would for the first of them. Held until
   // release_append_range, a replacement of the whole table, or the table's
   // end.
