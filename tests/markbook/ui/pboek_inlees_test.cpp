@@ -811,6 +811,32 @@ TEST_F(pboek_inlees_test, the_keyboard_moves_inside_the_book_and_tab_leaves_it_w
   EXPECT_EQ(test::read_native_file(path), opened);
 }
 
+// A task may go without a name: its column, which has a total, takes the
+// cursor as a named task's does.
+TEST_F(pboek_inlees_test, a_task_without_a_name_takes_the_cursor) {
+  setup_rows rows;
+  apply_example_setup(rows, false);
+  rows[3].task_project.clear();  // column 5
+  ASSERT_FALSE(rows[3].total.trimmed().isEmpty());
+  QStringList cells;
+  for (const QString& c : subject_grid_cells_of(1)) cells << c;
+  write_setup_file(find_setup_file(g_data_folder, cells).win_path, rows);
+  ASSERT_TRUE(open_capture());
+  ASSERT_TRUE(activate(capture));
+  find_control(capture, QStringLiteral("vak_grid"))->setFocus();
+  press_on_focus(Qt::Key_Return);
+  ASSERT_TRUE(capture->book_open());
+  walk_grid(grid(), {
+                        {{1, 4}, Qt::Key_Right, Qt::NoModifier, {1, 5}},
+                        {{1, 6}, Qt::Key_Left, Qt::NoModifier, {1, 5}},
+                    });
+  grid()->current_view()->setFocus();
+  grid()->set_current(1, 5);
+  type_on_focus(QStringLiteral("3"));
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(stored_mark(1, 5), QStringLiteral("3.0"));
+}
+
 // The buttons keep their captions and each has its own access key, in
 // both languages, with the subject list and with a book open; TOTALS by
 // its key works as its click does.
