@@ -28,6 +28,7 @@ std::vector<crash_path> markbook_paths();
 std::vector<crash_path> engine_paths();
 std::vector<crash_path> marks_paths();
 std::vector<crash_path> datafiles_paths();
+std::vector<crash_path> step_paths();
 
 // The data folder of every path, Windows form and native.
 inline constexpr const char* data_folder = "C:\\DATA";

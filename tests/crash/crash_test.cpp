@@ -149,7 +149,7 @@ std::vector<std::size_t> crash_points(const std::vector<std::string>& steps, std
 const std::vector<crash_path>& all_paths() {
   static const std::vector<crash_path> paths = [] {
     std::vector<crash_path> all = markbook_paths();
-    for (auto more : {engine_paths(), marks_paths(), datafiles_paths()})
+    for (auto more : {engine_paths(), marks_paths(), datafiles_paths(), step_paths()})
       all.insert(all.end(), more.begin(), more.end());
     return all;
   }();
