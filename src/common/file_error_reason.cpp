@@ -1,5 +1,6 @@
 #include "common/file_error_reason.h"
 
+#include "common/language_text.h"
 #include "common/shared_variables.h"
 
 namespace km {
@@ -44,5 +45,17 @@ QString file_error_reason(platform::file_error::kind k) {
 }
 
 QString file_error_reason(const platform::file_error& e) { return file_error_reason(e.which()); }
+
+QString write_failure_headline(const platform::file_error& e) {
+  switch (e.which()) {
+    case platform::file_error::kind::disk_full:
+      return in_language(u"DIE SKYF IS VOL", u"THE DISK IS FULL");
+    case platform::file_error::kind::permission_denied:
+      return in_language(u"DIE GIDS IS 'READ ONLY'", u"THE FOLDER IS 'READ ONLY'");
+    default:
+      return in_language(u"SKRYFFOUT", u"WRITE ERROR") + QStringLiteral(" (") + file_error_reason(e) +
+             QStringLiteral(")");
+  }
+}
 
 }  // namespace km

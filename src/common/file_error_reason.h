@@ -13,4 +13,9 @@ namespace km {
 QString file_error_reason(const platform::file_error& e);
 QString file_error_reason(platform::file_error::kind k);
 
+// How a message about a write that failed begins: "THE DISK IS FULL" for a
+// full disk, "THE FOLDER IS 'READ ONLY'" for a write refused, else
+// "WRITE ERROR (<reason>)".
+QString write_failure_headline(const platform::file_error& e);
+
 }  // namespace km

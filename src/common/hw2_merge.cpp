@@ -3,14 +3,17 @@
 // that another program of the suite left for this folder; its records are
 // added after those of hw2_random.txt.
 //
-// The merged file is written beside hw2_random.txt and checked first;
-// gedrag2_random.txt then goes into the save folder, and only then does the
-// merged file replace hw2_random.txt. So a failure at any point leaves
-// either the old hw2_random.txt with gedrag2_random.txt still waiting, or
-// the merged file with gedrag2_random.txt gone: its records are never lost
+// The merged file is written beside hw2_random.txt (hw2_merge_random.tmp)
+// and checked first; it then replaces hw2_random.txt (a whole copy renamed
+// into place), then gedrag2_random.txt goes into the save folder, and the
+// merged file is removed last. The merged file left by a merge a crash
+// stopped is settled at the next opening: when it is what hw2_random.txt
+// now holds, only gedrag2_random.txt was left to move; otherwise it is
+// dropped and the merge runs again. So gedrag2's records are never lost
 // and never added twice.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 
 #include "common/file_number_pool.h"
@@ -80,38 +83,69 @@ void write_merged_copy(const QString& hw2, const QString& merged, std::int32_t h
   }
 }
 
+QByteArray whole_file(const QString& win_path) {
+  QFile f(platform::to_native_path(win_path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Settles the merged file a stopped merge left; true when that merge is
+// then complete. hw2_random.txt holds hw2_count records before the merge;
+// added are gedrag2's records (none when gedrag2_random.txt is gone).
+bool settle_merged_copy(opening_call& call, const QString& hw2, const QString& merged, std::int32_t hw2_count,
+                        const QList<QByteArray>& added) {
+  const QByteArray done = whole_file(merged);
+  const QByteArray now = whole_file(hw2);
+  if (!added.isEmpty()) {
+    const QByteArray tail = added.join();
+    if (done == now && now.endsWith(tail)) {
+      // The merged file was in place: only gedrag2_random.txt was left.
+      move_into_save_folder(call.folder, gedrag2_name);
+      delete_quietly(merged);
+      return true;
+    }
+  } else {
+    // Earlier builds moved gedrag2_random.txt aside before the merged file
+    // was in place; the merged file was complete and checked by then.
+    const qint64 kept = qint64(hw2_count) * hw2_record.length;
+    if (done.size() > kept && done.size() % hw2_record.length == 0 && done.startsWith(now.left(kept)) &&
+        now.size() < done.size()) {
+      platform::copy_file(merged, hw2, true);
+      delete_quietly(merged);
+      return true;
+    }
+  }
+  delete_quietly(merged);
+  return false;
+}
+
 // hw2_random.txt must be closed while it is replaced.
 void merge_gedrag2(opening_call& call) {
   const QString gedrag2 = call.path(gedrag2_name);
-  const QList<QByteArray> added = read_gedrag2(gedrag2);
+  const QString hw2 = call.path(QLatin1String(call.entry->file_name));
+  const QString merged = call.path(merged_name);
+  const QList<QByteArray> added =
+      platform::file_exists(gedrag2) ? read_gedrag2(gedrag2) : QList<QByteArray>();
+  const std::int32_t hw2_count = g_hw2_record_count;
+  if (platform::file_exists(merged)) {
+    close_file(g_hw2_file_number);
+    if (settle_merged_copy(call, hw2, merged, hw2_count, added)) return;
+  }
+  if (!platform::file_exists(gedrag2)) return;
   if (added.isEmpty()) {
     remove_keeping_copy(call.folder, gedrag2_name);
     return;
   }
-  const QString hw2 = call.path(QLatin1String(call.entry->file_name));
-  const QString merged = call.path(merged_name);
-  const std::int32_t hw2_count = g_hw2_record_count;
   close_file(g_hw2_file_number);
   try {
     write_merged_copy(hw2, merged, hw2_count, added);
-    move_into_save_folder(call.folder, gedrag2_name);
-  } catch (...) {
-    delete_quietly(merged);
-    throw;
-  }
-  try {
     platform::copy_file(merged, hw2, true);
   } catch (...) {
-    // The merge did not take place: gedrag2_random.txt goes back to wait
-    // for the next opening.
-    try {
-      platform::copy_file(file_in_folder(save_folder_of(call.folder), gedrag2_name), gedrag2, true);
-    } catch (const platform::file_error&) {
-      // Its copy stays in the save folder.
-    }
     delete_quietly(merged);
     throw;
   }
+  // A failure from here on leaves the merged file, which the next opening
+  // finds in place and finishes with.
+  move_into_save_folder(call.folder, gedrag2_name);
   delete_quietly(merged);
 }
 
@@ -125,7 +159,9 @@ void reopen_hw2(opening_call& call) {
 }  // namespace
 
 step_result hw2_after_count(opening_call& call) {
-  if (!platform::file_exists(call.path(gedrag2_name)) || !call.first_time("merge")) return step_result::go_on;
+  if ((!platform::file_exists(call.path(gedrag2_name)) && !platform::file_exists(call.path(merged_name))) ||
+      !call.first_time("merge"))
+    return step_result::go_on;
   try {
     merge_gedrag2(call);
   } catch (...) {

@@ -19,9 +19,18 @@ QString in_use_message(const QString& folder, const QString& table);
 // because another computer has it open: nothing was changed.
 QString held_open_message(const QString& folder, const QString& file);
 
-// What to tell of a table the engine failed on: one of the four above for
-// a damaged, read-only or busy table or a file held open elsewhere, else
-// the engine's own text.
+// True when the engine failed because the disk is full.
+bool engine_found_disk_full(const platform::dbf_error& e);
+
+// A table (named as the caller names it) the engine could not write:
+// "THE DISK IS FULL: C:\DATA\marks3.dbf COULD NOT BE WRITTEN." for a full
+// disk, else "WRITE ERROR (<reason>): ...". A failed write is never told
+// as a damaged table, so that nobody restores an older backup over it.
+QString table_not_written_message(const QString& folder, const QString& file, const platform::dbf_error& e);
+
+// What to tell of a table the engine failed on: one of the above for a
+// damaged, read-only or busy table, a file held open elsewhere or a full
+// disk, else the engine's own text.
 QString table_failure_message(const QString& folder, const QString& table, const platform::dbf_error& e);
 
 }  // namespace km

@@ -8,29 +8,13 @@
 
 namespace km {
 
-namespace {
-
-QString reason_headline(const platform::file_error& e) {
-  switch (e.which()) {
-    case platform::file_error::kind::disk_full:
-      return in_language(u"DIE SKYF IS VOL", u"THE DISK IS FULL");
-    case platform::file_error::kind::permission_denied:
-      return in_language(u"DIE GIDS IS 'READ ONLY'", u"THE FOLDER IS 'READ ONLY'");
-    default:
-      return in_language(u"SKRYFFOUT", u"WRITE ERROR") + QStringLiteral(" (") + file_error_reason(e) +
-             QStringLiteral(")");
-  }
-}
-
-}  // namespace
-
 QString record_file_not_made_message(const QString& file_name, const platform::file_error& e) {
-  return reason_headline(e) + QStringLiteral(": ") + file_name +
+  return write_failure_headline(e) + QStringLiteral(": ") + file_name +
          in_language(u" IS NIE GEMAAK NIE. NIKS IS VERANDER NIE.", u" WAS NOT MADE. NOTHING WAS CHANGED.");
 }
 
 QString record_file_not_upgraded_message(const QString& file_name, const platform::file_error& e) {
-  return reason_headline(e) + QStringLiteral(": ") + file_name +
+  return write_failure_headline(e) + QStringLiteral(": ") + file_name +
          in_language(u" IS NIE OPGEDATEER NIE. NIKS IS VERANDER NIE.",
                      u" WAS NOT BROUGHT UP TO DATE. NOTHING WAS CHANGED.");
 }

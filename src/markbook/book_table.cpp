@@ -5,6 +5,7 @@
 #include "common/step_journal.h"
 #include "common/table_messages.h"
 #include "common/text_routines.h"
+#include "markbook/book_step_journal.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/file_system.h"
 #include "platform/win_path.h"
@@ -38,10 +39,22 @@ table_opening table_failure(const QString& folder, const QString& table_file, in
   }
 }
 
-table_opening table_failure(const QString& folder, const QString& table_file, const platform::dbf_error& e) {
+namespace {
+
+// An opening that failed, told as the table opener tells it.
+table_opening opening_failure(const QString& folder, const QString& table_file,
+                              const platform::dbf_error& e) {
   if (const auto* held = dynamic_cast<const platform::dbf_file_held_open*>(&e))
     return {table_state::in_use, held_open_message(folder, held->file_name())};
   return table_failure(folder, table_file, e.number());
+}
+
+}  // namespace
+
+table_opening table_failure(const QString& folder, const QString& table_file, const platform::dbf_error& e) {
+  if (e.kind() == platform::dbf_error_kind::disk_error)
+    return {table_state::failed, table_not_written_message(folder, table_file, e)};
+  return opening_failure(folder, table_file, e);
 }
 
 std::vector<mark_record> read_mark_records(const platform::recordset& rs) {
@@ -59,6 +72,7 @@ std::vector<mark_record> read_mark_records(const platform::recordset& rs) {
 table_opening open_book_table(platform::data_control& control, const QString& folder,
                               const QString& table_file, bool read_only) {
   finish_interrupted_steps(folder);
+  finish_interrupted_book_steps(folder);
   if (!platform::file_exists(platform::join_win_path(folder, table_file)))
     return {table_state::missing, QString()};
   control.set_database_name(folder);
@@ -68,7 +82,7 @@ table_opening open_book_table(platform::data_control& control, const QString& fo
     control.refresh();
   } catch (const platform::dbf_error& e) {
     control.close_database();
-    return table_failure(folder, table_file, e);
+    return opening_failure(folder, table_file, e);
   }
   if (!read_only && control.locks_refused()) {
     control.close_database();

@@ -40,7 +40,9 @@ std::vector<mark_record> read_mark_records(const platform::recordset& rs);
 // The state and message for a failure of the engine on that table.
 table_opening table_failure(const QString& folder, const QString& table_file, int error_number);
 // The same for the engine's failure itself: a file of the table that
-// another computer held open when it was to be replaced is named as such.
+// another computer held open when it was to be replaced is named as such,
+// and a write that failed (disk_error) as a write error, or a full disk,
+// never as a damaged table.
 table_opening table_failure(const QString& folder, const QString& table_file, const platform::dbf_error& e);
 
 }  // namespace km

@@ -71,18 +71,19 @@ learner_import_result add_learner(platform::recordset& book, const QString& data
     return result;
   }
   result.outcome = learner_import_outcome::filled;
+  if (extent.rows == 0) return result;
+  // The whole list in one write: a crash or a full disk leaves the book
+  // empty, and the next opening takes the list in again.
   const int name_width = book.field_size(1);
+  std::vector<platform::recordset::record_change> records;
   for (std::size_t i = 0; i < extent.rows; ++i) {
     const platform::learner_cells& row = (*rows)[i];
-    const double number = learner_number(row.a);
-    g_current_t_nr = float(number);
-    book.add_new();
-    book.set_value(0, platform::Value(number));
-    book.set_value(
-        1, platform::Value(trim_blanks(row.b.is_empty() ? QString() : row.b.to_text()).left(name_width)));
-    book.update();
-    ++result.added;
+    const QString name = trim_blanks(row.b.is_empty() ? QString() : row.b.to_text()).left(name_width);
+    records.push_back({-1, {{0, platform::Value(learner_number(row.a))}, {1, platform::Value(name)}}});
   }
+  book.write_records(records);
+  g_current_t_nr = float(learner_number((*rows)[extent.rows - 1].a));
+  result.added = int(extent.rows);
   return result;
 }
 

@@ -20,7 +20,8 @@ struct learner_import_result {
 // each adds a record with mb_t_nr = the number of column A (unrounded; a
 // text reads by its leading number) and mb_name = column B trimmed, cut to
 // the field. A missing workbook adds nothing and says nothing; a workbook,
-// or a row of the list, that cannot be read adds nothing and is told.
+// or a row of the list, that cannot be read adds nothing and is told. The
+// list is written in one replacement of the book, whole or not at all.
 learner_import_result add_learner(platform::recordset& book, const QString& data_folder,
                                   const QString& subject_cell, const QString& class_part);
 

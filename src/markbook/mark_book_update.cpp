@@ -11,6 +11,7 @@
 #include "common/save_folder.h"
 #include "common/text_routines.h"
 #include "markbook/book_rebuild.h"
+#include "markbook/book_step_journal.h"
 #include "markbook/book_table.h"
 #include "markbook/mark_book_messages.h"
 #include "markbook/marks_dbf_record.h"
@@ -22,6 +23,10 @@
 namespace km {
 
 namespace {
+
+const QString update_step = QStringLiteral("update");
+const QString started_line = QStringLiteral("started");
+const QString copy_kept_line = QStringLiteral("copy kept");  // the book is in "save": leavers go
 
 struct learner {
   QString number_text;  // what records are matched on
@@ -161,15 +166,22 @@ QSet<QString> add_new_learners(platform::recordset& rs, const std::vector<learne
 
 // Pass 4: deletes the records pass 2 found for learners no longer listed,
 // by their record numbers, after the book was copied into "save".
-void delete_leavers(platform::recordset& rs, const QString& data_folder, const QString& book_file,
-                    const QHash<QString, std::uint32_t>& index, const QSet<QString>& present,
+// The copy is made once: an update a crash stopped while deleting is
+// finished without a copy of the book it had half changed.
+void delete_leavers(platform::recordset& rs, const QString& data_folder, int n,
+                    const QHash<QString, std::uint32_t>& index, const QSet<QString>& present, bool copy_kept,
                     mark_book_update_result& result) {
+  const QString book_file = marks_table_file(n);
   QSet<std::uint32_t> leavers;
   for (auto it = index.cbegin(); it != index.cend(); ++it)
     if (!present.contains(it.key())) leavers.insert(it.value());
   if (leavers.isEmpty()) return;
   try {
-    copy_into_save_folder(data_folder, book_file);
+    if (!copy_kept) {
+      copy_into_save_folder(data_folder, book_file);
+      // A journal that cannot say so throws dbf_error: no leaver goes now.
+      write_book_journal(data_folder, book_journal_name(n, update_step), {copy_kept_line});
+    }
   } catch (const platform::file_error& e) {
     result.save_failed = true;
     const QString book_path = platform::join_win_path(data_folder, book_file);
@@ -189,6 +201,75 @@ void delete_leavers(platform::recordset& rs, const QString& data_folder, const Q
     rs.delete_current();
     ++result.deleted;
   });
+}
+
+// How the work on the tables ended.
+enum class update_end {
+  done,         // to its end, or with nothing to do
+  blocked,      // a table could not be opened: nothing was changed
+  interrupted,  // a change failed part-way
+};
+
+// The update of the tables, from reading the learner list to deleting the
+// leavers; copy_kept when the book was copied into "save" for its leavers
+// before a crash.
+update_end update_tables(platform::data_control& learner_control, platform::data_control& book_control,
+                         const QString& data_folder, int n, bool copy_kept, mark_book_update_result& result) {
+  const QString book_file = marks_table_file(n);
+  const QString learner_file = learner_table_file(n);
+  std::vector<learner> learners;
+  {
+    platform::data_control& control = learner_control;
+    const table_opening opened = open_book_table(control, data_folder, learner_file);
+    result.learners = list_state(opened.state);
+    result.learner_message = opened.message;
+    if (opened.state == table_state::missing) return update_end::done;
+    if (opened.state != table_state::open) return update_end::blocked;
+    try {
+      learners = read_learners(control.recordset(), result);
+    } catch (const platform::dbf_error& e) {
+      result.learners = learner_list_state::read_failed;
+      result.learner_message =
+          failure_after_changes(table_failure(data_folder, learner_file, e).message, result);
+      // A list that cannot be read to its end, with nothing changed, is no
+      // step to finish: the next opening would only fail on it again.
+      return result.learners_cleared > 0 ? update_end::interrupted : update_end::blocked;
+    }
+    control.close_database();
+  }
+  const bool numbered =
+      std::any_of(learners.begin(), learners.end(), [](const learner& l) { return l.number > 0; });
+  if (!numbered) {
+    result.learners = learner_list_state::empty;
+    return update_end::done;
+  }
+
+  platform::data_control& control = book_control;
+  const table_opening opened = open_book_table(control, data_folder, book_file);
+  if (opened.state != table_state::open) {
+    result.book_message = opened.message;
+    return opened.state == table_state::missing ? update_end::done : update_end::blocked;
+  }
+  try {
+    platform::recordset& rs = control.recordset();
+    const QHash<QString, std::uint32_t> index = index_book(rs, result);
+    const QSet<QString> present = add_new_learners(rs, learners, index, result);
+    delete_leavers(rs, data_folder, n, index, present, copy_kept, result);
+  } catch (const platform::dbf_error& e) {
+    result.book_message = failure_after_changes(table_failure(data_folder, book_file, e).message, result);
+    return update_end::interrupted;
+  }
+  // Leavers not deleted for want of a copy are deleted by the next opening
+  // that can keep one.
+  return result.save_failed ? update_end::interrupted : update_end::done;
+}
+
+void remove_update_journal(const QString& data_folder, int n) {
+  try {
+    remove_book_journal(data_folder, book_journal_name(n, update_step));
+  } catch (const platform::file_error&) {
+    // The next opening runs the update again, which finds nothing to do.
+  }
 }
 
 }  // namespace
@@ -212,50 +293,35 @@ mark_book_update_result update_mark_book(platform::data_control& learner_control
     }
   } close_both{learner_control, book_control};
   mark_book_update_result result;
-  const QString book_file = marks_table_file(n);
-  const QString learner_file = learner_table_file(n);
-  if (!make_book_when_missing(platform::join_win_path(data_folder, book_file), program_folder, result))
+  if (!make_book_when_missing(platform::join_win_path(data_folder, marks_table_file(n)), program_folder,
+                              result))
     return result;
-
-  std::vector<learner> learners;
-  {
-    platform::data_control& control = learner_control;
-    const table_opening opened = open_book_table(control, data_folder, learner_file);
-    result.learners = list_state(opened.state);
-    result.learner_message = opened.message;
-    if (opened.state != table_state::open) return result;
-    try {
-      learners = read_learners(control.recordset(), result);
-    } catch (const platform::dbf_error& e) {
-      result.learners = learner_list_state::read_failed;
-      result.learner_message =
-          failure_after_changes(table_failure(data_folder, learner_file, e).message, result);
-      return result;
-    }
-    control.close_database();
-  }
-  const bool numbered =
-      std::any_of(learners.begin(), learners.end(), [](const learner& l) { return l.number > 0; });
-  if (!numbered) {
-    result.learners = learner_list_state::empty;
-    return result;
-  }
-
-  platform::data_control& control = book_control;
-  const table_opening opened = open_book_table(control, data_folder, book_file);
-  if (opened.state != table_state::open) {
-    result.book_message = opened.message;
-    return result;
-  }
+  // The tables are changed record by record (another computer may have the
+  // book open): the journal, written first, lets the next opening finish
+  // an update a crash or a full disk stopped part-way.
+  finish_interrupted_book_steps(data_folder);  // a new step starts from a settled folder
+  const book_step_running running;
+  const QString journal = book_journal_name(n, update_step);
   try {
-    platform::recordset& rs = control.recordset();
-    const QHash<QString, std::uint32_t> index = index_book(rs, result);
-    const QSet<QString> present = add_new_learners(rs, learners, index, result);
-    delete_leavers(rs, data_folder, book_file, index, present, result);
+    write_book_journal(data_folder, journal, {started_line});
   } catch (const platform::dbf_error& e) {
-    result.book_message = failure_after_changes(table_failure(data_folder, book_file, e).message, result);
+    result.book_message = table_failure(data_folder, marks_table_file(n), e).message;
+    return result;
   }
+  if (update_tables(learner_control, book_control, data_folder, n, false, result) != update_end::interrupted)
+    remove_update_journal(data_folder, n);
   return result;
+}
+
+bool finish_mark_book_update(const QString& data_folder, int n, const QStringList& lines) {
+  platform::data_control learner_control;
+  platform::data_control book_control;
+  mark_book_update_result result;
+  const update_end end =
+      update_tables(learner_control, book_control, data_folder, n, lines.value(0) == copy_kept_line, result);
+  learner_control.close_database();
+  book_control.close_database();
+  return end == update_end::done;
 }
 
 }  // namespace km

@@ -10,6 +10,11 @@
 // opened and read to its end and holds a learner with a number above 0: a
 // learner table that is missing, busy or damaged must never read as "every
 // learner left".
+//
+// The tables are changed in place, record by record, as another computer
+// may have the book open: a journal (book_step_journal.h) written before
+// the first change and removed after the last lets the next opening of the
+// book finish an update that a crash or a full disk stopped part-way.
 #include <QString>
 
 #include "platform/dbase/data_control.h"

@@ -1,12 +1,18 @@
 #include "markbook/mark_set_shift.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <functional>
 
+#include "common/folder_path.h"
 #include "common/save_folder.h"
 #include "common/text_routines.h"
+#include "markbook/book_step_journal.h"
 #include "markbook/book_table.h"
 #include "markbook/mark_book_messages.h"
 #include "markbook/marks_dbf_record.h"
+#include "markbook/setup_file.h"
+#include "markbook/setup_renumber.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
@@ -64,6 +70,19 @@ shift_result shift_marks(const QString& data_folder, int n, const field_source& 
   return {shift_outcome::shifted, QString()};
 }
 
+// Removes copies just made in the save folder of files left unchanged, so a
+// step that failed leaves the folder as it was; an older copy that made
+// room for them stays under its numbered name.
+void remove_save_copies(const QString& data_folder, const QStringList& names) {
+  for (const QString& name : names) {
+    try {
+      platform::delete_file(file_in_folder(save_folder_of(data_folder), name), true);
+    } catch (const platform::file_error&) {
+      // A copy that stays is a copy too many, never a loss.
+    }
+  }
+}
+
 }  // namespace
 
 shift_result insert_mark_set(const QString& data_folder, int n, int line) {
@@ -79,20 +98,117 @@ shift_result delete_mark_set(const QString& data_folder, int n, int row, const Q
   if (!platform::file_exists(platform::join_win_path(data_folder, book)))
     return {shift_outcome::no_book, QString()};
   QString kept = book;
+  QStringList copies;  // made by this call, taken back when the shift fails
   try {
     copy_into_save_folder(data_folder, book);
+    copies << book;
     kept = setup_file_name;
     if (!setup_file_name.isEmpty() &&
-        platform::file_exists(platform::join_win_path(data_folder, setup_file_name)))
+        platform::file_exists(platform::join_win_path(data_folder, setup_file_name))) {
       copy_into_save_folder(data_folder, setup_file_name);
+      copies << setup_file_name;
+    }
   } catch (const platform::file_error& e) {
+    remove_save_copies(data_folder, copies);
     return {shift_outcome::failed, save_copy_failed_message(platform::join_win_path(data_folder, kept), e)};
   }
   const int deleted = mark_field_of_row(row);
-  return shift_marks(data_folder, n, [deleted](int k, int count) {
+  const shift_result r = shift_marks(data_folder, n, [deleted](int k, int count) {
     if (k < deleted) return k;
     return k + 1 < count ? k + 1 : -1;
   });
+  if (r.outcome != shift_outcome::shifted) remove_save_copies(data_folder, copies);
+  return r;
+}
+
+namespace {
+
+const QString task_rows_step = QStringLiteral("rows");
+constexpr int task_row_journal_head = 4;  // insert/delete, line, set-up file, fingerprint
+
+// The hash of the book's bytes: the journal tells by it whether the book
+// was shifted before a crash.
+QString book_fingerprint(const QString& data_folder, int n) {
+  QFile f(platform::to_native_path(platform::join_win_path(data_folder, marks_table_file(n))));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&f);
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+shift_result shift_for_rows(const QString& data_folder, int n, bool insert, int line,
+                            const QString& setup_file_name) {
+  return insert ? insert_mark_set(data_folder, n, line)
+                : delete_mark_set(data_folder, n, line, setup_file_name);
+}
+
+}  // namespace
+
+shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,
+                              bool insert, int line) {
+  finish_interrupted_book_steps(data_folder);  // a new step starts from a settled folder
+  const book_step_running running;
+  setup_rows changed = rows;
+  if (insert)
+    insert_setup_row(changed, line);
+  else
+    delete_setup_row(changed, line);
+  const QString setup_name = platform::file_name_part(setup_path);
+  const QString book = marks_table_file(n);
+  if (!platform::file_exists(platform::join_win_path(data_folder, book))) {
+    rows = changed;
+    return {shift_outcome::no_book, QString()};
+  }
+  QStringList journal{insert ? QStringLiteral("insert") : QStringLiteral("delete"), QString::number(line),
+                      setup_name, book_fingerprint(data_folder, n)};
+  for (const pboek_setup_line& row : changed)
+    for (int column = 1; column <= setup_column_count; ++column) journal << row.cell(column);
+  const QString journal_name = book_journal_name(n, task_rows_step);
+  try {
+    write_book_journal(data_folder, journal_name, journal);
+  } catch (const platform::dbf_error& e) {
+    return {shift_outcome::failed, table_failure(data_folder, book, e).message};
+  }
+  const shift_result shifted = shift_for_rows(data_folder, n, insert, line, setup_name);
+  if (shifted.outcome != shift_outcome::shifted) {
+    try {
+      remove_book_journal(data_folder, journal_name);
+    } catch (const platform::file_error&) {
+      // The book is as it was: the next opening finds it so and shifts it
+      // then, with the set-up saved after it.
+    }
+    return shifted;
+  }
+  rows = changed;
+  try {
+    write_setup_file(platform::join_win_path(data_folder, setup_name), changed);
+    remove_book_journal(data_folder, journal_name);
+  } catch (const platform::file_error&) {
+    // The journal stays: the set-up window saves the set-up again, and
+    // failing that the next opening does.
+  }
+  return shifted;
+}
+
+bool finish_task_row_step(const QString& data_folder, int n, const QStringList& lines) {
+  if (lines.size() != task_row_journal_head + setup_row_count * setup_column_count) return false;
+  const bool insert = lines[0] == QStringLiteral("insert");
+  const int line = lines[1].toInt();
+  const QString setup_name = lines[2];
+  if (!platform::file_exists(platform::join_win_path(data_folder, marks_table_file(n)))) return true;
+  if (book_fingerprint(data_folder, n) == lines[3] &&
+      shift_for_rows(data_folder, n, insert, line, setup_name).outcome != shift_outcome::shifted)
+    return false;
+  setup_rows rows;
+  qsizetype at = task_row_journal_head;
+  for (pboek_setup_line& row : rows)
+    for (int column = 1; column <= setup_column_count; ++column) row.cell(column) = lines[at++];
+  try {
+    write_setup_file(platform::join_win_path(data_folder, setup_name), rows);
+  } catch (const platform::file_error&) {
+    return false;
+  }
+  return true;
 }
 
 bool last_mark_set_used(const QString& data_folder, int n) {

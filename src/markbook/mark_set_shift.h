@@ -6,6 +6,8 @@
 // under the wrong tasks.
 #include <QString>
 
+#include "markbook/pboek_setup_line.h"
+
 namespace km {
 
 enum class shift_outcome { shifted, no_book, too_few_fields, failed };
@@ -24,6 +26,18 @@ shift_result insert_mark_set(const QString& data_folder, int n, int line);
 // book and the set-up file (setup_file_name in the data folder, when it is
 // there) are first copied into the data folder's "save" folder.
 shift_result delete_mark_set(const QString& data_folder, int n, int row, const QString& setup_file_name);
+
+// A task row inserted before `line` (insert) or row `line` deleted, in the
+// book and in the set-up file (setup_path, in the data folder) as one step:
+// a journal (book_step_journal.h) holding the book's fingerprint and the
+// new set-up is written first, then the book is shifted as above, then
+// the set-up file is saved and the journal removed. A crash or a failed
+// save in between is finished by the next opening, so a task never shows
+// another task's marks. rows becomes the new set-up when the book was
+// shifted or is not made yet; a book that could not be shifted leaves both
+// files and rows as they were.
+shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,
+                              bool insert, int line);
 
 // True when some record of the book holds a mark for row 40.
 bool last_mark_set_used(const QString& data_folder, int n);

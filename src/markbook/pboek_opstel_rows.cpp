@@ -1,7 +1,7 @@
 // Inserting and deleting task rows of the open set-up. The mark book is
-// shifted first, whole; only when that worked do the grid rows move and
-// the update write the set-up, so grid, file and table never disagree on
-// which mark column is which task.
+// shifted and the set-up file saved as one step (change_task_rows); only
+// when the book was shifted do the grid rows move and the update run, so
+// grid, file and table never disagree on which mark column is which task.
 #include <QFrame>
 #include <QPushButton>
 
@@ -52,8 +52,7 @@ void pboek_opstel::pboek_data_ins_Click() {
     platform::message_box(line_40_in_use_message(), msg_buttons::ok, msg_icon::critical);
     return;
   }
-  if (!shifted(insert_mark_set(g_data_folder, combination_, line))) return;
-  insert_setup_row(rows, line);
+  if (!shifted(change_task_rows(g_data_folder, combination_, setup_path_, rows, true, line))) return;
   grid_rows_changed(rows);
 }
 
@@ -67,11 +66,8 @@ void pboek_opstel::pboek_data_del_Click() {
       platform::msg_answer::yes)
     return;
   pboek_item_->hide();
-  if (!shifted(
-          delete_mark_set(g_data_folder, combination_, chosen_row_, platform::file_name_part(setup_path_))))
-    return;
   setup_rows rows = rows_of_setup_grid(setup_grid());
-  delete_setup_row(rows, chosen_row_);
+  if (!shifted(change_task_rows(g_data_folder, combination_, setup_path_, rows, false, chosen_row_))) return;
   grid_rows_changed(rows);
   if (setup_shown()) pboek_grid_->setFocus();  // the edit frame that held the focus is gone
 }

@@ -22,7 +22,10 @@ struct setup_file_read {
 
 // Reads 200 values with Input #, so a file that holds the five quoted values
 // of a row on one line reads the same; whatever follows the 200th value is
-// ignored. Throws platform::file_error when the file cannot be opened.
+// ignored. A step of a mark book in the file's folder that a crash stopped
+// is finished first (book_step_journal.h), so the set-up read is the one
+// its book is shifted for. Throws platform::file_error when the file
+// cannot be opened.
 setup_file_read read_setup_file(const QString& win_path);
 
 }  // namespace km

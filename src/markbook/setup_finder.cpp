@@ -1,5 +1,7 @@
 #include "markbook/setup_finder.h"
 
+#include <optional>
+
 #include "common/text_routines.h"
 #include "platform/file_system.h"
 #include "platform/win_path.h"
@@ -49,13 +51,21 @@ QString setup_file_name(const QString& key) {
 
 setup_file_found find_setup_file(const QString& data_folder, const QStringList& subject_cells) {
   const QStringList keys = setup_candidate_keys(subject_cells);
+  std::optional<setup_file_found> empty;
   for (const QString& key : keys) {
     const QString path = platform::join_win_path(data_folder, setup_file_name(key));
-    if (platform::file_exists(path)) return {key, path, true};
+    if (!platform::file_exists(path)) continue;
+    // An empty file, as a first save that never finished left it in older
+    // builds, holds no set-up: the next save writes the set-up under its name.
+    if (platform::file_length(path) > 0) return {key, path, true};
+    if (!empty) empty = setup_file_found{key, path, false};
   }
   // A new set-up goes under the set-up window's key without "_".
   const QString key = without(setup_window_key(subject_cells), QLatin1Char('_'));
-  return {key, platform::join_win_path(data_folder, setup_file_name(key)), false};
+  setup_file_found found = empty.value_or(
+      setup_file_found{key, platform::join_win_path(data_folder, setup_file_name(key)), false});
+  platform::remove_write_leftovers(found.win_path);  // of a first save a crash stopped
+  return found;
 }
 
 }  // namespace km

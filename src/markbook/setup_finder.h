@@ -25,6 +25,8 @@ struct setup_file_found {
   bool exists = false;
 };
 
+// An empty file counts as none (it holds no set-up); a new set-up is then
+// saved under its name.
 setup_file_found find_setup_file(const QString& data_folder, const QStringList& subject_cells);
 
 // The file name of a key: "setup_" & key & ".txt".

@@ -89,10 +89,19 @@ QString file_key(const QString& native) {
 
 bool writes(open_mode m) { return m == open_mode::output || m == open_mode::append; }
 
+// A disk that fills part-way through a write gives a short count without an
+// error code; the rest is written again, and that write tells why it failed.
+// A write that takes no byte and names no error is a full disk too.
 void write_all(QFileDevice& device, const QByteArray& bytes, const QString& win_path) {
-  if (bytes.isEmpty()) return;
-  if (device.write(bytes) != bytes.size())
-    throw file_error(write_failure(device), win_path, device.errorString());
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    throw file_error(device.error() == QFileDevice::NoError ? kind::disk_full : write_failure(device),
+                     win_path, device.errorString());
+  }
 }
 
 void write_zeros(QFile& file, qint64 from, qint64 to, const QString& win_path) {

@@ -1,6 +1,8 @@
 // The builds, rebuilds, upgrades and default fillings that the opening of
 // record files runs, and the HW2 merge.
 
+#include <QDir>
+#include <QFile>
 #include <cstring>
 
 #include "common/file_code_table.h"
@@ -526,6 +528,39 @@ TEST_F(hw2_merge_test, merge_that_cannot_replace_hw2_keeps_gedrag2_for_the_next_
   open(QStringLiteral("HW2"));
   EXPECT_EQ(bytes_of(hw2), a + b + c);
   EXPECT_FALSE(exists(gedrag2));
+}
+
+// What a merge a crash stopped left beside hw2_random.txt: the merged file
+// already in place with gedrag2_random.txt still waiting (kept aside last),
+// and, from earlier builds, gedrag2_random.txt moved aside before the
+// complete merged file was in place. The next opening finishes either.
+TEST_F(hw2_merge_test, a_merge_stopped_part_way_is_finished_at_the_next_opening) {
+  const QString tmp = QStringLiteral("C:\\DATA\\hw2_merge_random.tmp");
+  const QString saved = QStringLiteral("C:\\DATA\\save\\gedrag2_random.txt");
+  struct stopped_merge {
+    const char* what;
+    QByteArray hw2, merged, gedrag2, saved;
+  };
+  for (const stopped_merge& cs :
+       {stopped_merge{"merged file in place, gedrag2 not yet moved", a + b + c, a + b + c, c, {}},
+        stopped_merge{"gedrag2 moved, merged file not in place", a + b, a + b + c, {}, c},
+        stopped_merge{"merged file part-written", a + b, a + b, c, {}}}) {
+    SCOPED_TRACE(cs.what);
+    put(QStringLiteral("C/DATA/hw2_random.txt"), cs.hw2);
+    put(QStringLiteral("C/DATA/hw2_merge_random.tmp"), cs.merged);
+    QFile::remove(platform::to_native_path(gedrag2));
+    if (!cs.gedrag2.isEmpty()) put(QStringLiteral("C/DATA/gedrag2_random.txt"), cs.gedrag2);
+    QDir(platform::to_native_path(QStringLiteral("C:\\DATA\\save"))).removeRecursively();
+    if (!cs.saved.isEmpty()) put(QStringLiteral("C/DATA/save/gedrag2_random.txt"), cs.saved);
+    open(QStringLiteral("HW2"));
+    EXPECT_EQ(bytes_of(hw2), a + b + c);
+    EXPECT_EQ(g_hw2_record_count, 3);
+    EXPECT_FALSE(exists(gedrag2));
+    EXPECT_FALSE(exists(tmp));
+    EXPECT_EQ(bytes_of(saved), c);
+    platform::close_all_numbered_files();
+    reset_shared_variables();
+  }
 }
 
 TEST_F(hw2_merge_test, failure_after_the_prmprom_rebuild_reaches_the_caller) {

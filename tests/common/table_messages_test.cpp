@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "common/shared_variables.h"
@@ -33,6 +35,10 @@ TEST(table_messages, each_failure_is_told_in_the_chosen_language) {
   const auto disk = [] {
     throw dbf_error(dbf_error_kind::disk_error, QStringLiteral("Cannot replace 'x': EIO"));
   };
+  const auto full = [] {
+    throw dbf_error(dbf_error_kind::disk_error, QStringLiteral("Cannot write 'marks1.dbf': ") +
+                                                    QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  };
   const message_case cases[] = {
       {"memo_held_open_english", held_memo, false,
        QStringLiteral(
@@ -47,6 +53,10 @@ TEST(table_messages, each_failure_is_told_in_the_chosen_language) {
       {"in_use_afrikaans", busy, true,
        QStringLiteral("DATASTEL C:\\DATA\\marks1  REEDS IN GEBRUIK ... PROBEER WEER LATER !")},
       {"disk_error_in_the_engines_words", disk, false, QStringLiteral("Cannot replace 'x': EIO")},
+      {"full_disk_english", full, false,
+       QStringLiteral("THE DISK IS FULL: C:\\data\\marks1 COULD NOT BE WRITTEN.")},
+      {"full_disk_afrikaans", full, true,
+       QStringLiteral("DIE SKYF IS VOL: C:\\data\\marks1 KON NIE GESKRYF WORD NIE.")},
   };
   for (const message_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,6 +32,7 @@ std::vector<crash_path> journal_paths();
 std::vector<crash_path> in_place_paths();
 std::vector<crash_path> setup_files_paths();
 std::vector<crash_path> file_writers_paths();
+std::vector<crash_path> step_paths();
 
 // Every path above, in one table.
 const std::vector<crash_path>& all_paths();

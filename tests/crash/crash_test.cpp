@@ -35,7 +35,7 @@ const std::vector<crash_path>& all_paths() {
   static const std::vector<crash_path> paths = [] {
     std::vector<crash_path> all = markbook_paths();
     for (auto more : {engine_paths(), marks_paths(), datafiles_paths(), journal_paths(), in_place_paths(),
-                      setup_files_paths(), file_writers_paths()})
+                      setup_files_paths(), file_writers_paths(), step_paths()})
       all.insert(all.end(), more.begin(), more.end());
     return all;
   }();

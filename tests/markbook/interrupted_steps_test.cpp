@@ -18,6 +18,7 @@
 #include "platform/dbase/data_control.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
+#include "platform/file_system.h"
 #include "support/scripted_dialogs.h"
 
 namespace km {
@@ -214,6 +215,12 @@ TEST_F(interrupted_steps_test, an_update_that_cannot_keep_a_copy_names_what_it_a
                              "... ALREADY DONE: LEARNERS ADDED: 1 (") +
                   file_error_reason(full) + QStringLiteral(")"));
     EXPECT_EQ(book_rows().size(), 3u);  // the learner added stays: the message says so
+    // The next opening that can keep a copy deletes the leaver.
+    platform::data_control control;
+    EXPECT_EQ(open_book_table(control, folder, marks_table_file(n), true).state, table_state::open);
+    control.close_database();
+    EXPECT_EQ(book_rows().size(), 2u);
+    EXPECT_FALSE(platform::file_exists(QStringLiteral("C:\\DATA\\marks3_update.jnl")));
   }
 }
 

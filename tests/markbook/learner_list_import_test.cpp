@@ -6,7 +6,10 @@
 
 #include "common/shared_variables.h"
 #include "mark_book_fixture.h"
+#include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "support/learner_workbook_writers.h"
 #include "support/python_peer.h"
 #include "support/xls_fixture.h"
@@ -85,6 +88,40 @@ TEST_F(learner_list_import_test, a_list_given_by_formulas_comes_in_whole) {
   for (int i = 0; i < 31; ++i) {
     EXPECT_EQ(rows[i][0], QString::number(1001 + i));
     EXPECT_EQ(rows[i][1], QStringLiteral("Learner %1").arg(i + 1));
+  }
+}
+
+// A disk that fills at a file step of the import (the first, one half-way,
+// the last) leaves the book empty or with the whole list, never a part;
+// an empty book takes the whole list in at the next opening.
+TEST_F(learner_list_import_test, a_full_disk_takes_in_the_whole_list_or_none) {
+  ASSERT_TRUE(test::python_module_available(QStringLiteral("xlwt"))) << "install python3-xlwt";
+  const auto w =
+      test::run_python(test::formula_workbook_script(test::formula_list_of_31), {native("AFR_A.xls")});
+  ASSERT_EQ(w.exit_code, 0) << w.err.toStdString();
+  int steps = 0;
+  platform::set_file_fault_hook([&](platform::file_step, const QString&) { ++steps; });
+  import();
+  platform::set_file_fault_hook({});
+  ASSERT_GT(steps, 0);
+  for (const int failing : {1, (steps + 1) / 2, steps}) {
+    SCOPED_TRACE(failing);
+    write_book({});
+    int seen = 0;
+    platform::set_file_fault_hook([&](platform::file_step, const QString& p) {
+      if (++seen == failing) throw platform::file_error(platform::file_error::kind::disk_full, p);
+    });
+    try {
+      import();
+    } catch (const platform::dbf_error&) {
+    }
+    platform::set_file_fault_hook({});
+    const std::size_t taken = book_rows().size();
+    EXPECT_TRUE(taken == 0 || taken == 31) << taken << " of 31 learners taken in";
+    if (taken == 0) {
+      EXPECT_EQ(import().added, 31);
+    }
+    EXPECT_EQ(book_rows().size(), 31u);
   }
 }
 

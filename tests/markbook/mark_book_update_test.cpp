@@ -5,6 +5,10 @@
 #include "common/save_folder.h"
 #include "common/shared_variables.h"
 #include "mark_book_fixture.h"
+#include "markbook/book_table.h"
+#include "platform/dbase/data_control.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
@@ -73,6 +77,42 @@ TEST_F(mark_book_update_test, deletes_exactly_the_leavers_at_their_positions) {
   for (const auto& r : book_rows()) left.push_back(r[0] + QStringLiteral(":") + r[2]);
   EXPECT_EQ(left, (std::vector<QString>{"201:1.0", "203:3.0", "204:4.0", "206:6.0", "208:8.0", "209:9.0",
                                         "210:10.0"}));
+}
+
+// A full disk after the first of three leavers was deleted: the next
+// opening of the book finishes the update (without a second copy of the
+// half-updated book in "save").
+TEST_F(mark_book_update_test, an_update_stopped_part_way_is_finished_at_the_next_opening) {
+  write_learners({{"101", "ANN"}, {"102", "BEN"}, {"103", "CID"}, {"104", "DEE"}});
+  write_book({{"101", "ANN", {"1.0"}},
+              {"190", "LEAVER A", {"9.0"}},
+              {"102", "BEN", {"2.0"}},
+              {"191", "LEAVER B", {"9.1"}},
+              {"192", "LEAVER C", {"9.2"}},
+              {"103", "CID", {"3.0"}},
+              {"104", "DEE", {"4.0"}}});
+  const QByteArray before = test::read_native_file(native(marks_table_file(n)));
+  int writes = 0;
+  platform::set_file_fault_hook([&](platform::file_step step, const QString& p) {
+    // The book's own writes are named by its file name, its copies' by path.
+    if (step == platform::file_step::write && p == QStringLiteral("marks3.dbf") && ++writes == 2)
+      throw platform::file_error(platform::file_error::kind::disk_full, p);
+  });
+  g_language = false;
+  const mark_book_update_result r = update();
+  platform::set_file_fault_hook({});
+  EXPECT_EQ(r.book_message, QStringLiteral("THE DISK IS FULL: C:\\DATA\\marks3.dbf COULD NOT BE WRITTEN. ... "
+                                           "ALREADY DONE: LEARNERS REMOVED: 1"));
+  platform::data_control control;
+  EXPECT_EQ(open_book_table(control, folder, marks_table_file(n), true).state, table_state::open);
+  control.close_database();
+  const std::vector<std::vector<QString>> rows = book_rows();
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], QString::number(101 + i));
+  EXPECT_EQ(platform::list_files(QStringLiteral("C:\\DATA\\save")),
+            QStringList{QStringLiteral("marks3.dbf")});
+  EXPECT_EQ(test::read_native_file(c(QStringLiteral("DATA/save/marks3.dbf"))), before);
+  EXPECT_EQ(platform::list_files(folder, QStringLiteral("*.jnl")), QStringList());
 }
 
 TEST_F(mark_book_update_test, makes_a_missing_book_from_the_template) {

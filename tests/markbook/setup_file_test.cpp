@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "support/hex_dump.h"
@@ -98,6 +102,40 @@ TEST_F(setup_file_test, a_write_that_dies_leaves_the_old_file_whole) {
   EXPECT_EQ(on_disk(), before);
   write_setup_file(path, other);  // no number was left taken
   EXPECT_EQ(read_setup_file(path).rows, other);
+}
+
+// A first save that fails at any file step (a full disk) leaves no file,
+// never an empty one; the next opening finds no set-up and nothing left
+// beside it.
+TEST_F(setup_file_test, a_first_save_that_fails_leaves_no_file) {
+  int steps = 0;
+  platform::set_file_fault_hook([&](file_step, const QString&) { ++steps; });
+  write_setup_file(path, one_test_row());
+  platform::set_file_fault_hook({});
+  ASSERT_TRUE(QFile::remove(c(QStringLiteral("DATA/setup_10ENGA.txt"))));
+  for (int failing = 1; failing <= steps; ++failing) {
+    SCOPED_TRACE(failing);
+    int seen = 0;
+    platform::set_file_fault_hook([&](file_step, const QString& p) {
+      if (++seen == failing) throw platform::file_error(platform::file_error::kind::disk_full, p);
+    });
+    bool failed = false;
+    try {
+      write_setup_file(path, one_test_row());
+    } catch (const platform::file_error&) {
+      failed = true;
+    }
+    platform::set_file_fault_hook({});
+    if (!failed) {
+      // A failing flush of the folder is passed over: the file is in place.
+      EXPECT_EQ(read_setup_file(path).rows, one_test_row());
+      ASSERT_TRUE(QFile::remove(c(QStringLiteral("DATA/setup_10ENGA.txt"))));
+      continue;
+    }
+    EXPECT_FALSE(QFileInfo::exists(c(QStringLiteral("DATA/setup_10ENGA.txt"))));
+    EXPECT_THROW(read_setup_file(path), platform::file_error);
+    EXPECT_EQ(QDir(c(QStringLiteral("DATA"))).entryList(QDir::Files), QStringList());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/numbered_files.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -372,6 +376,30 @@ TEST_F(NumberedFiles, DiskFullIsReported) {
   open_file(1, "C:\\full.txt", open_mode::append);
   qInstallMessageHandler(previous);
   EXPECT_EQ(thrown_file_error_kind([] { print_line(1, "text"); }), kind::disk_full);
+}
+
+// A disk that fills part-way through one write: a small tmpfs of its own,
+// mounted in a child process's own mount namespace, takes the first 16 KB
+// of a longer line and then has no room left.
+TEST_F(NumberedFiles, DiskFillingPartWayIsReportedAsFull) {
+  ASSERT_TRUE(QDir().mkpath(c("small")));
+  const QByteArray small = c("small").toLocal8Bit();
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int flags = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+    if (::unshare(flags) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", small.constData(), "tmpfs", 0, "size=16k") != 0)
+      ::_exit(100);
+    open_file(1, "C:\\small\\log.txt", open_mode::append);
+    const kind k = thrown_file_error_kind([] { print_line(1, QString(40000, QLatin1Char('x'))); });
+    ::_exit(int(k));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 100) << "no small file system could be mounted";
+  EXPECT_EQ(WEXITSTATUS(status), int(kind::disk_full));
 }
 
 TEST_F(NumberedFiles, CloseAllClosesEveryNumber) {

@@ -459,6 +459,18 @@ TEST_F(pboek_inlees_test, a_short_setup_file_is_a_faulty_book) {
   EXPECT_FALSE(is_book_open(g_data_folder, 1));
 }
 
+// An empty set-up file, as a first save that a crash or a full disk
+// stopped left it in older builds, holds no set-up: it is no faulty book.
+TEST_F(pboek_inlees_test, an_empty_setup_file_is_no_setup) {
+  const QString path = find_setup_file(g_data_folder, subject_grid_cells_of(1)).win_path;
+  drives.write_native(QStringLiteral("C/DATA/") + platform::file_name_part(path), QByteArray());
+  open_capture();
+  dialogs.expect_message(QStringLiteral("1 No ranges available ... see 'MARK BOOK SETUP'"))
+      .icon(msg_icon::critical);
+  capture->open_mark_book(0);
+  EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));
+}
+
 TEST_F(pboek_inlees_test, scaling_asks_the_new_average_and_moves_the_marks) {
   open_capture();
   capture->open_mark_book(0);

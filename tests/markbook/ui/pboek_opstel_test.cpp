@@ -11,6 +11,9 @@
 #include "pboek_opstel_fixture.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
+#include "platform/file_system.h"
 #include "platform/ui/virtual_keys.h"
 #include "shell/menu_windows.h"
 #include "shell/side_windows.h"
@@ -319,6 +322,58 @@ TEST_F(rows_of_a_saved_example, insert_while_line_40_is_named_is_refused) {
   window->pboek_data_ins_Click();
   EXPECT_EQ(setup().text_matrix(1, 1), QStringLiteral("TASK 1"));
   EXPECT_EQ(first_mark(1), QStringLiteral("1.0"));
+}
+
+// Fails every write of the files whose native names begin with `prefix` in
+// the data folder (their temporaries included) as a full disk.
+void fill_disk_for(const QString& prefix) {
+  platform::set_file_fault_hook([prefix](platform::file_step step, const QString& p) {
+    const bool in_data = p.contains(QStringLiteral("/DATA/")) && !p.contains(QStringLiteral("/save/"));
+    if (in_data && p.section(QLatin1Char('/'), -1).startsWith(prefix, Qt::CaseInsensitive) &&
+        (step == platform::file_step::write || step == platform::file_step::text_write))
+      throw platform::file_error(platform::file_error::kind::disk_full, p);
+  });
+}
+
+// A full disk while the book is shifted is told as a full disk, never as a
+// damaged book (the teacher would restore an older backup over it), and
+// changes nothing.
+TEST_F(rows_of_a_saved_example, a_row_change_on_a_full_disk_is_told_and_changes_nothing) {
+  const QByteArray setup_before = file_bytes(window->setup_path());
+  const QByteArray book_before = file_bytes(QStringLiteral("C:\\DATA\\marks1.dbf"));
+  const QString full = QStringLiteral("THE DISK IS FULL: C:\\DATA\\marks1.dbf COULD NOT BE WRITTEN.");
+  fill_disk_for(QStringLiteral("marks1.dbf"));
+  dialogs.expect_input(QStringLiteral("INSERT BEFORE LINE ...")).type(QStringLiteral("3"));
+  dialogs.expect_message(full).icon(msg_icon::critical);
+  window->pboek_data_ins_Click();
+  edit_row(5);
+  dialogs.expect_message(QStringLiteral("DO YOU WISH TO DELETE \"CLASS WORK\" ?"))
+      .buttons(msg_buttons::yes_no)
+      .icon(msg_icon::information)
+      .answer(msg_answer::yes);
+  dialogs.expect_message(full).icon(msg_icon::critical);
+  window->pboek_data_del_Click();
+  platform::set_file_fault_hook({});
+  EXPECT_EQ(setup().text_matrix(3, 1), QStringLiteral("TASK 3"));
+  EXPECT_EQ(file_bytes(window->setup_path()), setup_before);
+  EXPECT_EQ(file_bytes(QStringLiteral("C:\\DATA\\marks1.dbf")), book_before);
+  EXPECT_EQ(platform::list_files(QStringLiteral("C:\\DATA"), QStringLiteral("*.jnl")), QStringList());
+}
+
+// The book shifted but the set-up not saved (the disk full for it): the
+// next opening of the book saves the set-up the book was shifted for, so
+// no task shows another task's marks.
+TEST_F(rows_of_a_saved_example, a_row_change_whose_setup_was_not_saved_is_finished_at_the_next_opening) {
+  const QString setup_path = window->setup_path();
+  fill_disk_for(QStringLiteral("setup_"));
+  dialogs.expect_input(QStringLiteral("INSERT BEFORE LINE ...")).type(QStringLiteral("5"));
+  dialogs.expect_message(setup_path + QStringLiteral(" (Disk full)")).icon(msg_icon::critical);
+  window->pboek_data_ins_Click();
+  platform::set_file_fault_hook({});
+  EXPECT_EQ(first_mark(6), QStringLiteral("5.0"));
+  EXPECT_EQ(read_setup_file(setup_path).rows[5].task_project, QStringLiteral("CLASS WORK"))
+      << "the set-up the book was shifted for";
+  EXPECT_EQ(platform::list_files(QStringLiteral("C:\\DATA"), QStringLiteral("*.jnl")), QStringList());
 }
 
 }  // namespace
