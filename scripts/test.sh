@@ -11,7 +11,9 @@
 #     - every test program once, whole in one process, its tests in shuffled
 #       order (through ctest, which lists and reports the programs);
 #     - the windowless test programs and the workbook and printing tests
-#       again under a locale that writes a decimal comma (de_DE.UTF-8);
+#       again under locales that write a decimal comma (de_DE.UTF-8, and
+#       de_DE.ISO-8859-1 of one byte a character), and the source checks
+#       under Turkish (tr_TR.UTF-8);
 #     - as root: the tests that need an unprivileged user, as user nobody;
 #     - every benchmark once with the fewest iterations (a smoke run);
 #   build-asan/ (KM_ASAN_BUILD_DIR): every test program again, window tests

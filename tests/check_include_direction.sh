@@ -17,6 +17,9 @@
 #
 # Usage: check_include_direction.sh [source root] [Qt headers folder]
 set -euo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 qt_headers="${2:-$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)}"
 cd "$root"

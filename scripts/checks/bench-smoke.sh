@@ -3,6 +3,9 @@
 # so a benchmark that crashes or fails to set up fails the check. Its
 # figures are not judged.
 set -uo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 build="$(cd "$1" && pwd)"
 mapfile -t programs < <(find "$build/bench" -maxdepth 1 -type f -executable | sort)
 if ((${#programs[@]} == 0)); then

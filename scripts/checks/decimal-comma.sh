@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the windowless test programs and the workbook and printing tests once
 # more under a locale that writes a decimal comma (LANG=de_DE.UTF-8), as a
-# school machine may have; they must pass unchanged. The messages of the
+# school machine may have, and again under one that also takes a byte for a
+# character (de_DE.ISO-8859-1); they must pass unchanged. The source checks
+# run once more under Turkish (tr_TR.UTF-8), whose [a-z] leaves out i. The messages of the
 # system and of the print server stay in the C locale (LC_MESSAGES=C): the
 # tests compare the reasons those give, in English, inside the program's
 # texts. The locale is made at
@@ -35,6 +37,14 @@ if [[ ! -f "$locales/de_DE.UTF-8/LC_NUMERIC" ]]; then
   cat "$out/localedef.log"
   exit 1
 fi
+for made in de_DE.ISO-8859-1 tr_TR.UTF-8; do
+  localedef -i "${made%%.*}" -f "${made#*.}" "$locales/$made" >>"$out/localedef.log" 2>&1
+  if [[ ! -f "$locales/$made/LC_CTYPE" ]]; then
+    echo "localedef could not make $made:"
+    cat "$out/localedef.log"
+    exit 1
+  fi
+done
 # The system's own locales stay in reach beside the made one. The locale is
 # given to the programs only: this shell cannot see LOCPATH for itself.
 comma=(env -u LC_ALL -u LC_NUMERIC -u LANGUAGE "LOCPATH=$locales:/usr/lib/locale" LANG=de_DE.UTF-8 LC_MESSAGES=C)
@@ -44,25 +54,47 @@ if [[ "$point" != "," ]]; then
   exit 1
 fi
 
-pids=()
-for i in "${!programs[@]}"; do
-  name="${programs[$i]}"
-  if [[ ! -x "${paths[$i]}" ]]; then
-    echo "$name: not built (${paths[$i]})"
-    exit 1
-  fi
-  (cd "$out" && QT_QPA_PLATFORM=offscreen timeout 1800 "${comma[@]}" "${paths[$i]}" >"$out/$name.log" 2>&1) &
-  pids+=($!)
-done
 status=0
-for i in "${!programs[@]}"; do
-  name="${programs[$i]}"
-  if wait "${pids[$i]}"; then
-    echo "$name under de_DE.UTF-8: $(grep -E '^\[  PASSED  \]' "$out/$name.log" | tail -n1)"
+# run_programs <locale>: every program under that locale, side by side.
+run_programs() {
+  local lang="$1"
+  comma=(env -u LC_ALL -u LC_NUMERIC -u LANGUAGE "LOCPATH=$locales:/usr/lib/locale" "LANG=$lang" LC_MESSAGES=C)
+  mkdir -p "$out/$lang"
+  pids=()
+  for i in "${!programs[@]}"; do
+    name="${programs[$i]}"
+    if [[ ! -x "${paths[$i]}" ]]; then
+      echo "$name: not built (${paths[$i]})"
+      exit 1
+    fi
+    (cd "$out/$lang" && QT_QPA_PLATFORM=offscreen timeout 1800 "${comma[@]}" "${paths[$i]}" >"$out/$lang/$name.log" 2>&1) &
+    pids+=($!)
+  done
+  for i in "${!programs[@]}"; do
+    name="${programs[$i]}"
+    if wait "${pids[$i]}"; then
+      echo "$name under $lang: $(grep -E '^\[  PASSED  \]' "$out/$lang/$name.log" | tail -n1)"
+    else
+      echo "$name FAILED under $lang; its output:"
+      grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual|error' "$out/$lang/$name.log" | head -n 200
+      tail -n 30 "$out/$lang/$name.log"
+      status=1
+    fi
+  done
+}
+run_programs de_DE.UTF-8
+run_programs de_DE.ISO-8859-1
+
+# The source checks under Turkish.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+turkish=(env -u LANGUAGE "LOCPATH=$locales:/usr/lib/locale" LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8)
+for check in scripts/checks/guarded-handlers.sh scripts/checks/locale-free-numbers.sh \
+  tests/check_include_direction.sh tests/check_link_lists.sh; do
+  if "${turkish[@]}" bash "$root/$check" "$root" >"$out/tr_TR.$(basename "$check").log" 2>&1; then
+    echo "$check under tr_TR.UTF-8: passed"
   else
-    echo "$name FAILED under de_DE.UTF-8; its output:"
-    grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual|error' "$out/$name.log" | head -n 200
-    tail -n 30 "$out/$name.log"
+    echo "$check FAILED under tr_TR.UTF-8; its output:"
+    tail -n 30 "$out/tr_TR.$(basename "$check").log"
     status=1
   fi
 done

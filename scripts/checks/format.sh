@@ -2,6 +2,9 @@
 # Fails when a C++ file of the tree differs from what clang-format makes of
 # it with the repository's .clang-format; names each such file.
 set -euo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 mapfile -t files < <(find src app tests bench tools fuzz -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)

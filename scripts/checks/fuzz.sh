@@ -5,6 +5,9 @@
 # in <build>/fuzz-findings/ with the target's output.
 #   fuzz.sh <fuzz build folder> [seconds per target, default 20]
 set -uo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 build="$(cd "$1" && pwd)"
 seconds="${2:-20}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

@@ -9,6 +9,9 @@
 #
 # Usage: guarded-handlers.sh [source root]
 set -euo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 cd "$root"
 mapfile -t files < <(find src app -path src/platform -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)

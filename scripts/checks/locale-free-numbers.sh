@@ -12,6 +12,9 @@
 # locale back after it (platform::use_c_number_locale), since the object
 # sets the process locale from the environment.
 set -uo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 

@@ -4,6 +4,9 @@
 # behaviour stops the program with a report and fails the check.
 #   sanitized.sh <build folder> [test program...]   (default: every one)
 set -uo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 build="$(cd "$1" && pwd)"
 shift
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -8,6 +8,9 @@
 # Copies of the test programs go to a folder nobody can read, with its own
 # writable home and temporary folder.
 set -euo pipefail
+# Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
+# the C locale only: under Turkish, [a-z] leaves out the letter i.
+export LC_ALL=C
 build="$(cd "$1" && pwd)"
 reports="$build/shuffled"
 user="${KM_UNPRIVILEGED_USER:-nobody}"

@@ -3,12 +3,13 @@
 #include <QStringList>
 
 #include "common/language_text.h"
+#include "platform/crlf.h"
 
 namespace km {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
+using platform::crlf;
 
 }  // namespace
 

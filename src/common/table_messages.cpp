@@ -7,6 +7,7 @@
 #include "common/language_text.h"
 #include "common/shared_variables.h"
 #include "common/text_routines.h"
+#include "platform/crlf.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/file_error.h"
 #include "platform/win_path.h"
@@ -15,7 +16,7 @@ namespace km {
 
 namespace {
 
-const QString table_crlf = QStringLiteral("\r\n");
+using platform::crlf;
 
 }  // namespace
 
@@ -24,10 +25,9 @@ QString corrupt_message(const QString& folder, const QString& table) {
   const QString f = upper_case_afrikaans(folder);
   if (g_language)
     return QStringLiteral("LE\u00EAR  '") + t + QStringLiteral("'  IN  '") + f +
-           QStringLiteral("'  IS KORRUP!") + table_crlf +
-           QStringLiteral("HERWIN ASB U LAASTE RUGSTEUN KOPIE ...");
+           QStringLiteral("'  IS KORRUP!") + crlf + QStringLiteral("HERWIN ASB U LAASTE RUGSTEUN KOPIE ...");
   return QStringLiteral("FILE  '") + t + QStringLiteral("'  IN  '") + f + QStringLiteral("'  IS CORRUPT!") +
-         table_crlf + QStringLiteral("PLEASE RESTORE YOUR LAST BACKUP COPY ...");
+         crlf + QStringLiteral("PLEASE RESTORE YOUR LAST BACKUP COPY ...");
 }
 
 QString read_only_message(const QString& folder, const QString& table) {
@@ -51,10 +51,10 @@ QString held_open_message(const QString& folder, const QString& file) {
   const QString f = upper_case_afrikaans(folder);
   if (g_language)
     return QStringLiteral("L\u00CAER  '") + name + QStringLiteral("'  IN  '") + f +
-           QStringLiteral("'  IS OOP OP 'N ANDER REKENAAR ... NIKS IS VERANDER NIE !") + table_crlf +
+           QStringLiteral("'  IS OOP OP 'N ANDER REKENAAR ... NIKS IS VERANDER NIE !") + crlf +
            QStringLiteral("MAAK DIT DAAR TOE EN PROBEER WEER ...");
   return QStringLiteral("FILE  '") + name + QStringLiteral("'  IN  '") + f +
-         QStringLiteral("'  IS OPEN ON ANOTHER COMPUTER ... NOTHING WAS CHANGED !") + table_crlf +
+         QStringLiteral("'  IS OPEN ON ANOTHER COMPUTER ... NOTHING WAS CHANGED !") + crlf +
          QStringLiteral("CLOSE IT THERE AND TRY AGAIN ...");
 }
 

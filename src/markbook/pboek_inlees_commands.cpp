@@ -17,6 +17,7 @@
 #include "markbook/marks_dbf_record.h"
 #include "markbook/pboek_druk.h"
 #include "markbook/pboek_inlees.h"
+#include "platform/crlf.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/recordset_model.h"
 #include "platform/dialogs.h"
@@ -34,7 +35,7 @@ using platform::msg_answer;
 using platform::msg_buttons;
 using platform::msg_icon;
 
-const QString crlf = QStringLiteral("\r\n");
+using platform::crlf;
 
 QString copy_question(const QString& source, const QString& target) {
   if (g_language)

@@ -52,10 +52,6 @@ namespace {
 using platform::msg_buttons;
 using platform::msg_icon;
 
-// The list of combinations is at most 5655 twips high.
-constexpr double setup_list_height_limit = 5655;
-constexpr double setup_list_row_twips = 300;
-
 }  // namespace
 
 pboek_opstel::pboek_opstel(QWidget* parent) : platform::form(QStringLiteral("pboek_opstel"), parent) {
@@ -239,8 +235,9 @@ void pboek_opstel::show_list_view() {
   pboek_grid_->hide();
   kopieer_raam_->hide();
   pboek_item_->hide();
-  vak_grid_->set_height_twips(get_min_value(platform::Value(setup_list_height_limit),
-                                            platform::Value(setup_list_row_twips * subject_grid().rows())));
+  vak_grid_->set_height_twips(
+      get_min_value(platform::Value(double(subject_list_max_twips)),
+                    platform::Value(double(subject_list_row_twips) * subject_grid().rows())));
   vak_grid_->show();
   vak_grid_->raise();
   vak_grid_->setFocus();

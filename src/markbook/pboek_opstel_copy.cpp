@@ -9,6 +9,7 @@
 #include "common/text_routines.h"
 #include "markbook/pboek_opstel.h"
 #include "markbook/setup_finder.h"
+#include "platform/crlf.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
@@ -23,14 +24,14 @@ namespace {
 using platform::msg_buttons;
 using platform::msg_icon;
 
-const QString copy_crlf = QStringLiteral("\r\n");
+using platform::crlf;
 
 QString copy_over_question(const QString& source, const QString& destination) {
   if (g_language)
-    return QStringLiteral("WIL U DEFNITIEF PUNTEBOEK OPSTELLING VIR ") + copy_crlf + source + copy_crlf +
-           QStringLiteral(" KOPIEER NA ") + copy_crlf + destination + QStringLiteral(" ?");
-  return QStringLiteral("DO YOU WISH TO COPY MARK BOOK SETUP FOR ") + copy_crlf + source + copy_crlf +
-         QStringLiteral(" TO ") + copy_crlf + destination + QStringLiteral(" ?");
+    return QStringLiteral("WIL U DEFNITIEF PUNTEBOEK OPSTELLING VIR ") + crlf + source + crlf +
+           QStringLiteral(" KOPIEER NA ") + crlf + destination + QStringLiteral(" ?");
+  return QStringLiteral("DO YOU WISH TO COPY MARK BOOK SETUP FOR ") + crlf + source + crlf +
+         QStringLiteral(" TO ") + crlf + destination + QStringLiteral(" ?");
 }
 
 QString no_source_message(const QString& source) {

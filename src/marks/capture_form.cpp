@@ -47,10 +47,6 @@ namespace km {
 
 namespace {
 
-// The subject list is 300 twips a row, at most 5655 twips high.
-constexpr int subject_row_twips = 300;
-constexpr int subject_list_max_twips = 5655;
-
 const char* const capture_commands[] = {"marks_save", "marks_undo", "marks_print", "paste_into_flex"};
 
 // Two marks in the grid's terms that say the same: the same letter or
@@ -155,8 +151,8 @@ void capture_form::load_common(const QString& caption) {
   fill_subject_grid(vak_grid_->grid());
   close_file(g_exp_mrk_control_file_number);
   const int rows = vak_grid_->grid().rows();
-  vak_grid_->setFixedHeight(
-      platform::twips_to_pixels(std::min(subject_row_twips * std::max(rows, 1), subject_list_max_twips)));
+  vak_grid_->setFixedHeight(platform::twips_to_pixels(
+      std::min(subject_list_row_twips * std::max(rows, 1), subject_list_max_twips)));
   show_subject_list();
   Timer1_Timer();
 }

@@ -52,9 +52,6 @@ constexpr int entries = 0;
 constexpr int totals = 1;
 constexpr int totals_width = 70;
 constexpr int entries_width = 420;
-// The lists are 300 twips a row, at most 5655 twips high.
-constexpr int list_row_twips = 300;
-constexpr int list_max_twips = 5655;
 
 // The heading while no combination is open.
 QString window_heading() { return in_language(u"DRUK PUNTELYS(TE)", u"PRINT MARK LIST(S)"); }
@@ -176,8 +173,8 @@ void punte_druk::fill_subject_list() {
     subject_list_[totals]->addItem(row.value(2));
     subject_list_[totals]->item(r)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
-  const int height =
-      platform::twips_to_pixels(std::min(list_row_twips * std::max(cells.rows(), 1), list_max_twips));
+  const int height = platform::twips_to_pixels(
+      std::min(subject_list_row_twips * std::max(cells.rows(), 1), subject_list_max_twips));
   for (QListWidget* list : subject_list_) list->setFixedHeight(height);
 }
 

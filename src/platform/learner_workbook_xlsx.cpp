@@ -93,13 +93,16 @@ QStringList shared_strings(const QByteArray& data) {
   return strings;
 }
 
-// Column (0 for A) and row (from 1) of a reference such as "B12".
-std::pair<int, int> cell_place(const QString& ref) {
-  int column = 0;
-  qsizetype i = 0;
-  while (i < ref.size() && ref[i].isLetter())
-    column = column * 26 + (ref[i++].toUpper().unicode() - u'A' + 1);
-  return {column - 1, ref.mid(i).toInt()};
+// A row number as a sheet holds it: digits only, from 1 to the last row.
+std::optional<int> sheet_row(QStringView digits) {
+  if (digits.isEmpty() || digits.size() > 7) return std::nullopt;
+  int row = 0;
+  for (const QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    row = row * 10 + (c.unicode() - u'0');
+  }
+  if (row < 1 || row > xlsx_last_row) return std::nullopt;
+  return row;
 }
 
 Value cell_value(QXmlStreamReader& xml, const QString& type, const QStringList& strings) {
@@ -132,20 +135,27 @@ Value cell_value(QXmlStreamReader& xml, const QString& type, const QStringList& 
 
 }  // namespace
 
-std::optional<std::vector<learner_cells>> read_xlsx_learners(const QString& native_path) {
-  const zip_file zip(unzOpen64(QFile::encodeName(native_path).constData()));
-  if (!zip) return std::nullopt;
-  const std::optional<QByteArray> workbook = part(zip, QStringLiteral("xl/workbook.xml"));
-  const std::optional<QByteArray> rels = part(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
-  if (!workbook || !rels) return std::nullopt;
-  const QString sheet_name = sheet_part(*rels, first_sheet_id(*workbook));
-  const std::optional<QByteArray> sheet = sheet_name.isEmpty() ? std::nullopt : part(zip, sheet_name);
-  if (!sheet) return std::nullopt;
-  const std::optional<QByteArray> shared = part(zip, QStringLiteral("xl/sharedStrings.xml"));
-  const QStringList strings = shared ? shared_strings(*shared) : QStringList();
+std::optional<std::pair<int, int>> xlsx_cell_place(QStringView ref) {
+  int column = 0;
+  qsizetype i = 0;
+  for (; i < ref.size() && i <= 3; ++i) {
+    const char16_t c = ref[i].unicode();
+    const bool upper = c >= u'A' && c <= u'Z';
+    const bool lower = c >= u'a' && c <= u'z';
+    if (!upper && !lower) break;
+    column = column * 26 + (c - (upper ? u'A' : u'a') + 1);
+  }
+  if (i == 0 || i > 3 || column > xlsx_last_column + 1) return std::nullopt;
+  const std::optional<int> row = sheet_row(ref.mid(i));
+  if (!row) return std::nullopt;
+  return std::pair(column - 1, *row);
+}
 
+std::optional<std::vector<learner_cells>> read_xlsx_sheet_cells(const QByteArray& sheet,
+                                                                const QByteArray& shared) {
+  const QStringList strings = shared_strings(shared);
   std::map<int, learner_cells> cells;  // by row
-  QXmlStreamReader xml(*sheet);
+  QXmlStreamReader xml(sheet);
   int row = 0;
   int next_column = 0;
   while (!xml.atEnd()) {
@@ -153,12 +163,17 @@ std::optional<std::vector<learner_cells>> read_xlsx_learners(const QString& nati
     if (!xml.isStartElement()) continue;
     if (xml.name() == u"row") {
       const QStringView r = xml.attributes().value(QLatin1String("r"));
-      row = r.isEmpty() ? row + 1 : r.toInt();
+      const std::optional<int> numbered = r.isEmpty() ? sheet_row(QString::number(row + 1)) : sheet_row(r);
+      if (!numbered) return std::nullopt;
+      row = *numbered;
       next_column = 0;
     } else if (xml.name() == u"c") {
       const QString ref = xml.attributes().value(QLatin1String("r")).toString();
       const QString type = xml.attributes().value(QLatin1String("t")).toString();
-      auto [column, cell_row] = ref.isEmpty() ? std::pair(next_column, row) : cell_place(ref);
+      const std::optional<std::pair<int, int>> place =
+          ref.isEmpty() ? std::optional(std::pair(next_column, row)) : xlsx_cell_place(ref);
+      if (!place || place->first > xlsx_last_column) return std::nullopt;
+      const auto [column, cell_row] = *place;
       next_column = column + 1;
       const Value v = cell_value(xml, type, strings);
       if (cell_row < 2 || column > 1) continue;
@@ -173,6 +188,19 @@ std::optional<std::vector<learner_cells>> read_xlsx_learners(const QString& nati
     rows.push_back(it == cells.end() ? learner_cells{} : it->second);
   }
   return rows;
+}
+
+std::optional<std::vector<learner_cells>> read_xlsx_learners(const QString& native_path) {
+  const zip_file zip(unzOpen64(QFile::encodeName(native_path).constData()));
+  if (!zip) return std::nullopt;
+  const std::optional<QByteArray> workbook = part(zip, QStringLiteral("xl/workbook.xml"));
+  const std::optional<QByteArray> rels = part(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
+  if (!workbook || !rels) return std::nullopt;
+  const QString sheet_name = sheet_part(*rels, first_sheet_id(*workbook));
+  const std::optional<QByteArray> sheet = sheet_name.isEmpty() ? std::nullopt : part(zip, sheet_name);
+  if (!sheet) return std::nullopt;
+  const std::optional<QByteArray> shared = part(zip, QStringLiteral("xl/sharedStrings.xml"));
+  return read_xlsx_sheet_cells(*sheet, shared.value_or(QByteArray()));
 }
 
 }  // namespace km::platform

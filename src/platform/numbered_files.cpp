@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/cp1252.h"
+#include "platform/crlf.h"
 #include "platform/date_time.h"
 #include "platform/file_faults.h"
 #include "platform/file_replacement.h"
@@ -140,8 +141,6 @@ void write_text(int number, const QByteArray& bytes) {
     write_all(*e.file, bytes, e.win_path);
   }
 }
-
-const QByteArray crlf("\r\n");
 
 // --- dates in the "#yyyy-mm-dd hh:mm:ss#" form -----------------------------
 
@@ -554,14 +553,14 @@ void write_fields(int number, const std::vector<Value>& values) {
     if (i) line += ',';
     line += write_form(values[i]);
   }
-  write_text(number, line + crlf);
+  write_text(number, line + crlf.latin1());
 }
 
 void write_fields(int number, std::initializer_list<Value> values) {
   write_fields(number, std::vector<Value>(values));
 }
 
-void print_line(int number, const QString& text) { write_text(number, encode_cp1252(text) + crlf); }
+void print_line(int number, const QString& text) { write_text(number, encode_cp1252(text) + crlf.latin1()); }
 
 void print_text(int number, const QString& text) { write_text(number, encode_cp1252(text)); }
 

@@ -1,17 +1,18 @@
 #include "printing/cell_text_fit.h"
 
 #include "common/text_routines.h"
+#include "platform/crlf.h"
 #include "platform/ui/printer/printer_object.h"
 
 namespace km {
 
 namespace {
 
+using platform::crlf;
 using platform::print_end;
 using platform::printer;
 
 const QString new_line_marker = QStringLiteral("~NL~");
-const QString line_break = QStringLiteral("\r\n");
 
 // One line of a cell at x: a blank, then the line.
 void print_cell_line(double x, const QString& line, print_end end) {
@@ -39,11 +40,11 @@ double print_multiline_cell(double x, QString& text, double width) {
   if (marker >= 0) {
     print_cell_line(x, fit_text_to_width(text.left(marker), width), print_end::line_end);
     print_cell_line(x, fit_text_to_width(text.mid(marker + new_line_marker.size()), width), print_end::stay);
-  } else if (text.contains(line_break)) {
+  } else if (text.contains(crlf)) {
     // Every line but the last is printed whole, however wide.
-    for (qsizetype end = text.indexOf(line_break); end >= 0; end = text.indexOf(line_break)) {
+    for (qsizetype end = text.indexOf(crlf); end >= 0; end = text.indexOf(crlf)) {
       print_cell_line(x, text.left(end), print_end::line_end);
-      text.remove(0, end + line_break.size());
+      text.remove(0, end + crlf.size());
       p.set_current_y(p.current_y() + 1);
     }
     if (!text.isEmpty()) print_cell_line(x, fit_text_to_width(text, width), print_end::stay);

@@ -1,5 +1,6 @@
 #include "printing/grid_print_common.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "common/text_routines.h"
@@ -16,6 +17,22 @@ using platform::scale_unit;
 
 constexpr double landscape_cell_margin = 15.0;
 constexpr double portrait_cell_margin = 60.0;
+
+// A number as a report cell shows it: digits with at most one decimal
+// point, a sign before and a percent sign after ("100.0", "-2", "12.5%").
+bool is_cell_number(const QString& trimmed) {
+  static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)%?$"));
+  return number.match(trimmed).hasMatch();
+}
+
+// Sets the printer's font to the largest size, in steps of a twentieth of
+// the current one, at which `text` is no wider than `width`; never below a
+// third of the current size.
+void shrink_font_to_fit(platform::printer_object& p, const QString& text, double width) {
+  const double size = p.font_size();
+  for (int step = 1; step <= 40 && p.text_width(text) > width; ++step)
+    p.set_font_size(std::max(size * (1.0 - step / 20.0), size / 3.0));
+}
 
 }  // namespace
 
@@ -100,22 +117,40 @@ cell_placement cell_text_placement(const platform::grid_cell_style& style, grid_
 void print_placed_cell_text(double text_x, const QString& text, double column_width, double cell_margin,
                             cell_placement placement) {
   platform::printer_object& p = printer();
+  // A number is never cut: one wider than its column prints whole in a
+  // smaller size, on the baseline of the row's other texts.
+  const QString trimmed = trim_blanks(text);
+  const bool whole_number = is_cell_number(trimmed) && p.text_width(trimmed) > column_width;
+  const double size = p.font_size();
+  const double y = p.current_y();
+  if (whole_number) {
+    const platform::print_font before = p.font();
+    const double line = p.text_height(trimmed);
+    shrink_font_to_fit(p, trimmed, column_width);
+    const double ascent_drop = p.metrics().ascent(before) - p.metrics().ascent(p.font());
+    p.set_current_y(y + ascent_drop * line / p.metrics().line_height(before));
+  }
+  const QString shown = whole_number ? trimmed : text;
   double x = text_x;
   switch (placement) {
     case cell_placement::centre:
-      x += (column_width - p.text_width(trim_trailing_blanks(text))) / 2.0;
+      x += (column_width - p.text_width(trim_trailing_blanks(shown))) / 2.0;
       break;
     case cell_placement::right:
-      x += column_width - p.text_width(trim_trailing_blanks(text)) - right_aligned_gap;
+      x += column_width - p.text_width(trim_trailing_blanks(shown)) - right_aligned_gap;
       break;
     case cell_placement::left:
       break;
     case cell_placement::general:
-      if (p.text_width(text) > column_width) x -= cell_margin;
+      if (p.text_width(shown) > column_width) x -= cell_margin;
       break;
   }
   p.set_current_x(x);
-  p.print(fit_text_to_width(text, column_width), platform::print_end::stay);
+  p.print(whole_number ? shown : fit_text_to_width(text, column_width), platform::print_end::stay);
+  if (whole_number) {
+    p.set_font_size(size);
+    p.set_current_y(y);
+  }
 }
 
 }  // namespace km

@@ -78,7 +78,10 @@ cell_placement cell_text_placement(const platform::grid_cell_style& style,
 // right_aligned_gap before the column's end, at `text_x`, or (general) at
 // `text_x` moved left by the cell margin when the text is wider than the
 // column. The centred and right placements measure the text without its
-// trailing blanks. No line feed.
+// trailing blanks. A text is cut to fit (fit_text_to_width); a number
+// never is: one wider than the column prints whole (without its blanks)
+// in a font size small enough to fit, the printer's font size and y being
+// the same afterwards. No line feed.
 void print_placed_cell_text(double text_x, const QString& text, double column_width, double cell_margin,
                             cell_placement placement);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/text_routines.h"
+#include "platform/crlf.h"
 #include "platform/model/grid/flex_grid.h"
 #include "platform/ui/printer/printer_object.h"
 #include "printing/cell_text_fit.h"
@@ -19,11 +20,11 @@ namespace km::grid_report {
 
 namespace {
 
+using platform::crlf;
 using platform::flex_grid;
 using platform::print_end;
 using platform::printer_object;
 
-const QString line_break = QStringLiteral("\r\n");
 // Turned headings shorter than this grow the row to 0.75 of their width,
 // longer ones to 0.55.
 constexpr int long_heading = 30;
@@ -59,12 +60,12 @@ void print_rotated_heading(call_state& call, row_state& row, int col, const QStr
     grid.set_cell_picture(picture);
     call.printer.paint_picture(picture, x, row.cells_top);
   };
-  if (!text.contains(line_break)) {
+  if (!text.contains(crlf)) {
     const double centre = call.left_margin + call.columns.centres[col];
     paint(text, std::max(centre - w / 2, row.text_x));
     return;
   }
-  const QStringList lines = text.split(line_break);
+  const QStringList lines = text.split(crlf);
   const qsizetype last = lines.size() - 1;
   for (qsizetype j = 0; j < last; ++j) paint(lines.at(j), row.text_x + call.pad + 2.0 * double(j) * w);
   paint(lines.at(last), row.text_x + 2.0 * double(last) * w);
@@ -154,7 +155,7 @@ void print_text_cell(call_state& call, row_state& row, int col, const QString& t
   }
   const double y = p.current_y();
   const cell_placement placement = cell_text_placement(style, call.grid.col_alignment(col));
-  if (placement == cell_placement::general && text.contains(line_break)) {
+  if (placement == cell_placement::general && text.contains(crlf)) {
     QString lines = text;
     print_multiline_cell(x, lines, w);
   } else {

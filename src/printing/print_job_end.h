@@ -4,7 +4,9 @@
 // Printing: an optional footer with the report title on the last page, the
 // document handed to its device, the progress window put away, and the
 // outcome told: "PRINTING COMPLETE (n pages)", the file of an HTML page, or
-// why the document could not be written.
+// why the document could not be written or is not printed yet. A job the
+// printer has not finished is followed further, without holding up the
+// windows, and its failure told when it comes.
 //
 // Excel export: any printer document is thrown away, the workbook is saved
 // as g_excel_folder, g_excel_file_name and ".xlsx" (save_excel_export), the

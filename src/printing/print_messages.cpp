@@ -46,6 +46,10 @@ QString print_error_reason(const platform::print_error& error) {
     case kind::job_held:
       reason = QStringLiteral("Die dokument word in die tou van die drukker %1 teruggehou.");
       break;
+    case kind::job_not_printed:
+      reason =
+          QStringLiteral("Die dokument wag in die tou van die drukker %1, wat dit nog nie gedruk het nie.");
+      break;
   }
   reason = reason.arg(error.path);
   if (!error.detail.isEmpty()) reason += u' ' + error.detail;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/drive_map.h"
+#include "platform/learner_workbook_parts.h"
 #include "platform/win_path.h"
 #include "support/learner_workbook_writers.h"
 #include "support/python_peer.h"
@@ -118,6 +119,74 @@ TEST_F(learner_workbook_test, refuses_what_it_cannot_read) {
   for (const char* name : {"cut.xlsx", "text.xls", "cut.xls", "missing.xlsx"})
     EXPECT_FALSE(read_learner_workbook(QStringLiteral("C:\\DATA\\") + QLatin1String(name)).has_value())
         << name;
+}
+
+TEST(xlsx_cell_reference, is_one_to_three_ascii_letters_and_a_row_within_a_sheet) {
+  const struct {
+    const char16_t* ref;
+    int column;  // -1: no place in a sheet
+    int row;
+  } table[] = {
+      {u"A1", 0, 1},        {u"B12", 1, 12},
+      {u"b2", 1, 2},        {u"Z9", 25, 9},
+      {u"AA1", 26, 1},      {u"XFD1048576", 16383, 1048576},
+      {u"XFE1", -1, 0},     {u"ZZZ1", -1, 0},
+      {u"AAAA1", -1, 0},    {u"AAAAAAAAAAAA1", -1, 0},
+      {u"ÉÉÉÉÉÉÉ1", -1, 0}, {u"É1", -1, 0},
+      {u"Ж1", -1, 0},       {u"A1048577", -1, 0},
+      {u"A0", -1, 0},       {u"A", -1, 0},
+      {u"12", -1, 0},       {u"A1x", -1, 0},
+      {u"A-1", -1, 0},      {u"A99999999999", -1, 0},
+      {u"", -1, 0},
+  };
+  for (const auto& c : table) {
+    const QString ref = QString::fromUtf16(c.ref);
+    SCOPED_TRACE(ref.toStdString());
+    const auto place = xlsx_cell_place(ref);
+    if (c.column < 0) {
+      EXPECT_FALSE(place.has_value());
+    } else {
+      ASSERT_TRUE(place.has_value());
+      EXPECT_EQ(place->first, c.column);
+      EXPECT_EQ(place->second, c.row);
+    }
+  }
+}
+
+TEST_F(learner_workbook_test, a_cell_or_row_outside_a_sheet_makes_the_workbook_damaged) {
+  const char* const container = R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1], 'w')
+z.writestr('xl/workbook.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>1001</v></c></row>' + sys.argv[2] + '</sheetData></worksheet>')
+z.close()
+)";
+  const struct {
+    const char* what;
+    const char* rows;
+    bool damaged;
+  } table[] = {
+      {"a far cell", R"(<row r="3"><c r="XFD3"><v>1</v></c></row>)", false},
+      {"a cell of two letters", R"(<row r="3"><c r="ZZ3"><v>1</v></c></row>)", false},
+      {"twelve letters", R"(<row r="3"><c r="AAAAAAAAAAAA3"><v>1</v></c></row>)", true},
+      {"non-Latin letters", R"(<row r="3"><c r="ÉÉÉÉÉÉÉ3"><v>1</v></c></row>)", true},
+      {"a column past XFD", R"(<row r="3"><c r="XFE3"><v>1</v></c></row>)", true},
+      {"a row past the last", R"(<row r="3"><c r="A1048577"><v>1</v></c></row>)", true},
+      {"a row element past the last", R"(<row r="1048577"><c><v>1</v></c></row>)", true},
+  };
+  drives.make_native_folder(QStringLiteral("C/DATA"));
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    const QString native = this->c(QStringLiteral("DATA/refs.xlsx"));
+    const auto r = test::run_python(QString::fromUtf8(container), {native, QString::fromUtf8(c.rows)});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const auto rows = read_learner_workbook(QStringLiteral("C:\\DATA\\refs.xlsx"));
+    EXPECT_EQ(!rows.has_value(), c.damaged);
+    if (rows) {
+      EXPECT_EQ(rows->front().a.to_double(), 1001);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/learner_workbook.h"
+#include "platform/xls/compound_file.h"
 #include "support/learner_workbook_writers.h"
 #include "support/python_peer.h"
 #include "support/temp_drives.h"
@@ -261,6 +262,43 @@ TEST_F(learner_workbook_xls_test, a_damaged_compound_file_is_refused) {
     ASSERT_TRUE(read(file.bytes).has_value());  // whole, it reads
     c.damage(file);
     EXPECT_FALSE(read(file.bytes).has_value());
+  }
+}
+
+// A chain that comes back to a sector it already took makes the stream
+// unreadable, whatever the workbook inside would make of the bytes.
+TEST(compound_file_chain, a_chain_that_loops_makes_its_stream_unreadable) {
+  QByteArray stream;
+  for (int i = 0; i < 4600; ++i) stream += char('a' + i % 26);
+  const struct {
+    const char* what;
+    int link_from;  // the stream's sector (counted from its first) whose link is changed
+    int link_to;    // to this sector of the stream; -1 leaves the chain sound
+  } table[] = {
+      {"sound", 0, -1},
+      {"the first sector back to itself", 0, 0},
+      {"the fifth back to the second", 4, 1},
+      {"the last but one back to the first", 7, 0},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    x::compound_file file = x::compound(stream);
+    ASSERT_FALSE(file.in_mini_stream);
+    if (c.link_to >= 0)
+      file.put32(file.fat_entry_offset(file.first_stream_sector + quint32(c.link_from)),
+                 file.first_stream_sector + quint32(c.link_to));
+    const xls::bytes data(reinterpret_cast<const std::uint8_t*>(file.bytes.constData()),
+                          std::size_t(file.bytes.size()));
+    const auto cf = xls::compound_file::open(data);
+    ASSERT_TRUE(cf.has_value());
+    const auto read_back = cf->stream(u"Workbook");
+    if (c.link_to < 0) {
+      ASSERT_TRUE(read_back.has_value());
+      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(read_back->data()), qsizetype(read_back->size())),
+                stream);
+    } else {
+      EXPECT_FALSE(read_back.has_value());
+    }
   }
 }
 

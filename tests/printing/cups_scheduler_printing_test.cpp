@@ -1,10 +1,12 @@
 // Reports on paper through a real CUPS scheduler of the test's own: a job
 // to a PDF-writing queue arrives whole (pages, A4, orientation, black
 // printing, copies), and a queue that refuses jobs, a stopped queue, a
-// backend that fails and a held job each give their own message, never
-// the completion message.
+// backend that fails, a held job and a printer that cannot be reached each
+// give their own message, never the completion message; a job that fails
+// after it was told is told again.
 #include <cups/cups.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/ui/printer/job_follow.h"
 #include "poppler_tools.h"
 #include "printing/print_job_end.h"
 #include "printing_fixture.h"
@@ -40,6 +43,34 @@ const QByteArray failing_backend =
     "echo 'ERROR: The paper tray is jammed' >&2\n"
     "exit 1\n";
 
+// Warns that the printer does not answer, then after a while reports the
+// error and exits 1: a network printer that gives up late.
+const QByteArray late_failing_backend =
+    "#!/bin/sh\n"
+    "if [ $# -eq 0 ]; then echo 'direct km-late \"Unknown\" \"Late printer\"'; exit 0; fi\n"
+    "echo 'WARNING: The printer is not responding' >&2\n"
+    "sleep 7\n"
+    "echo 'ERROR: The fuser overheated' >&2\n"
+    "exit 1\n";
+
+// Says nothing for a while, then reports the error and exits 1.
+const QByteArray quiet_late_failing_backend =
+    "#!/bin/sh\n"
+    "if [ $# -eq 0 ]; then echo 'direct km-quiet \"Unknown\" \"Quiet printer\"'; exit 0; fi\n"
+    "sleep 7\n"
+    "echo 'ERROR: The fuser overheated' >&2\n"
+    "exit 1\n";
+
+// Says why and asks the scheduler to hold the job (exit 3).
+const QByteArray holding_backend =
+    "#!/bin/sh\n"
+    "if [ $# -eq 0 ]; then echo 'direct km-hold \"Unknown\" \"Holding printer\"'; exit 0; fi\n"
+    "echo 'ERROR: the printer is on fire' >&2\n"
+    "exit 3\n";
+
+// The system's network printer backend (socket://host:port).
+const QByteArray socket_backend = "#!/bin/sh\nexec /usr/lib/cups/backend/socket \"$@\"\n";
+
 // The user the jobs are sent as: no account of the system, so the PDF
 // writer puts its files in its folder for unknown users.
 const char* const job_user = "km-print-test";
@@ -51,6 +82,10 @@ class cups_scheduler_printing_test : public printing_test {
     try {
       server = std::make_unique<cups_server>();
       server->add_backend(QStringLiteral("km-fail"), failing_backend);
+      server->add_backend(QStringLiteral("km-late"), late_failing_backend);
+      server->add_backend(QStringLiteral("km-quiet"), quiet_late_failing_backend);
+      server->add_backend(QStringLiteral("km-hold"), holding_backend);
+      server->add_backend(QStringLiteral("socket"), socket_backend);
       const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
       const QStringList queues[] = {
           {"-p", "km_pdf", "-E", "-v", "cups-pdf:/", "-P", ppd},
@@ -59,6 +94,11 @@ class cups_scheduler_printing_test : public printing_test {
           {"-p", "km_aborting", "-E", "-v", "km-fail:/", "-o", "printer-error-policy=abort-job"},
           {"-p", "km_stopping", "-E", "-v", "km-fail:/", "-o", "printer-error-policy=stop-printer"},
           {"-p", "km_holding", "-E", "-v", "km-fail:/", "-o", "job-hold-until-default=indefinite"},
+          {"-p", "km_on_fire", "-E", "-v", "km-hold:/"},
+          // Nothing listens on the discard port: the printer cannot be reached.
+          {"-p", "km_unreachable", "-E", "-v", "socket://127.0.0.1:9"},
+          {"-p", "km_late", "-E", "-v", "km-late:/", "-o", "printer-error-policy=abort-job"},
+          {"-p", "km_quiet_late", "-E", "-v", "km-quiet:/", "-o", "printer-error-policy=abort-job"},
       };
       for (const QStringList& queue : queues) server->command(QStringLiteral("lpadmin"), queue);
       server->command(QStringLiteral("cupsreject"), {"-r", "Not taking jobs today", "km_refusing"});
@@ -115,6 +155,17 @@ class cups_scheduler_printing_test : public printing_test {
     dialogs.verify();
   }
 
+  // Runs the event loop, as the program's windows do, until every expected
+  // message came or `ms` have passed.
+  void wait_for_messages(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (dialogs.pending() > 0 && waited.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(20);
+    }
+  }
+
   static std::unique_ptr<cups_server> server;
   static std::string start_failure;
 };
@@ -150,6 +201,56 @@ QString job_attribute(int job_id, const char* name) {
   }
   ippDelete(response);
   return value;
+}
+
+// A plain text file to hand to a queue in the test's own name.
+class probe_file {
+ public:
+  probe_file() {
+    QFile file(folder_.filePath(QStringLiteral("probe.txt")));
+    if (file.open(QIODevice::WriteOnly)) file.write("probe\n");
+  }
+  QByteArray path() const { return QFile::encodeName(folder_.filePath(QStringLiteral("probe.txt"))); }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+// Why the scheduler refuses a job for `queue`, in the words (and the
+// language) it gives this process.
+QString refusal_of(const QString& queue) {
+  const probe_file probe;
+  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), probe.path().constData(),
+                                "probe", 0, nullptr);
+  if (id > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), id, 1);
+  return QString::fromUtf8(cupsLastErrorString());
+}
+
+// What the printer of `queue` says while it has a job in hand, in the
+// language this process asks in: a probe job is handed over, followed until
+// the printer's word has stayed the same for a second (at most 30 s), and
+// cancelled.
+QString printer_message_of(const QString& queue) {
+  const probe_file probe;
+  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), probe.path().constData(),
+                                "probe", 0, nullptr);
+  QString message;
+  QString last;
+  QElapsedTimer waited, steady;
+  waited.start();
+  steady.start();
+  while (id > 0 && message.isEmpty() && waited.elapsed() < 30000) {
+    const QString now = job_attribute(id, "job-printer-state-message");
+    if (now != last) {
+      last = now;
+      steady.restart();
+    } else if (!now.isEmpty() && steady.elapsed() >= 1000) {
+      message = now;
+    }
+    QThread::msleep(100);
+  }
+  if (id > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), id, 1);
+  return message;
 }
 
 // Where the PDF writer puts the files of users the system does not know.
@@ -290,49 +391,116 @@ TEST_F(cups_scheduler_printing_test, a_job_to_the_pdf_writer_arrives_whole_with_
 
 TEST_F(cups_scheduler_printing_test, a_job_not_printed_is_never_reported_as_complete) {
   using icon = platform::msg_icon;
+  // The scheduler's own words come in the language of the user's locale.
+  const QString refusal = refusal_of(QStringLiteral("km_refusing"));
+  ASSERT_FALSE(refusal.isEmpty());
+  const QString unreachable = printer_message_of(QStringLiteral("km_unreachable"));
+  ASSERT_FALSE(unreachable.isEmpty()) << server->error_log().toStdString();
   const struct {
     const char* queue;
     bool afrikaans;
     const char16_t* message;
+    const QString* said;  // the scheduler's own words after the message, if any
     icon shown;
   } table[] = {
-      {"km_refusing", false,
-       u"PRINTING FAILED !!\r\nThe printer km_refusing did not accept the document. "
-       u"Destination \"km_refusing\" is not accepting jobs.",
+      {"km_refusing", false, u"PRINTING FAILED !!\r\nThe printer km_refusing did not accept the document. ",
+       &refusal, icon::critical},
+      {"km_refusing", true,
+       u"DRUKWERK HET MISLUK !!\r\nDie drukker km_refusing het die dokument nie aanvaar nie. ", &refusal,
        icon::critical},
       {"km_paused", false,
        u"PRINTING IS WAITING !!\r\nThe document waits in the queue of the printer km_paused, which is "
        u"stopped. "
        u"Out of toner",
-       icon::exclamation},
+       nullptr, icon::exclamation},
       {"km_paused", true,
        u"DRUKWERK WAG NOG !!\r\nDie dokument wag in die tou van die drukker km_paused, wat gestop is. "
        u"Out of toner",
-       icon::exclamation},
+       nullptr, icon::exclamation},
       {"km_aborting", false,
        u"PRINTING FAILED !!\r\nThe printer km_aborting took the document but could not print it. "
        u"The paper tray is jammed",
-       icon::critical},
+       nullptr, icon::critical},
       {"km_aborting", true,
        u"DRUKWERK HET MISLUK !!\r\nDie drukker km_aborting het die dokument aanvaar maar kon dit nie druk "
        u"nie. "
        u"The paper tray is jammed",
-       icon::critical},
+       nullptr, icon::critical},
       {"km_stopping", false,
        u"PRINTING IS WAITING !!\r\nThe document waits in the queue of the printer km_stopping, which is "
        u"stopped. The paper tray is jammed",
-       icon::exclamation},
+       nullptr, icon::exclamation},
       {"km_holding", false,
        u"PRINTING IS WAITING !!\r\nThe document is held in the queue of the printer km_holding. "
        u"job-hold-until-specified",
-       icon::exclamation},
+       nullptr, icon::exclamation},
+      {"km_on_fire", false,
+       u"PRINTING IS WAITING !!\r\nThe document is held in the queue of the printer km_on_fire. "
+       u"the printer is on fire",
+       nullptr, icon::exclamation},
+      {"km_unreachable", false,
+       u"PRINTING IS WAITING !!\r\nThe document waits in the queue of the printer km_unreachable, which has "
+       u"not printed it yet. ",
+       &unreachable, icon::exclamation},
+      {"km_unreachable", true,
+       u"DRUKWERK WAG NOG !!\r\nDie dokument wag in die tou van die drukker km_unreachable, wat dit nog "
+       u"nie gedruk het nie. ",
+       &unreachable, icon::exclamation},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.queue);
     SCOPED_TRACE(c.afrikaans);
     g_language = c.afrikaans;
-    print_report(QString::fromLatin1(c.queue), 1, false, paper_a4_portrait, 1, QString::fromUtf16(c.message),
-                 c.shown);
+    const QString message = QString::fromUtf16(c.message) + (c.said ? *c.said : QString());
+    print_report(QString::fromLatin1(c.queue), 1, false, paper_a4_portrait, 1, message, c.shown);
+    // The next case starts on an empty queue, the jobs left there no longer
+    // followed (their cancelling would be told).
+    platform::stop_following_jobs();
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, c.queue, CUPS_JOBID_ALL, 1);
+  }
+}
+
+TEST_F(cups_scheduler_printing_test,
+       a_job_that_fails_after_it_was_told_is_told_again_without_holding_the_window) {
+  using icon = platform::msg_icon;
+  const struct {
+    const char* queue;
+    bool afrikaans;
+    const char16_t* first;
+    icon first_icon;
+    const char16_t* later;
+  } table[] = {
+      {"km_late", false,
+       u"PRINTING IS WAITING !!\r\nThe document waits in the queue of the printer km_late, which has not "
+       u"printed it yet. The printer is not responding",
+       icon::exclamation,
+       u"PRINTING FAILED !!\r\nThe printer km_late took the document but could not print it. "
+       u"The fuser overheated"},
+      {"km_late", true,
+       u"DRUKWERK WAG NOG !!\r\nDie dokument wag in die tou van die drukker km_late, wat dit nog nie gedruk "
+       u"het nie. The printer is not responding",
+       icon::exclamation,
+       u"DRUKWERK HET MISLUK !!\r\nDie drukker km_late het die dokument aanvaar maar kon dit nie druk nie. "
+       u"The fuser overheated"},
+      // Printing on a printer that tells of no problem counts as printing.
+      {"km_quiet_late", false, u"PRINTING COMPLETE (1 pages)", icon::information,
+       u"PRINTING FAILED !!\r\nThe printer km_quiet_late took the document but could not print it. "
+       u"The fuser overheated"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.queue);
+    SCOPED_TRACE(c.afrikaans);
+    g_language = c.afrikaans;
+    print_report(QString::fromLatin1(c.queue), 1, false, paper_a4_portrait, 1, QString::fromUtf16(c.first),
+                 c.first_icon);
+    // The job is still in the printer's hands when the print ends.
+    const auto job = newest_job(QString::fromLatin1(c.queue));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->second, IPP_JSTATE_PROCESSING);
+    dialogs.expect_message(QString::fromUtf16(c.later)).icon(icon::critical);
+    wait_for_messages(30000);
+    dialogs.verify();
+    EXPECT_EQ(newest_job(QString::fromLatin1(c.queue))->second, IPP_JSTATE_ABORTED);
   }
 }
 

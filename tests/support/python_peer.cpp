@@ -7,6 +7,11 @@ namespace km::test {
 
 python_result run_python(const QString& script, const QStringList& args) {
   QProcess p;
+  // The arguments go over as UTF-8 (as Qt writes them) and the output comes
+  // back so, whatever the user's locale: python's UTF-8 mode.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("PYTHONUTF8"), QStringLiteral("1"));
+  p.setProcessEnvironment(env);
   p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
   python_result r;
   if (!p.waitForStarted(10000)) return r;

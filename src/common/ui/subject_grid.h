@@ -18,6 +18,12 @@ namespace km {
 // form ("" for a value that is no date).
 QStringList subject_grid_cells(const platform::record_buffer& rec);
 
+// The list's height on the windows that choose a combination from it (the
+// mark-book set-up, the marks capture and the mark lists' print): 300 twips
+// a row, at most 5655 twips.
+inline constexpr int subject_list_row_twips = 300;
+inline constexpr int subject_list_max_twips = 5655;
+
 // Empties the grid and gives it nine columns, no fixed row or column and no
 // rows; then opens the export-control file of g_data_folder
 // (open_exp_mrk_control), reads every record into g_exp_mrk_control_rec and

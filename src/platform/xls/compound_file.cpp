@@ -22,8 +22,8 @@ bool same_name(std::u16string_view a, std::u16string_view b) {
 }
 
 // Follows a chain through a table, appending `size` bytes of the sectors
-// it names from `data`. The chain may visit no more sectors than the table
-// has entries, so a loop ends it.
+// it names from `data`. A chain that comes back to a sector it already
+// took loops: the stream cannot be read.
 std::optional<std::vector<std::uint8_t>> follow(bytes data, std::size_t first_offset,
                                                 std::uint32_t sector_size,
                                                 const std::vector<std::uint32_t>& table, std::uint32_t start,
@@ -35,9 +35,12 @@ std::optional<std::vector<std::uint8_t>> follow(bytes data, std::size_t first_of
   if (sectors_needed > table.size()) return std::nullopt;
   std::vector<std::uint8_t> out;
   out.reserve(std::size_t(size));
+  std::vector<bool> taken(table.size());
   std::uint32_t sector = start;
   for (std::uint64_t i = 0; i < sectors_needed; ++i) {
     if (sector >= table.size()) return std::nullopt;  // also the chain's end and free marks
+    if (taken[sector]) return std::nullopt;
+    taken[sector] = true;
     const std::uint64_t offset = first_offset + std::uint64_t(sector) * sector_size;
     const std::size_t take = std::size_t(std::min<std::uint64_t>(sector_size, size - out.size()));
     if (offset > data.size() || take > data.size() - offset) return std::nullopt;

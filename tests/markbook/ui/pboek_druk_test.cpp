@@ -75,6 +75,15 @@ class pboek_druk_test : public book_print_test {
     dialogs.verify();
     return device->last();
   }
+  // Prints combination 1, set up with `rows`, in the language given onto
+  // the recording device; the document it kept.
+  const platform::print_document& print_book_recorded(bool afrikaans, const setup_rows& rows, int pages) {
+    g_language = afrikaans;
+    EXPECT_TRUE(open());
+    write_setup(grid_of(window, "vak_grid"), 1, rows);
+    choose(1);
+    return print_recorded(pages);
+  }
   QTemporaryDir dir;
   pboek_druk* window = nullptr;
 };
@@ -262,11 +271,7 @@ TEST_F(pboek_druk_test, the_legend_stands_in_four_even_columns_inside_the_frame)
   platform::printer().set_metrics(nullptr);
   for (const bool afrikaans : {false, true}) {
     SCOPED_TRACE(afrikaans);
-    g_language = afrikaans;
-    ASSERT_TRUE(open());
-    write_setup(grid_of(window, "vak_grid"), 1, rows);
-    choose(1);
-    const platform::print_document& document = print_recorded(2);
+    const platform::print_document& document = print_book_recorded(afrikaans, rows, 2);
     ASSERT_EQ(device->documents().size(), 1u);
     EXPECT_EQ(document_faults(document), QStringList());
     const QString letter = afrikaans ? QStringLiteral("P") : QStringLiteral("M");
@@ -292,6 +297,55 @@ TEST_F(pboek_druk_test, the_legend_stands_in_four_even_columns_inside_the_frame)
         EXPECT_NEAR(*column_x[column].begin() - *column_x[column - 1].begin(), step, 2) << column;
     }
     EXPECT_TRUE(drawn_texts(document).contains(letter + QStringLiteral("3 ORAL")));
+    window->close();
+    platform::unload_all_but(QString());
+  }
+}
+
+// A full mark, "100.0", is wider than a task column of 300 twips in the
+// grid's 6 points: it prints whole (never "100."), smaller, between the
+// column's rules, on both passes; the other marks keep the grid's size and
+// the columns their width.
+TEST_F(pboek_druk_test, a_full_mark_prints_whole_inside_its_task_column) {
+  std::vector<book_record> records = learners(3);
+  records[0].marks[0] = "100.0";
+  records[2].marks[20] = "100.0";  // the second pass
+  write_mark_book(native(marks_table_file(1)), records);
+  setup_rows rows;
+  for (int r = 1; r <= 21; ++r)
+    rows[std::size_t(r - 1)] = {QStringLiteral("TASK %1").arg(r), QStringLiteral("100"), {}, {}, {}};
+  platform::printer().set_metrics(nullptr);  // the fonts themselves
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    const platform::print_document& document = print_book_recorded(afrikaans, rows, 2);
+    EXPECT_EQ(document_faults(document), QStringList());
+    int full_marks = 0;
+    for (const platform::print_page& page : document.pages)
+      for (const platform::print_op& op : page.ops) {
+        if (op.what != platform::print_op::kind::text) continue;
+        const QString text = op.text.trimmed();
+        EXPECT_NE(text, QStringLiteral("100.")) << "page " << page.number;
+        if (text == QStringLiteral("100.0")) {
+          ++full_marks;
+          EXPECT_LE(op.x2 - op.x1, 300.0) << "page " << page.number;
+          EXPECT_LT(op.font.size, 6.0);
+          EXPECT_GE(op.font.size, 4.0);
+        } else if (text == QStringLiteral("3.0") || text == QStringLiteral("21.0")) {
+          EXPECT_EQ(op.font.size, 6.0) << text.toStdString();
+        }
+      }
+    EXPECT_EQ(full_marks, 2);
+    // The task columns keep their width: the rules of the first pass's task
+    // columns stand 300 twips and two cell margins apart.
+    std::set<long> rule_x;
+    for (const platform::print_op& op : document.pages.front().ops)
+      if (op.what == platform::print_op::kind::line && std::abs(op.x1 - op.x2) < 0.5)
+        rule_x.insert(std::lround(op.x1));
+    std::vector<long> xs(rule_x.begin(), rule_x.end());
+    int task_gaps = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i)
+      if (std::abs(xs[i] - xs[i - 1] - 330) <= 1) ++task_gaps;
+    EXPECT_GE(task_gaps, 19);
     window->close();
     platform::unload_all_but(QString());
   }

@@ -3,13 +3,17 @@
 // width of rules on paper and in the PDF.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 #include "platform/ui/printer/device_choice.h"
+#include "platform/ui/printer/job_follow.h"
 #include "platform/ui/printer/pdf_device.h"
 #include "platform/ui/printer/printer_dialog_paper.h"
 #include "platform/ui/printer/printer_object.h"
@@ -222,8 +226,41 @@ TEST_F(cups_test, a_job_taken_is_followed_until_it_prints_fails_or_waits) {
        print_error::kind::job_held,
        "job-hold-until-specified",
        1},
+      {"held by the printer with its own word",
+       {{state::held, "job-hold-until-specified, resources-are-not-ready", "the printer is on fire", false,
+         ""}},
+       print_error::kind::job_held,
+       "the printer is on fire",
+       1},
+      {"held with only the queue's word",
+       {{state::held, "resources-are-not-ready", "", false, "Warming up"}},
+       print_error::kind::job_held,
+       "Warming up",
+       1},
       {"still printing when the time is up", {pending, printing}, print_error::kind::none, "", 0},
-      {"still waiting on a working queue when the time is up", {pending}, print_error::kind::none, "", 0},
+      {"still printing, the printer reporting only low toner",
+       {pending, {state::processing, "job-printing", "", false, "", "toner-low-report"}},
+       print_error::kind::none,
+       "",
+       0},
+      {"still waiting its turn when the time is up", {pending}, print_error::kind::job_not_printed, "", 0},
+      {"still in hand when the time is up, the printer unreachable",
+       {pending,
+        {state::processing, "job-printing", "The printer may not exist or is unavailable at this time.",
+         false, "The printer may not exist or is unavailable at this time.", "none"}},
+       print_error::kind::job_not_printed,
+       "The printer may not exist or is unavailable at this time.",
+       0},
+      {"still in hand when the time is up, the queue offline",
+       {pending, {state::processing, "job-printing", "", false, "", "offline-report"}},
+       print_error::kind::job_not_printed,
+       "offline-report",
+       0},
+      {"waiting behind a job the printer cannot take",
+       {{state::pending, "none", "", false, "Unable to connect", "other-error"}},
+       print_error::kind::job_not_printed,
+       "Unable to connect",
+       0},
   };
   cups_system.installed = {{"Office", true}};
   for (const auto& c : table) {
@@ -246,6 +283,94 @@ TEST_F(cups_test, a_job_taken_is_followed_until_it_prints_fails_or_waits) {
       EXPECT_GE(cups_system.status_questions.size(), 2u);
     cups_system.next_job_id = 17;
   }
+}
+
+// Runs the event loop until `done` or `ms` have passed.
+template <typename Done>
+void pump_until(Done done, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+}
+
+TEST_F(cups_test, a_job_told_before_it_was_over_is_followed_and_its_later_failure_told_once) {
+  using state = cups_job_status::state;
+  const cups_job_status unreachable{state::processing, "job-printing", "The printer may not exist", false,
+                                    ""};
+  const struct {
+    const char* what;
+    std::vector<cups_job_status> later;  // the states after the one the outcome was told on
+    const char* told;                    // the failure told later, "" for none
+  } table[] = {
+      {"aborted later",
+       {unreachable, unreachable, {state::aborted, "aborted-by-system", "The fuser overheated", false, ""}},
+       "The fuser overheated"},
+      {"cancelled later with only the queue's word",
+       {unreachable, {state::cancelled, "job-canceled-by-user", "", false, "Jam"}},
+       "Jam"},
+      {"printed later", {unreachable, {state::completed, "job-completed-successfully", "", false, ""}}, ""},
+      {"forgotten by the print system later", {unreachable, {}}, ""},
+  };
+  cups_system.installed = {{"Office", true}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    cups_system.statuses = {unreachable};
+    cups_system.statuses.insert(cups_system.statuses.end(), c.later.begin(), c.later.end());
+    cups_system.status_questions.clear();
+    const auto office = std::make_shared<system_printer_device>("Office");
+    office->set_follow_time(std::chrono::milliseconds(0));
+    printer_object p(office);
+    print_page(p, page_orientation::portrait);
+    ASSERT_FALSE(p.end_doc());
+    ASSERT_EQ(p.last_error().what, print_error::kind::job_not_printed);
+    EXPECT_EQ(p.last_error().detail, "The printer may not exist");
+    EXPECT_EQ(office->unsettled_job().id, 17);
+
+    std::vector<print_error> told;
+    p.follow_last_job([&](const print_error& e) { told.push_back(e); }, std::chrono::milliseconds(50));
+    // Following waits for nothing: the caller goes on at once.
+    EXPECT_EQ(cups_system.status_questions.size(), 1u);
+    EXPECT_EQ(jobs_followed(), 1);
+    pump_until([&] { return jobs_followed() == 0; }, 20000);
+    EXPECT_EQ(jobs_followed(), 0);
+    EXPECT_EQ(int(cups_system.status_questions.size()), int(c.later.size()) + 1);
+    EXPECT_EQ(cups_system.status_questions.back(), std::make_pair(QString("Office"), 17));
+    // Nothing more is asked or told once the job is over.
+    pump_until([] { return false; }, 300);
+    EXPECT_EQ(int(cups_system.status_questions.size()), int(c.later.size()) + 1);
+    if (*c.told) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].what, print_error::kind::job_failed);
+      EXPECT_EQ(told[0].path, "Office");
+      EXPECT_EQ(told[0].detail, c.told);
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+    // A second call has no job left to follow.
+    p.follow_last_job([&](const print_error& e) { told.push_back(e); });
+    EXPECT_EQ(jobs_followed(), 0);
+    cups_system.next_job_id = 17;
+  }
+}
+
+TEST_F(cups_test, a_job_over_when_told_or_never_taken_is_not_followed) {
+  cups_system.installed = {{"Office", true}};
+  const auto office = std::make_shared<system_printer_device>("Office");
+  printer_object p(office);
+  print_page(p, page_orientation::portrait);
+  ASSERT_TRUE(p.end_doc());  // done at once
+  EXPECT_EQ(office->unsettled_job().id, 0);
+  p.follow_last_job([](const print_error&) { ADD_FAILURE() << "nothing to tell"; });
+  EXPECT_EQ(jobs_followed(), 0);
+
+  cups_system.refusal = "Not accepting jobs";
+  print_page(p, page_orientation::portrait);
+  ASSERT_FALSE(p.end_doc());
+  p.follow_last_job([](const print_error&) { ADD_FAILURE() << "nothing to tell"; });
+  EXPECT_EQ(jobs_followed(), 0);
 }
 
 // The thickness in dots of a rule from 0 to 2880 twips across at 1440

@@ -133,6 +133,17 @@ TEST(rich_text, reads_what_other_writers_put_around_the_text) {
   EXPECT_EQ(f.fontPointSize(), 10.0);
 }
 
+// Raw bytes above 127 (as some writers put them, cp1252) are text even
+// right after a control word or a backslash, under every locale: a
+// single-byte locale calls them letters, RTF does not.
+TEST(rich_text, raw_accented_bytes_after_a_control_word_are_text) {
+  QTextDocument d;
+  read_rtf("{\\rtf1\\ansi\\pard \\b\xE9t\\b0\xE9 caf\xE9\\par}", d);
+  EXPECT_EQ(d.toPlainText(), QStringLiteral("\u00E9t\u00E9 caf\u00E9\n"));
+  const QTextCharFormat bold = d.begin().begin().fragment().charFormat();
+  EXPECT_EQ(bold.fontWeight(), QFont::Bold);
+}
+
 TEST(rich_text, lays_out_on_the_printers_pages) {
   auto device = std::make_shared<recording_device>();
   printer_object p{device, std::make_shared<fixed_text_metrics>()};

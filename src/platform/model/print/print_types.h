@@ -113,7 +113,9 @@ struct print_document {
 struct print_error {
   // job_failed: the print system took the job, then aborted or cancelled
   // it; job_waiting: it waits in the queue of a stopped printer; job_held:
-  // it is held in the queue until someone releases it.
+  // it is held in the queue until someone releases it; job_not_printed: the
+  // printer still has it in hand, telling of a problem (it cannot be
+  // reached, say), and has not printed it yet.
   enum class kind {
     none,
     folder_not_writable,
@@ -122,7 +124,8 @@ struct print_error {
     printer_refused,
     job_failed,
     job_waiting,
-    job_held
+    job_held,
+    job_not_printed
   };
   kind what = kind::none;
   QString path;    // the folder, file or printer concerned
@@ -130,7 +133,9 @@ struct print_error {
 
   bool failed() const { return what != kind::none; }
   // The job is in the printer's queue but not printing: not lost, not done.
-  bool waiting() const { return what == kind::job_waiting || what == kind::job_held; }
+  bool waiting() const {
+    return what == kind::job_waiting || what == kind::job_held || what == kind::job_not_printed;
+  }
   QString text() const;
 };
 

@@ -31,6 +31,12 @@ struct group_state {
   int unicode_skip = 1;  // \ucN: characters after \uN that stand in for it
 };
 
+// Control words are ASCII letters and digits, whatever the user's locale
+// takes a byte for: under a single-byte locale a raw accented letter after
+// a control word is text, not part of the word.
+bool rtf_word_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool rtf_digit(char c) { return c >= '0' && c <= '9'; }
+
 class rtf_parser {
  public:
   rtf_parser(const QByteArray& text, QTextDocument& document) : text_(text), cursor_(&document) {
@@ -78,7 +84,7 @@ class rtf_parser {
     group_state& g = stack.back();
     if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
-    if (!std::isalpha(static_cast<unsigned char>(c))) {
+    if (!rtf_word_letter(c)) {
       ++pos_;
       switch (c) {
         case '\'': {
@@ -109,15 +115,13 @@ class rtf_parser {
       return;
     }
     QByteArray word;
-    while (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
-      word += text_[pos_++];
+    while (pos_ < text_.size() && rtf_word_letter(text_[pos_])) word += text_[pos_++];
     bool has_param = false;
     int param = 0;
     const qsizetype param_start = pos_;
-    if (pos_ < text_.size() &&
-        (text_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(text_[pos_])))) {
+    if (pos_ < text_.size() && (text_[pos_] == '-' || rtf_digit(text_[pos_]))) {
       ++pos_;
-      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+      while (pos_ < text_.size() && rtf_digit(text_[pos_])) ++pos_;
       param = text_.mid(param_start, pos_ - param_start).toInt();
       has_param = true;
     }

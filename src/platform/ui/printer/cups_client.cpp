@@ -124,10 +124,11 @@ class libcups_client : public cups_client {
       ippDelete(job);
     }
     if (ipp_t* queue = ask_about_queue(IPP_OP_GET_PRINTER_ATTRIBUTES, printer, 0,
-                                       {"printer-state", "printer-state-message"})) {
+                                       {"printer-state", "printer-state-message", "printer-state-reasons"})) {
       if (ipp_attribute_t* state = ippFindAttribute(queue, "printer-state", IPP_TAG_ENUM))
         status.queue_stopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
       status.queue_message = text_of(queue, "printer-state-message");
+      status.queue_reasons = text_of(queue, "printer-state-reasons");
       ippDelete(queue);
     }
     return status;

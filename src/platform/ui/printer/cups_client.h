@@ -31,7 +31,7 @@ struct cups_submission {
 // What the print system says of a job it took: its state, why it is in that
 // state (the job's state reasons), the last thing the printer said while
 // the job was in hand, and whether the job's queue is stopped (with what
-// the queue says of itself).
+// the queue says of itself and its state reasons).
 struct cups_job_status {
   // The IPP job states, and unknown when the job could not be asked about.
   enum class state { unknown, pending, held, processing, stopped, cancelled, aborted, completed };
@@ -39,7 +39,8 @@ struct cups_job_status {
   QString reasons;          // the job-state-reasons keywords, joined by ", "
   QString printer_message;  // job-printer-state-message
   bool queue_stopped = false;
-  QString queue_message;  // printer-state-message of the job's queue
+  QString queue_message;    // printer-state-message of the job's queue
+  QString queue_reasons{};  // printer-state-reasons of the job's queue, joined by ", "
 };
 
 class cups_client {

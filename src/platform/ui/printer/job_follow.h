@@ -1,11 +1,14 @@
 #pragma once
 // A job the print system took is not yet a job printed: the scheduler may
-// abort it (its backend failed), hold it, or keep it waiting in the queue
-// of a stopped printer. After handing a job over, the program follows its
-// state for a short while and tells what became of it.
+// abort it (its backend failed), hold it, keep it waiting in the queue of a
+// stopped printer, or keep trying a printer that cannot be reached. After
+// handing a job over, the program follows its state for a short while and
+// tells what became of it; a job not settled by then is followed further on
+// the event loop, so that a later failure is told too.
 
 #include <QString>
 #include <chrono>
+#include <functional>
 
 #include "platform/model/print/print_types.h"
 #include "platform/ui/printer/cups_client.h"
@@ -14,25 +17,64 @@ namespace km::platform {
 
 enum class job_verdict {
   keep_following,   // pending or printing: it may still fail
-  printing,         // done, or printing (or waiting on a working queue) when the time is up
+  printing,         // done, or printing on a printer that tells of no problem when the time is up
   failed,           // aborted or cancelled by the print system
   waiting_stopped,  // waiting in the queue of a stopped printer
   held,             // held in the queue until someone releases it
+  waiting_printer,  // when the time is up: still waiting its turn, or the printer telling of a problem
 };
 
+// Whether the printer tells of a problem with the job in hand: it gave a
+// message while the job was in hand (the print system keeps only the last
+// one and not how grave it was, so any message counts), or its queue gives
+// a state reason of a warning or an error.
+bool printer_tells_of_problem(const cups_job_status& status);
+// The queue's state reasons that tell of a problem, joined by ", ".
+QString problem_reasons(const cups_job_status& status);
+
 // What a job's status says, `time_up` once the program has followed it for
-// as long as it will.
+// as long as it will before telling the user.
 job_verdict judge_job(const cups_job_status& status, bool time_up);
 
+// Whether the job is over for the print system: completed, aborted,
+// cancelled, or no longer known to it.
+bool job_settled(const cups_job_status& status);
+
 // The print_error that tells a verdict (kind none for printing), with the
-// print system's own reason as its detail.
+// print system's own reason as its detail: the printer's own message
+// first, its keywords only where it gave none.
 print_error job_outcome(job_verdict verdict, const QString& printer, const cups_job_status& status);
+
+// What following a job found: the outcome to tell now, and whether the job
+// is over (else it may still fail later).
+struct followed_job {
+  print_error outcome;
+  bool settled = true;
+};
 
 // Asks the print system about the job every `interval` until its verdict is
 // known or `limit` has passed. Meanwhile windows keep painting; the user's
-// input waits. The outcome as job_outcome gives it.
-print_error follow_job(cups_client& client, const QString& printer, int job_id,
-                       std::chrono::milliseconds limit,
-                       std::chrono::milliseconds interval = std::chrono::milliseconds(200));
+// input waits.
+followed_job follow_job(cups_client& client, const QString& printer, int job_id,
+                        std::chrono::milliseconds limit,
+                        std::chrono::milliseconds interval = std::chrono::milliseconds(200));
+
+// Tells a job's later failure (job_failed, its reason as job_outcome gives
+// it), in the user's language.
+using job_failure_teller = std::function<void(const print_error&)>;
+
+// Goes on following a job that was told and not settled: a timer on the
+// event loop asks the print system (the client in use at each tick) every
+// `interval` until the job is over; when it failed, `tell` is called once
+// (under run_handler, as every event handler runs). Nothing waits for it.
+// Without an event loop nothing is followed.
+void keep_following_job(const QString& printer, int job_id, job_failure_teller tell,
+                        std::chrono::milliseconds interval = std::chrono::milliseconds(2000));
+
+// The jobs still being followed.
+int jobs_followed();
+
+// Stops following every job (the program's state reset between tests).
+void stop_following_jobs();
 
 }  // namespace km::platform

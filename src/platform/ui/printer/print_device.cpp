@@ -45,6 +45,10 @@ QString print_error::text() const {
     case kind::job_held:
       message = QStringLiteral("The document is held in the queue of the printer %1.");
       break;
+    case kind::job_not_printed:
+      message =
+          QStringLiteral("The document waits in the queue of the printer %1, which has not printed it yet.");
+      break;
   }
   message = message.arg(path);
   if (!detail.isEmpty()) message += u' ' + detail;

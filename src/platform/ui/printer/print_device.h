@@ -25,6 +25,14 @@ class print_device {
 
   // The file written by the last successful write, when the device writes files.
   virtual QString output_path() const { return {}; }
+
+  // The print system's job of the last write, when that job was not over
+  // (printed or failed) as the write ended: its queue and id (0: none).
+  struct queued_job {
+    QString printer;
+    int id = 0;
+  };
+  virtual queued_job unsettled_job() const { return {}; }
 };
 
 // A4 (210 x 297 mm) with a margin of `margin` twips on every side.

@@ -3,6 +3,7 @@
 #include <QtMath>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/services.h"
 #include "platform/ui/printer/device_choice.h"
@@ -442,6 +443,7 @@ void printer_object::finish_document() {
 
 bool printer_object::end_doc() {
   last_error_ = print_error{};
+  last_job_ = {};
   if (!doc_) {
     last_page_count_ = 0;
     finish_document();
@@ -453,12 +455,18 @@ bool printer_object::end_doc() {
   last_page_count_ = int(doc_->pages.size());
   const bool ok = device().write(*doc_, last_error_);
   last_output_path_ = ok ? device().output_path() : QString();
+  last_job_ = device().unsettled_job();
   if (ok) last_error_ = print_error{};
   finish_document();
   return ok;
 }
 
 void printer_object::kill_doc() { finish_document(); }
+
+void printer_object::follow_last_job(job_failure_teller tell, std::chrono::milliseconds interval) {
+  const print_device::queued_job job = std::exchange(last_job_, {});
+  if (job.id > 0) keep_following_job(job.printer, job.id, std::move(tell), interval);
+}
 
 namespace {
 

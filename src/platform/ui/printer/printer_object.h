@@ -15,6 +15,7 @@
 
 #include "platform/model/print/print_types.h"
 #include "platform/model/print/text_metrics.h"
+#include "platform/ui/printer/job_follow.h"
 #include "platform/ui/printer/print_device.h"
 
 class QTextDocument;
@@ -184,6 +185,12 @@ class printer_object {
   const print_error& last_error() const { return last_error_; }
   int last_page_count() const { return last_page_count_; }  // pages of the last document ended
   QString last_output_path() const { return last_output_path_; }
+  // Goes on following the print system's job of the last document when it
+  // was not over as end_doc returned (see keep_following_job): a later
+  // failure is told through `tell`, the job being asked about every
+  // `interval`. Call it once the outcome was told.
+  void follow_last_job(job_failure_teller tell,
+                       std::chrono::milliseconds interval = std::chrono::milliseconds(2000));
 
  private:
   double unit_x(scale_unit unit) const;
@@ -228,6 +235,7 @@ class printer_object {
   print_error last_error_;
   int last_page_count_ = 0;
   QString last_output_path_;
+  print_device::queued_job last_job_;
 };
 
 // The program's printer.

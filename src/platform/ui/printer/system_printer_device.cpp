@@ -88,6 +88,7 @@ std::vector<cups_option> cups_job_options(const print_document& document, const 
 }
 
 bool system_printer_device::write(const print_document& document, print_error& error) {
+  unsettled_ = {};
   // The PDF lives only until CUPS has taken it: CUPS reads the whole file
   // while the job is submitted.
   const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("korva-marks-print-XXXXXX")));
@@ -106,7 +107,9 @@ bool system_printer_device::write(const print_document& document, print_error& e
     return false;
   }
   // Taken is not yet printed: the job may be aborted or left waiting.
-  error = follow_job(cups(), printer_name_, answer.job_id, follow_time_);
+  const followed_job followed = follow_job(cups(), printer_name_, answer.job_id, follow_time_);
+  error = followed.outcome;
+  if (!followed.settled) unsettled_ = {printer_name_, answer.job_id};
   return !error.failed();
 }
 

@@ -29,6 +29,8 @@ class system_printer_device : public print_device {
 
   const paper_handling& paper() const { return paper_; }
 
+  queued_job unsettled_job() const override { return unsettled_; }
+
   // How long a job is followed after the print system took it (see
   // job_follow.h): long enough for a failing backend to show itself.
   static constexpr std::chrono::milliseconds default_follow_time{4000};
@@ -38,6 +40,7 @@ class system_printer_device : public print_device {
   QString printer_name_;
   paper_handling paper_;
   std::chrono::milliseconds follow_time_ = default_follow_time;
+  queued_job unsettled_;
   mutable std::array<std::optional<page_geometry>, 2> geometry_;
 };
 
