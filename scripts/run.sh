@@ -36,8 +36,8 @@ fi
 # newer than the stamp of the last build that passed.
 built="$build/run-build.stamp"
 if [[ ! -f "$built" || "$build/build.ninja" -nt "$built" ]] ||
-  [[ -n "$(find "$root/src" "$root/app" "$root/tools" "$root/CMakeLists.txt" -newer "$built" -print -quit)" ]]; then
-  targets=(korva-marks)
+  [[ -n "$(find "$root/src" "$root/app" "$root/tools" "$root/docs/manuals" "$root/CMakeLists.txt" -newer "$built" -print -quit)" ]]; then
+  targets=(korva-marks manuals)
   [[ ! -f "$root/tools/make_sample_school.cpp" ]] || targets+=(make_sample_school)
   # Dated before the build starts, so a file changed while it runs is newer.
   touch "$built.next"
@@ -68,10 +68,11 @@ if [[ "$first_line" == "$marker" ]]; then
   c_drive="$data/C"
   program_folder="$c_drive/Program Files (x86)/KORVA-MARKS"
   # The program folder's files (templates and the like) come from
-  # resources/, laid out again when one of them is newer than its copy.
-  for f in "$root"/resources/*; do
+  # resources/ and the manuals from the build, laid out again when one of
+  # them is newer than its copy.
+  for f in "$root"/resources/* "$build"/manuals/*.pdf; do
     if [[ "${f##*/}" != README.md && ! "$program_folder/${f##*/}" -nt "$f" ]]; then
-      bash "$root/scripts/lay-out-program-folder.sh" "$program_folder"
+      bash "$root/scripts/lay-out-program-folder.sh" "$program_folder" "$build"
       break
     fi
   done

@@ -63,6 +63,14 @@ int main(int argc, char* argv[]) {
       for (auto it = pictures.begin(); it != pictures.end(); ++it)
         it.value().save(folder + "/" + it.key() + ".png");
     }
+    // The captions the pictures' windows show, for the test that compares
+    // them with the captions the manuals name.
+    QFile captions(out + "/captions." + language + ".txt");
+    if (!captions.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        captions.write((km::manual_captions().join(u'\n') + u'\n').toUtf8()) < 0 || !captions.flush()) {
+      std::fprintf(stderr, "make_manuals: %s was not written\n", qPrintable(captions.fileName()));
+      return 1;
+    }
     for (const manual& m : manuals) {
       if (m.afrikaans != afrikaans) continue;
       const QString text_path = source + "/docs/manuals/" + m.text + "." + language + ".html";

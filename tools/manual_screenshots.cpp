@@ -1,10 +1,14 @@
 #include "tools/manual_screenshots.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -52,6 +56,25 @@ namespace {
 const QString data_folder = QStringLiteral("C:\\KORVA-DATA");
 const QString program_folder = QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS");
 
+// The captions of the windows the pictures show, as the manuals' test
+// compares them with the captions a manual names: every text a control
+// shows or gives as its tool tip, the windows' titles, the headings and
+// first rows of their grids and lists, and the texts of the prompts met on
+// the way, each line also on its own.
+QStringList& harvested_captions() {
+  static QStringList captions;
+  return captions;
+}
+
+void add_caption(QString text) {
+  text.remove(u'&');
+  const QString whole = text.simplified();
+  if (whole.isEmpty()) return;
+  harvested_captions() << whole;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts))
+    harvested_captions() << line.simplified();
+}
+
 // Answers every prompt as a user who presses Enter would: the default
 // button, the default text; a dialog that picks a file, folder or printer
 // is cancelled. What was asked is written to the error stream, so a walk
@@ -60,6 +83,7 @@ class default_answers : public platform::dialog_service {
  public:
   platform::msg_answer message_box(const platform::message_request& r) override {
     std::fprintf(stderr, "prompt: %s\n", qPrintable(r.text));
+    add_caption(r.text);
     using platform::msg_answer;
     using platform::msg_buttons;
     static const std::map<msg_buttons, std::vector<msg_answer>> sets = {
@@ -75,6 +99,7 @@ class default_answers : public platform::dialog_service {
   }
   platform::input_answer input_box(const platform::input_request& r) override {
     std::fprintf(stderr, "input: %s\n", qPrintable(r.prompt));
+    add_caption(r.prompt);
     return {r.default_text, false};
   }
   void beep() override {}
@@ -112,8 +137,29 @@ W* open(const QString& name) {
   return w;
 }
 
+void harvest_captions(QWidget* window) {
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  widgets.prepend(window);
+  add_caption(window->windowTitle());
+  for (QWidget* w : widgets) {
+    add_caption(w->toolTip());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) add_caption(button->text());
+    if (auto* label = qobject_cast<QLabel*>(w)) add_caption(label->text());
+    if (auto* group = qobject_cast<QGroupBox*>(w)) add_caption(group->title());
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model) continue;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      add_caption(model->headerData(c, Qt::Horizontal).toString());
+      for (int r = 0; r < std::min(model->rowCount(), 2); ++r)
+        add_caption(model->data(model->index(r, c)).toString());
+    }
+  }
+}
+
 QImage grab(QWidget* w) {
   settle();
+  harvest_captions(w);
   return w->grab().toImage();
 }
 
@@ -140,8 +186,9 @@ class sample_machine {
     platform::set_drive_map(map);
     const QString native_program = platform::to_native_path(program_folder);
     QProcess lay_out;
-    lay_out.start(QStringLiteral("bash"),
-                  {source_dir + QStringLiteral("/scripts/lay-out-program-folder.sh"), native_program});
+    // The manuals are what this walk makes: the program folder has none yet.
+    lay_out.start(QStringLiteral("bash"), {source_dir + QStringLiteral("/scripts/lay-out-program-folder.sh"),
+                                           native_program, QStringLiteral("--without-manuals")});
     if (!lay_out.waitForFinished(60000) || lay_out.exitCode() != 0)
       throw std::runtime_error("the program folder could not be laid out");
     platform::set_current_directory(program_folder);
@@ -200,6 +247,9 @@ void type_some_marks(pboek_inlees* capture) {
 }
 
 void mark_book_pictures(QMap<QString, QImage>& shots) {
+  // The main menu is named in both manuals; it has no picture of its own.
+  harvest_captions(open<platform::form>(QStringLiteral("punte_mnu")));
+  close_all();
   shots[QStringLiteral("menu_markbook")] = grab(open<platform::form>(QStringLiteral("punte_menu2")));
   close_all();
 
@@ -215,6 +265,12 @@ void mark_book_pictures(QMap<QString, QImage>& shots) {
   shots[QStringLiteral("capture_list")] = grab(capture);
   capture->open_mark_book(0);
   type_some_marks(capture);
+  // The headings' class averages are worked out when a book opens and when
+  // its totals are recalculated (which goes back to the list): the book is
+  // opened again to show them for the marks just typed.
+  capture->pboek_inlees_totale_Click();
+  settle();
+  capture->open_mark_book(0);
   shots[QStringLiteral("capture_grid")] = grab(capture);
   close_all();
 
@@ -257,7 +313,15 @@ void marks_pictures(QMap<QString, QImage>& shots) {
 
 }  // namespace
 
+QStringList manual_captions() {
+  QStringList captions = harvested_captions();
+  captions.removeDuplicates();
+  captions.sort();
+  return captions;
+}
+
 QMap<QString, QImage> take_manual_screenshots(bool afrikaans, const QString& source_dir) {
+  harvested_captions().clear();
   // A fixed school day (Monday 2 March 2026, 10:00), so that the pictures,
   // whose windows show the date and time, come out the same at every run.
   platform::fake_clock school_day(46083.0 + 10.0 / 24.0);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace km {
 
@@ -18,5 +19,10 @@ namespace km {
 // The caller has a QApplication; `source_dir` is the repository (for the
 // program folder's files).
 QMap<QString, QImage> take_manual_screenshots(bool afrikaans, const QString& source_dir);
+
+// The captions of the windows the last take_manual_screenshots walked
+// through (and of the main menu): the texts their controls show, their tool
+// tips, titles and grid headings, each once, sorted.
+QStringList manual_captions();
 
 }  // namespace km

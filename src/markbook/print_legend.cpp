@@ -15,20 +15,4 @@ QStringList legend_entries(const setup_rows& rows) {
   return entries;
 }
 
-QStringList legend_lines(const setup_rows& rows, int entry_width) {
-  QStringList lines;
-  QString line;
-  int on_line = 0;
-  for (const QString& entry : legend_entries(rows)) {
-    line += left_justify(platform::Value(entry), entry_width);
-    if (++on_line == 4) {
-      lines << line;
-      line.clear();
-      on_line = 0;
-    }
-  }
-  if (on_line > 0) lines << line;
-  return lines;
-}
-
 }  // namespace km

@@ -56,12 +56,19 @@ mark_list_figures fill_mark_list(platform::flex_grid& grid, const std::vector<ma
   return figures;
 }
 
-QString mark_list_average_line(const mark_list_figures& figures, double total) {
-  QString line = in_language(u"GEMIDDELD := ", u"AVERAGE := ");
-  if (figures.count == 0 || !(total > 0)) return line;
+std::optional<mark_list_average> mark_list_average_parts(const mark_list_figures& figures, double total) {
+  if (figures.count == 0 || !(total > 0)) return std::nullopt;
   const double average = figures.sum / figures.count;
-  return line + platform::format_number(average, QStringLiteral("###.0")) + QStringLiteral(" ") +
-         platform::format_number(average / (total / 100), QStringLiteral("###.0")) + QStringLiteral("%");
+  return mark_list_average{
+      in_language(u"GEMIDDELD := ", u"AVERAGE := "),
+      platform::format_number(average, QStringLiteral("###.0")),
+      platform::format_number(average / (total / 100), QStringLiteral("###.0")) + QStringLiteral("%")};
+}
+
+QString mark_list_average_line(const mark_list_figures& figures, double total) {
+  const std::optional<mark_list_average> parts = mark_list_average_parts(figures, total);
+  if (!parts) return in_language(u"GEMIDDELD := ", u"AVERAGE := ");
+  return parts->label + parts->average + u' ' + parts->percentage;
 }
 
 QString mark_list_file_name(const QString& title) { return in_language(u"PUNTE ", u"MARKS ") + title; }

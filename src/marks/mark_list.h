@@ -5,7 +5,10 @@
 // heading), the line numbers travel with their learners and the running
 // total is counted down the printed order.
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "marks/mark_list_average.h"
 
 namespace km {
 
@@ -35,6 +38,9 @@ mark_list_figures fill_mark_list(platform::flex_grid& grid, const std::vector<ma
 // ("###.0", then "%"); the label alone when there is no numeric mark or the
 // total is not above 0.
 QString mark_list_average_line(const mark_list_figures& figures, double total);
+// The parts of that line: the label, the average and the percentage; none
+// when the line would hold the label alone.
+std::optional<mark_list_average> mark_list_average_parts(const mark_list_figures& figures, double total);
 
 // The Excel file name of a list with this title: "MARKS " / "PUNTE " and the
 // title.

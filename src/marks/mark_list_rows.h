@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marks/code_lists.h"
+#include "marks/mark_list_average.h"
 #include "printing/report_pages.h"
 
 namespace km {
@@ -68,11 +69,6 @@ mark_list_sums fill_mark_list_rows(platform::flex_grid& grid, const std::vector<
 // average ("###.0"), and the average as a percentage of the print total
 // ("###.0" and "%"). None when no mark counts or the print total is not a
 // plain number above 0.
-struct mark_list_average {
-  QString label;
-  QString average;
-  QString percentage;
-};
 std::optional<mark_list_average> mark_list_average_lines(const mark_list_sums& sums,
                                                          const QString& print_total);
 

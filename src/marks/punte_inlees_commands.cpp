@@ -8,6 +8,7 @@
 #include "common/shared_variables.h"
 #include "common/text_routines.h"
 #include "marks/mark_list.h"
+#include "marks/mark_list_average_print.h"
 #include "marks/marks_messages.h"
 #include "marks/punte_inlees.h"
 #include "platform/dbase/data_control.h"
@@ -89,8 +90,8 @@ void punte_inlees::print_mark_list(bool by_mark, double total) {
   try {
     const report_page_style style = framed_page_style(continuation_mark::dots_first);
     print_report_pages(grid, title, paper_a4_portrait, style);
-    if (figures.count > 0 && total > 0)
-      print_line_below_report(mark_list_average_line(figures, total), style.left_margin);
+    if (const std::optional<mark_list_average> average = mark_list_average_parts(figures, total))
+      print_cycle_list_average(*average, style.left_margin);
   } catch (const platform::platform_error& e) {
     report_print_error(e);
   }

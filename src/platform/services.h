@@ -43,6 +43,7 @@ struct services_t {
   QString program_file_path;   // "": found from drives.ini or the running binary
   QString instance_lock_file;  // native; "": at the root of C:
   QString pdf_folder;          // native; "": KORVA-MARKS in the documents folder
+  QString documents_folder;    // native; "": the user's documents folder
 };
 
 // The services in use. Not owned: whoever puts a service in place keeps it

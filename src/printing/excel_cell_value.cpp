@@ -1,5 +1,6 @@
 #include "printing/excel_cell_value.h"
 
+#include "platform/model/workbook/workbook.h"
 #include "platform/value.h"
 
 namespace km {
@@ -40,6 +41,31 @@ std::optional<double> worksheet_number(const QString& text) {
   const double value = t.toDouble(&ok);
   if (!ok || value > largest_plain_number || value < -largest_plain_number) return std::nullopt;
   return value + 0.0;  // no "-0"
+}
+
+std::optional<worksheet_figure> worksheet_figure_of(const QString& text) {
+  QString t = text.trimmed();
+  const bool percentage = t.endsWith(u'%');
+  if (percentage) t.chop(1);
+  // "###.0" writes a number below 1 without its 0 (".5").
+  if (t.startsWith(u'.')) t.prepend(u'0');
+  const std::optional<double> number = worksheet_number(t);
+  if (!number) return std::nullopt;
+  const qsizetype point = t.indexOf(u'.');
+  const qsizetype decimals = point < 0 ? 0 : t.size() - point - 1;
+  QString format;
+  if (decimals > 0) format = QStringLiteral("0.") + QString(decimals, u'0');
+  if (!percentage) return worksheet_figure{*number, format};
+  return worksheet_figure{*number / 100.0, (format.isEmpty() ? QStringLiteral("0") : format) + u'%'};
+}
+
+void write_worksheet_value(platform::worksheet& sheet, int row, int column, const QString& text) {
+  if (const auto figure = worksheet_figure_of(text)) {
+    sheet.set_number(row, column, figure->value);
+    if (!figure->format.isEmpty()) sheet.set_number_format(row, column, figure->format);
+    return;
+  }
+  sheet.set_text(row, column, text.startsWith(u'\'') ? text.mid(1) : text);
 }
 
 bool wants_id_number_format(const QString& text) {

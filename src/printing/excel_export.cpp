@@ -16,6 +16,7 @@
 #include "printing/export_file_dialog.h"
 #include "printing/grid_print_common.h"
 #include "printing/print_choice_files.h"
+#include "printing/print_job_start.h"
 #include "printing/print_messages.h"
 #include "printing/print_variables.h"
 
@@ -34,6 +35,8 @@ constexpr int letters = 26;
 constexpr int first_table_row = 6;
 // The smallest font a worksheet cell is written with.
 constexpr double smallest_font_size = 8.0;
+// The program's own pages keep a quarter of an inch clear on every side.
+constexpr double page_margin_inches = 0.25;
 // The grey of the heading band and of cells with a back colour.
 constexpr std::uint32_t grey_fill = platform::flex_grid::rgb(247, 247, 247);
 const QString id_number_format = QStringLiteral("0000000000000");
@@ -53,16 +56,6 @@ QString without_trailing_blanks(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && text[end - 1].isSpace()) --end;
   return text.left(end);
-}
-
-// A text or a number, as worksheet_number decides. A leading "'" marks a
-// text that is to stay text: it is not shown, as in a spreadsheet program.
-void write_value(worksheet& sheet, int row, int column, const QString& text) {
-  if (const auto number = worksheet_number(text)) {
-    sheet.set_number(row, column, *number);
-    return;
-  }
-  sheet.set_text(row, column, text.startsWith(u'\'') ? text.mid(1) : text);
 }
 
 // The text colour of a cell; the system colours (top bit set) mean the
@@ -96,7 +89,7 @@ void write_plain_cell(worksheet& sheet, int row, int column, const QString& text
     alignment = horizontal_alignment::right;
   else if (!either(grid_alignment::left_bottom))
     value = text;
-  write_value(sheet, row, column, value);
+  write_worksheet_value(sheet, row, column, value);
   sheet.set_horizontal_alignment(row, column, alignment);
 }
 
@@ -125,11 +118,11 @@ class grid_state_keeper {
   std::vector<int> widths_;
 };
 
-// Copies one grid row into worksheet row `row`; true when it held a
-// rotated heading.
-bool copy_row(platform::flex_grid& grid, int r, worksheet& sheet, int row) {
+// Copies one grid row, its columns 1 to `columns`, into worksheet row
+// `row`; true when it held a rotated heading.
+bool copy_row(platform::flex_grid& grid, int r, int columns, worksheet& sheet, int row) {
   bool rotated = false;
-  for (int c = 0; c < grid.cols(); ++c) {
+  for (int c = 0; c < columns; ++c) {
     const int column = c + 1;
     if (grid.col_width(c) == 0) {
       sheet.set_column_width(column, 0);
@@ -141,8 +134,8 @@ bool copy_row(platform::flex_grid& grid, int r, worksheet& sheet, int row) {
     if (wants_id_number_format(text)) sheet.set_column_number_format(column, id_number_format);
     sheet.set_font(row, column, cell_font(style));
     if (trimmed.contains(QStringView(rotated_heading_marker))) {
-      write_value(sheet, row, column,
-                  QString(trimmed).remove(QStringView(rotated_heading_marker).toString()));
+      write_worksheet_value(sheet, row, column,
+                            QString(trimmed).remove(QStringView(rotated_heading_marker).toString()));
       sheet.set_horizontal_alignment(row, column, horizontal_alignment::centre);
       sheet.set_rotation(row, column, 90);
       rotated = true;
@@ -155,7 +148,7 @@ bool copy_row(platform::flex_grid& grid, int r, worksheet& sheet, int row) {
     }
   }
   if (grid.merge_row(r)) {
-    for (int c = 0; c + 1 < grid.cols(); ++c) {
+    for (int c = 0; c + 1 < columns; ++c) {
       if (grid.col_width(c) > 0 && grid.col_width(c + 1) > 0 &&
           grid.text_matrix(r, c) == grid.text_matrix(r, c + 1)) {
         const cell_range pair{row, c + 1, row, c + 2};
@@ -181,6 +174,16 @@ void draw_table_rules(worksheet& sheet, int start, int end, int last_column, int
   // closing rule.
   for (int r = start + heading_rows; r <= end; r += group_rows)
     sheet.clear_inside_horizontal({r, 1, std::min(r + group_rows - 1, end), last_column});
+}
+
+// The table's last column: the last that holds a text in any row. Empty
+// columns to the right of it (a spacer the page leaves narrow) are not
+// part of the table: they get no borders and keep the sheet's width.
+int last_table_column(const platform::flex_grid& grid) {
+  for (int c = grid.cols() - 1; c >= 0; --c)
+    for (int r = 0; r < grid.rows(); ++r)
+      if (!grid.text_matrix(r, c).trimmed().isEmpty()) return c + 1;
+  return grid.cols();
 }
 
 }  // namespace
@@ -220,34 +223,48 @@ void copy_flexgrid_to_excel_sheet(platform::flex_grid& grid, int& heading_rows, 
   grid.refresh();
   worksheet* sheet = current_excel_sheet();
   if (!sheet) return;
-  const int last_column = grid.cols();
-  if (last_column > last_worksheet_column) {
-    platform::message_box(too_many_columns_message(last_column, last_worksheet_column),
+  if (grid.cols() > last_worksheet_column) {
+    platform::message_box(too_many_columns_message(grid.cols(), last_worksheet_column),
                           platform::msg_buttons::ok, platform::msg_icon::exclamation);
     return;
   }
   sheet->set_font_name(grid.font().name);
+  if (!sheet->page().given) sheet->set_page_setup(excel_page_setup(paper_a4_portrait));
   g_excel_row = std::max<int>(g_excel_row, first_table_row);
   const int start = g_excel_row;
   if (grid.rows() == 0) return;
+  const int last_column = last_table_column(grid);
 
   int rotated_row = 0;
   std::vector<int> hidden_columns;
   {
     const grid_state_keeper keep(grid);
-    for (int c = 0; c < grid.cols(); ++c)
+    for (int c = 0; c < last_column; ++c)
       if (grid.col_width(c) == 0) hidden_columns.push_back(c + 1);
     for (int r = 0; r < grid.rows(); ++r) {
       if (grid.row_height(r) == 0) continue;  // a hidden row takes no worksheet row
-      if (copy_row(grid, r, *sheet, g_excel_row)) rotated_row = g_excel_row;
+      if (copy_row(grid, r, last_column, *sheet, g_excel_row)) rotated_row = g_excel_row;
       ++g_excel_row;
     }
     draw_table_rules(*sheet, start, g_excel_row, last_column, heading_rows, std::max(group_rows, 1));
   }
-  sheet->autofit_columns(1, last_column);
+  // The table's own cells set the widths: the report header above it and
+  // the lines below it overflow into their empty neighbours.
+  sheet->autofit_columns(1, last_column, start, g_excel_row - 1);
   for (const int column : hidden_columns) sheet->set_column_width(column, 0);
   if (rotated_row != 0) sheet->autofit_row(rotated_row);
 }
+
+platform::page_setup excel_page_setup(const QString& paper) {
+  platform::page_setup page;
+  page.landscape = paper != paper_a4_portrait;
+  page.a4 = true;
+  page.margin_inches = page_margin_inches;
+  page.fit_to_width = true;
+  return page;
+}
+
+QString excel_export_path() { return g_excel_folder + g_excel_file_name + QStringLiteral(".xlsx"); }
 
 QString get_excel_column_letters(int column) {
   if (column < 1 || column > last_worksheet_column) return {};
@@ -259,7 +276,7 @@ QString get_excel_column_letters(int column) {
 
 bool save_excel_export() {
   const QString name = g_excel_file_name;
-  const QString target = g_excel_folder + name;
+  const QString target = excel_export_path();
   const bool exporting = g_export_excel;
   QString reason;
   bool saved = false;
@@ -267,7 +284,7 @@ bool save_excel_export() {
     reason = no_workbook_open_text();
   } else {
     try {
-      saved = g_excel_workbook->save(target + QStringLiteral(".xlsx"), reason);
+      saved = g_excel_workbook->save(target, reason);
     } catch (const std::exception& e) {
       saved = false;
       reason = QString::fromUtf8(e.what());

@@ -11,9 +11,10 @@
 
 #include <QString>
 
+#include "platform/model/workbook/workbook.h"
+
 namespace km::platform {
 class flex_grid;
-class worksheet;
 }  // namespace km::platform
 
 namespace km {
@@ -45,6 +46,14 @@ void copy_flexgrid_to_excel_sheet(platform::flex_grid& grid, int& heading_rows, 
 // "A" for 1 ... "ZZ" for 702, "AAA" for 703 ... "XFD" for 16384; "" outside
 // 1 to 16384.
 QString get_excel_column_letters(int column);
+
+// How a worksheet of a report prints, as the program's own pages do: A4
+// in the report's orientation (paper_a4_portrait or landscape), their
+// margins, and the columns shrunk to the page's width.
+platform::page_setup excel_page_setup(const QString& paper);
+
+// The file an export writes: g_excel_folder + g_excel_file_name + ".xlsx".
+QString excel_export_path();
 
 // Saves g_excel_workbook to g_excel_folder + g_excel_file_name + ".xlsx"
 // (temporary file + rename), drops it and leaves export mode. False after

@@ -187,6 +187,13 @@ constexpr int name_cell = 3;
 constexpr int first_mark_cell = 4;
 constexpr int count_cell = 4;
 constexpr int sum_cell = 5;
+// A mark and an average show with one decimal, as on the page.
+const QString one_decimal = QStringLiteral("0.0");
+
+void set_one_decimal(platform::worksheet& sheet, int row, int column, double value) {
+  sheet.set_number(row, column, shown_value(value));
+  sheet.set_number_format(row, column, one_decimal);
+}
 
 void write_summary_row(platform::worksheet& sheet, int number, const platform::flex_grid& grid, int row,
                        const std::vector<summary_mark>& marks) {
@@ -197,7 +204,7 @@ void write_summary_row(platform::worksheet& sheet, int number, const platform::f
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const int col = first_mark_cell + int(i);
     if (marks[i].what == summary_mark::kind::number)
-      sheet.set_number(at, col, shown_value(marks[i].value));
+      set_one_decimal(sheet, at, col, marks[i].value);
     else if (marks[i].what == summary_mark::kind::absent)
       sheet.set_text(at, col, marks[i].absent_text);
   }
@@ -214,16 +221,18 @@ void write_closing(platform::worksheet& sheet, const mark_tally& tally, double n
   take_export_row();
   const int shown = take_export_row();
   sheet.set_text(shown, name_cell, average_label());
-  sheet.set_number(shown, sum_cell, shown_value(averages->shown));
-  sheet.set_number(take_export_row(), sum_cell, shown_value(averages->plain));
+  set_one_decimal(sheet, shown, sum_cell, averages->shown);
+  set_one_decimal(sheet, take_export_row(), sum_cell, averages->plain);
 }
 
 // The summary into the export's worksheet: the header moves the export to
 // a fresh worksheet and fills its heading rows; the lines follow below.
 void export_summary(QString& subtitle, double new_total, double old_total, const platform::flex_grid& grid) {
-  print_report_header(g_print_title, &subtitle);
+  const QString paper = paper_of(summary_page_for(grid.cols()));
+  print_report_header(g_print_title, &subtitle, paper);
   platform::worksheet* sheet = current_excel_sheet();
   if (!sheet) return;
+  const int first = std::max<int>(g_excel_row, 1);
   mark_tally tally;
   for (int row = 0; row < grid.rows(); ++row) {
     const std::vector<summary_mark> marks = row_marks(grid, row, new_total, old_total);
@@ -231,6 +240,10 @@ void export_summary(QString& subtitle, double new_total, double old_total, const
     write_summary_row(*sheet, row + 1, grid, row, marks);
   }
   write_closing(*sheet, tally, new_total);
+  // The list's own cells set the widths, as the page's fixed fields hold
+  // them whole; the header above overflows into its empty neighbours.
+  const int last = std::max(sum_cell, first_mark_cell + grid.cols() - 3);
+  sheet->autofit_columns(1, last, first, g_excel_row - 1);
 }
 
 }  // namespace

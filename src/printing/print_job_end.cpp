@@ -22,8 +22,9 @@ void tell(const QString& text, msg_icon icon) { platform::message_box(text, msg_
 void end_excel_export() {
   // Nothing of an export goes to paper.
   printer().kill_doc();
+  // The message names the file as it was written, extension and all.
   const QString name = g_excel_file_name;
-  const QString target = g_excel_folder + name;
+  const QString target = excel_export_path();
   if (save_excel_export()) tell(export_complete_message(name, target), msg_icon::information);
 }
 

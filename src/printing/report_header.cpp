@@ -34,14 +34,16 @@ void set_header_geometry() {
   g_print_header_rule_y = float(p.scale_height() / 12.0 - (portrait() ? 0.5 : -1.0));
 }
 
-// Moves the export on to its next worksheet, adding one when needed.
-void next_worksheet() {
+// Moves the export on to its next worksheet, adding one when needed; it
+// prints on the report's paper.
+void next_worksheet(const QString& paper) {
   ++g_excel_sheet_count;
   if (!g_excel_workbook) return;
   platform::workbook& book = *g_excel_workbook;
   while (book.sheet_count() < g_excel_sheet_count) book.add_sheet();
   g_excel_sheet = g_excel_sheet_count;
   book.sheet(g_excel_sheet_count).set_font_name(QStringLiteral("ARIAL"));
+  book.sheet(g_excel_sheet_count).set_page_setup(excel_page_setup(paper));
 }
 
 struct header_texts {
@@ -132,7 +134,7 @@ double print_report_header(QString& title, QString* subtitle, const QString& pap
   begin_print_job(paper, height_factor);
   if (!exporting) p.set_font_size(10);
   set_header_geometry();
-  if (exporting) next_worksheet();
+  if (exporting) next_worksheet(paper);
 
   double start = exporting ? 0.0 : p.current_y();
   const bool due = p.current_y() >= p.scale_height() - 5.0 || p.current_y() == 0.0 || g_print_new_document;

@@ -160,8 +160,11 @@ void fill_labels(platform::form& window, const label_places& found, const QStrin
 QColor status_panel_colour() { return QColor::fromRgb(inactive_caption); }
 
 QString show_status_labels(platform::form& window) {
-  const QString version_text = g_windows_extra + QStringLiteral(" (") +
-                               upper_case_afrikaans(g_windows_name.trimmed()) + QLatin1Char(')');
+  // A system that gives no product name shows none: no empty brackets.
+  const QString system = g_windows_name.trimmed();
+  const QString version_text = system.isEmpty() ? g_windows_extra
+                                                : g_windows_extra + QStringLiteral(" (") +
+                                                      upper_case_afrikaans(system) + QLatin1Char(')');
   const label_places found = place_labels(window);
   add_internet_version_label(found);
   window.set_key_preview(true);

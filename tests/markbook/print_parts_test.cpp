@@ -13,20 +13,19 @@ namespace {
 
 class print_legend_test : public test::clean_state_test {};
 
-TEST_F(print_legend_test, four_named_rows_a_line_each_padded) {
+TEST_F(print_legend_test, every_named_row_an_entry_in_row_order) {
   g_language = false;
   setup_rows rows;
   apply_example_setup(rows, false);
   rows[2] = pboek_setup_line{};  // a gap
-  const QStringList lines = legend_lines(rows, 20);
-  ASSERT_EQ(lines.size(), 5);  // 20 named rows
-  EXPECT_EQ(
-      lines[0],
-      QStringLiteral("M1 TASK 1           M2 TASK 2           M4 TASK 4           M5 CLASS WORK       "));
-  EXPECT_TRUE(lines[4].startsWith(QStringLiteral("M18 EXAM 2")));
-  EXPECT_TRUE(lines[4].contains(QStringLiteral("M21 TOTAL")));
+  const QStringList entries = legend_entries(rows);
+  ASSERT_EQ(entries.size(), 20);  // 20 named rows
+  EXPECT_EQ(entries.mid(0, 4), QStringList({QStringLiteral("M1 TASK 1"), QStringLiteral("M2 TASK 2"),
+                                            QStringLiteral("M4 TASK 4"), QStringLiteral("M5 CLASS WORK")}));
+  EXPECT_TRUE(entries[16].startsWith(QStringLiteral("M18 EXAM 2")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("M21 TOTAL")));
   g_language = true;
-  EXPECT_TRUE(legend_lines(rows, 20)[0].startsWith(QStringLiteral("P1 TASK 1  ")));
+  EXPECT_EQ(legend_entries(rows)[0], QStringLiteral("P1 TASK 1"));
 }
 
 struct exported_case {

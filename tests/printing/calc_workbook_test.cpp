@@ -77,21 +77,9 @@ class calc_workbook_test : public printing_test {
   void SetUp() override {
     printing_test::SetUp();
     platform::printer().set_metrics(nullptr);  // the fonts' own measures
-    drives.make_native_folder(QStringLiteral("D/Export"));
   }
   QString native(const QString& name) const {
     return drives.native_drive('D') + QStringLiteral("/Export/") + name + QStringLiteral(".xlsx");
-  }
-  // An export open on D:\Export\<name>, as the printer choice leaves it.
-  static void open_export(const QString& name) {
-    g_export_excel = true;
-    g_excel_workbook = std::make_unique<platform::workbook>();
-    g_excel_folder = QStringLiteral("D:\\Export\\");
-    g_excel_file_name = name;
-    g_excel_row = 0;
-    g_excel_sheet_count = 0;
-    g_excel_sheet = 0;
-    g_excel_new_sheet = false;
   }
 };
 
@@ -121,7 +109,7 @@ TEST_F(calc_workbook_test, calc_loads_every_report_shape_and_shows_its_headings_
     SCOPED_TRACE(c.name.toStdString());
     g_language = c.afrikaans;
     for (const char* learner : learners) c.shown << QString::fromUtf8(learner);
-    open_export(c.name);
+    open_export_on_d(c.name);
     flex_grid grid;
     if (c.turned) {
       fill_turned_heading_list(grid, c.afrikaans);

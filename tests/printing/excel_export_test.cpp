@@ -472,7 +472,7 @@ TEST_F(excel_export_test, a_folder_that_cannot_be_written_keeps_the_old_file) {
   open_export();
   dialogs
       .expect_message(
-          QStringLiteral("EXPORT OF Report TO D:\\Export\\Report FAILED !!\r\n"
+          QStringLiteral("EXPORT OF Report TO D:\\Export\\Report.xlsx FAILED !!\r\n"
                          "The workbook could not be written: Cannot write a temporary file beside '") +
           native_target() + QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(EACCES)))
       .icon(msg_icon::critical);
@@ -495,7 +495,7 @@ TEST_F(excel_export_test, the_excel_choice_of_the_printer_window_writes_the_work
   report_grid report;
   int heading_rows = 2;
   copy_flexgrid_to_excel_sheet(report.grid, heading_rows, 5, false);
-  dialogs.expect_message(QStringLiteral("EXPORT OF Class list TO D:\\Export\\Class list COMPLETE !!"))
+  dialogs.expect_message(QStringLiteral("EXPORT OF Class list TO D:\\Export\\Class list.xlsx COMPLETE !!"))
       .icon(msg_icon::information);
   end_print_job(false, false);
   EXPECT_FALSE(g_export_excel);

@@ -476,7 +476,7 @@ TEST_F(grid_report_export_test, during_an_export_the_grid_and_closing_lines_go_i
   EXPECT_EQ(call(), -1);
   EXPECT_EQ(grid.rows(), 6);
   print_closing_line(QStringLiteral("AVERAGE 55.0"));
-  dialogs.expect_message(QStringLiteral("EXPORT OF List TO D:\\Export\\List COMPLETE !!"))
+  dialogs.expect_message(QStringLiteral("EXPORT OF List TO D:\\Export\\List.xlsx COMPLETE !!"))
       .icon(platform::msg_icon::information);
   end_print_job(false, false);
   EXPECT_TRUE(device->documents().empty());

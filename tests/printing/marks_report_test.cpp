@@ -294,7 +294,7 @@ TEST_F(marks_report_test, during_an_excel_export_the_lines_go_into_the_worksheet
               {QStringLiteral("102"), QStringLiteral("BRAVO, BEN"), QStringLiteral("35"), QStringLiteral("a"),
                QStringLiteral("x")},
           });
-  dialogs.expect_message(QStringLiteral("EXPORT OF OBE TO D:\\Export\\OBE COMPLETE !!"))
+  dialogs.expect_message(QStringLiteral("EXPORT OF OBE TO D:\\Export\\OBE.xlsx COMPLETE !!"))
       .icon(msg_icon::information);
   Value new_total(100.0), old_total(70.0);
   print_marks_report(subtitle, new_total, old_total, grid);

@@ -122,8 +122,8 @@ TEST_F(print_job_end_test, a_pdf_folder_that_cannot_be_written_is_reported_in_af
 
 TEST_F(print_job_end_test, an_excel_export_is_saved_and_its_place_told) {
   const complete_case cases[] = {
-      {false, "EXPORT OF Report TO C:\\Exports\\Report COMPLETE !!"},
-      {true, "UITVOER VAN Report NA C:\\Exports\\Report VOLTOOI !!"},
+      {false, "EXPORT OF Report TO C:\\Exports\\Report.xlsx COMPLETE !!"},
+      {true, "UITVOER VAN Report NA C:\\Exports\\Report.xlsx VOLTOOI !!"},
   };
   drives.make_native_folder(QStringLiteral("C/Exports"));
   for (const complete_case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(print_job_end_test, an_export_that_cannot_be_saved_is_reported_and_ends) 
   g_excel_folder = QStringLiteral("C:\\Exports\\");
   g_excel_file_name = QStringLiteral("Report");
   dialogs
-      .expect_message(QString::fromUtf8("UITVOER VAN Report NA C:\\Exports\\Report HET MISLUK !!\r\n"
+      .expect_message(QString::fromUtf8("UITVOER VAN Report NA C:\\Exports\\Report.xlsx HET MISLUK !!\r\n"
                                         "Die gids van die lêer bestaan nie."))
       .icon(msg_icon::critical);
   end_print_job(false, false);
@@ -172,8 +172,8 @@ TEST_F(print_job_end_test, an_export_that_cannot_be_saved_is_reported_and_ends) 
 
 TEST_F(print_job_end_test, an_export_without_a_workbook_is_reported_in_both_languages) {
   const complete_case cases[] = {
-      {false, "EXPORT OF Marks TO D:\\Marks FAILED !!\r\nNo workbook is open."},
-      {true, "UITVOER VAN Marks NA D:\\Marks HET MISLUK !!\r\nGeen werkboek is oop nie."},
+      {false, "EXPORT OF Marks TO D:\\Marks.xlsx FAILED !!\r\nNo workbook is open."},
+      {true, "UITVOER VAN Marks NA D:\\Marks.xlsx HET MISLUK !!\r\nGeen werkboek is oop nie."},
   };
   for (const complete_case& c : cases) {
     SCOPED_TRACE(c.message);

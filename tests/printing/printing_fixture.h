@@ -15,11 +15,13 @@
 #include "common/file_number_pool.h"
 #include "common/shared_variables.h"
 #include "platform/clock.h"
+#include "platform/model/workbook/workbook.h"
 #include "platform/ui/printer/printer_object.h"
 #include "platform/ui/printer/recording_device.h"
 #include "platform/ui/window_registry.h"
 #include "printing/kies_drukker.h"
 #include "printing/print_job_start.h"
+#include "printing/print_messages.h"
 #include "printing/print_target.h"
 #include "printing/print_variables.h"
 #include "printing/printing_windows.h"
@@ -83,6 +85,39 @@ class printing_test : public clean_state_test {
   // choose_printer answered by clicking one button of the window.
   bool choose_by_clicking(const QString& button) {
     return choose_with([&](kies_drukker& window) { click(&window, button); });
+  }
+
+  // An export open on D:\Export\<name> (the folder made), as the printer
+  // choice leaves it; gives the workbook's native path.
+  QString open_export_on_d(const QString& name) {
+    drives.make_native_folder(QStringLiteral("D/Export"));
+    g_export_excel = true;
+    g_excel_workbook = std::make_unique<platform::workbook>();
+    g_excel_folder = QStringLiteral("D:\\Export\\");
+    g_excel_file_name = name;
+    g_excel_row = 0;
+    g_excel_sheet_count = 0;
+    g_excel_sheet = 0;
+    g_excel_new_sheet = false;
+    return drives.native_drive('D') + QStringLiteral("/Export/") + name + QStringLiteral(".xlsx");
+  }
+
+  // Runs `print_call` and exports its report through the printer-choice
+  // window's EXCEL button into D:\Export\<name>, the file dialog titled and
+  // the completion message naming the file in the chosen language; gives the
+  // workbook's native path.
+  QString export_through_the_printer_choice(const QString& name, const std::function<void()>& print_call) {
+    drives.make_native_folder(QStringLiteral("D/Export"));
+    const QString folder_and_name = QStringLiteral("D:\\Export\\") + name;
+    dialogs
+        .expect_file(g_language ? QStringLiteral("GIDSADRES VIR EXCEL-UITVOER")
+                                : QStringLiteral("FOLDER ADDRESS FOR EXCEL EXPORT"))
+        .choose(folder_and_name);
+    dialogs.expect_message(export_complete_message(name, folder_and_name + QStringLiteral(".xlsx")))
+        .icon(platform::msg_icon::information);
+    while_choosing([](kies_drukker& w) { click(&w, QStringLiteral("kies_excel")); }, print_call);
+    dialogs.verify();
+    return drives.native_drive('D') + QStringLiteral("/Export/") + name + QStringLiteral(".xlsx");
   }
 
   // The bytes of a file below the temporary drives ("C/kleur_drukker.txt").

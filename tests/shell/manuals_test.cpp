@@ -55,26 +55,80 @@ QString pdf_info(const QString& native) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The headings (h1 to h3) of a manual's source text, as a reader sees them.
-QStringList source_headings(const char* source) {
+QString source_html(const char* source) {
   QFile f(QStringLiteral(KM_SOURCE_DIR "/docs/manuals/") + QString::fromLatin1(source));
   if (!f.open(QIODevice::ReadOnly)) {
     ADD_FAILURE() << "no source text " << source;
     return {};
   }
-  const QString html = QString::fromUtf8(f.readAll());
-  static const QRegularExpression heading(QStringLiteral("<h[1-3]>(.*?)</h[1-3]>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
+  return QString::fromUtf8(f.readAll());
+}
+
+// The texts of the elements a pattern matches, as a reader sees them: tags
+// gone, entities read, white space made one blank; empty ones left out.
+QStringList element_texts(const QString& html, const QRegularExpression& element) {
   static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-  QStringList headings;
-  for (auto it = heading.globalMatch(html); it.hasNext();) {
+  QStringList texts;
+  for (auto it = element.globalMatch(html); it.hasNext();) {
     QString text = it.next().captured(1);
     text.remove(tag);
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    headings << text.simplified();
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    if (!text.simplified().isEmpty()) texts << text.simplified();
   }
-  return headings;
+  return texts;
+}
+
+// The headings (h1 to h3) of a manual's source text.
+QStringList source_headings(const char* source) {
+  static const QRegularExpression heading(QStringLiteral("<h[1-3]>(.*?)</h[1-3]>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  return element_texts(source_html(source), heading);
+}
+
+// Every block of a manual's source text: headings, paragraphs and list
+// items (a list item's own text, without a list inside it).
+QStringList source_blocks(const char* source) {
+  static const QRegularExpression block(QStringLiteral("<(?:h[1-3]|p|li)>(.*?)</(?:h[1-3]|p|li)>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  return element_texts(source_html(source), block);
+}
+
+// The captions a manual names: its bold texts.
+QStringList named_captions(const char* source) {
+  static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  return element_texts(source_html(source), bold);
+}
+
+// The made manual's text without its page numbers (a line holding only a
+// number), so that a paragraph broken over two pages reads whole.
+QString pdf_text_without_page_numbers(const QString& native) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {native, QStringLiteral("-")});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext failed on " << native.toStdString();
+    return {};
+  }
+  static const QRegularExpression page_number(QStringLiteral("^\\s*\\d+\\s*$"));
+  QStringList kept;
+  for (const QString& line :
+       QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
+    if (!page_number.match(line).hasMatch()) kept << line;
+  return kept.join(u' ').simplified();
+}
+
+// The captions the windows of a manual's pictures show, as the build wrote
+// them beside the manuals while it took the pictures.
+QStringList program_captions(bool afrikaans) {
+  QFile f(QStringLiteral(KM_BINARY_DIR "/manuals/captions.") +
+          (afrikaans ? QStringLiteral("af") : QStringLiteral("en")) + QStringLiteral(".txt"));
+  if (!f.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "no captions beside the made manuals: " << f.fileName().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 class manuals_test : public test::menu_test, public ::testing::WithParamInterface<manual_case> {
@@ -119,6 +173,43 @@ TEST_P(manuals_test, each_manual_is_an_a4_document_with_every_heading_in_its_own
   const QStringList headings = source_headings(m.source);
   EXPECT_GE(headings.size(), 5);
   for (const QString& h : headings) EXPECT_TRUE(text.contains(h)) << m.file << ": " << h.toStdString();
+}
+
+// The manuals are made from their texts at every build: each block of the
+// text stands in the made PDF word for word, and each caption the text
+// names in bold is one the program's windows show in that language.
+TEST_P(manuals_test, the_made_manual_holds_its_text_and_names_only_captions_the_program_shows) {
+  const manual_case& m = GetParam();
+  // pdftotext joins a word broken at a hyphen at the end of a line ("DATA-"
+  // and "knoppie" read "DATAknoppie"): hyphens are left out on both sides.
+  const auto without_hyphens = [](QString t) { return t.remove(u'-'); };
+  const QString text =
+      without_hyphens(pdf_text_without_page_numbers(native_program_ + "/" + QString::fromLatin1(m.file)));
+  const QStringList blocks = source_blocks(m.source);
+  EXPECT_GE(blocks.size(), 20);
+  for (const QString& block : blocks)
+    EXPECT_TRUE(text.contains(without_hyphens(block))) << m.file << ": " << block.toStdString();
+
+  const QStringList shown = program_captions(m.afrikaans);
+  const QStringList named = named_captions(m.source);
+  EXPECT_GE(named.size(), 10);
+  for (const QString& caption : named)
+    EXPECT_TRUE(shown.contains(caption))
+        << m.file << " names \"" << caption.toStdString() << "\", which no window of the program shows";
+}
+
+// Words the Afrikaans texts once had wrong, with how they are written.
+TEST(manual_texts, the_afrikaans_texts_spell_their_words_right) {
+  const struct {
+    const char* wrong;
+    const char* right;
+  } words[] = {{"leêr", "lêer"}};
+  for (const char* source : {"markbook.af.html", "marks.af.html"}) {
+    const QString html = source_html(source);
+    for (const auto& w : words)
+      EXPECT_FALSE(html.contains(QString::fromUtf8(w.wrong)))
+          << source << " has " << w.wrong << " for " << w.right;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

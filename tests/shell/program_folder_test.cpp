@@ -30,6 +30,13 @@ TEST(program_folder, is_laid_out_from_the_resources_as_the_run_command_does) {
     if (relative == QStringLiteral("README.md")) continue;
     EXPECT_EQ(bytes_of(folder + QLatin1Char('/') + relative), bytes_of(source)) << relative.toStdString();
   }
+  // The manuals are made by the build, not kept in resources/.
+  for (const char* manual : {"m_punteboek.pdf", "m_markbook.pdf", "m_marks_afr.pdf", "m_marks_eng.pdf"}) {
+    const QString name = QString::fromLatin1(manual);
+    EXPECT_FALSE(QFile::exists(resources + u'/' + name)) << manual;
+    EXPECT_EQ(bytes_of(folder + u'/' + name), bytes_of(QStringLiteral(KM_BINARY_DIR "/manuals/") + name))
+        << manual;
+  }
 }
 
 }  // namespace

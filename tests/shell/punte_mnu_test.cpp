@@ -56,6 +56,7 @@ class main_menu_test : public test::menu_test {
 TEST_F(main_menu_test, english_load) {
   g_data_folder = "c:\\skool\\hoërskool";
   g_school_name = "Hoërskool Sonvallei";
+  g_windows_name = "Windows 10 Pro";
   punte_mnu* menu = show_menu();
   EXPECT_EQ(menu->road_button(1)->text(), "CYCLE/OBE");
   EXPECT_EQ(menu->road_button(2)->text(), "MARKS BOOK");
@@ -69,7 +70,7 @@ TEST_F(main_menu_test, english_load) {
   EXPECT_EQ(g_data_folder, "C:\\SKOOL\\HOëRSKOOL");
   EXPECT_EQ(text_of(menu, "dir_disp"), "C:\\SKOOL\\HOëRSKOOL");
   EXPECT_EQ(text_of(menu, "ops_ops1"), "Hoërskool Sonvallei");
-  EXPECT_FALSE(text_of(menu, "prg_version").isEmpty());
+  EXPECT_EQ(text_of(menu, "prg_version"), " (WINDOWS 10 PRO)");
   EXPECT_TRUE(menu->key_preview());
   EXPECT_TRUE(menu->close_box_refused());
   // The tray record names the program.

@@ -180,6 +180,18 @@ TEST_F(status_labels_test, the_windows_name_is_upper_cased_the_afrikaans_way) {
   EXPECT_EQ(show_status_labels(*window), QStringLiteral(" (DEBIAN ë-UITGAWE)"));
 }
 
+TEST_F(status_labels_test, a_system_without_a_product_name_shows_no_empty_brackets) {
+  for (const char* name : {"", "   "}) {
+    g_windows_name = QString::fromLatin1(name);
+    platform::form* window =
+        make_window(name[0] ? QStringLiteral("punte_mnu") : QStringLiteral("pboek_inlees"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(show_status_labels(*window), QString()) << '"' << name << '"';
+    EXPECT_EQ(test::find_control(window, QStringLiteral("prg_version"))->property("text").toString(),
+              QString());
+  }
+}
+
 TEST_F(status_labels_test, every_call_appends_the_windows_audit_record) {
   platform::form* first = make_window(QStringLiteral("punte_mnu"));
   platform::form* second = make_window(QStringLiteral("pboek_inlees"));

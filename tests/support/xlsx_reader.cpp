@@ -49,7 +49,15 @@ for ws in book.worksheets:
                 cols[get_column_letter(n)] = {"w": float(d.width or 0), "hidden": bool(d.hidden),
                                               "fmt": d.number_format}
     rows = {str(k): float(d.height) for k, d in ws.row_dimensions.items() if d.height is not None}
-    out["sheets"].append({"title": ws.title, "cells": cells, "cols": cols, "rows": rows,
+    ps = ws.page_setup
+    pr = ws.sheet_properties.pageSetUpPr
+    m = ws.page_margins
+    page = {"orientation": ps.orientation or "", "paper": int(ps.paperSize or 0),
+            "fit": bool(pr is not None and pr.fitToPage),
+            "fit_width": int(ps.fitToWidth if ps.fitToWidth is not None else 1),
+            "fit_height": int(ps.fitToHeight if ps.fitToHeight is not None else 1),
+            "margins": [m.left, m.right, m.top, m.bottom]}
+    out["sheets"].append({"title": ws.title, "cells": cells, "cols": cols, "rows": rows, "page": page,
                           "merges": sorted(str(m) for m in ws.merged_cells.ranges),
                           "max_row": ws.max_row})
 print(json.dumps(out))
@@ -82,6 +90,16 @@ QJsonObject xlsx_reading::cell(int sheet_number, const QString& address) const {
 QString xlsx_reading::text(int sheet_number, const QString& address) const {
   const QJsonValue v = cell(sheet_number, address)[QStringLiteral("v")];
   return v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+}
+
+void PrintTo(const xlsx_figure& f, std::ostream* os) {
+  *os << (f.number ? "number " : "no number ") << f.value << " shown \"" << f.format.toStdString() << '"';
+}
+
+xlsx_figure xlsx_reading::figure(int sheet_number, const QString& address) const {
+  const QJsonObject c = cell(sheet_number, address);
+  return {c[QStringLiteral("t")].toString() == QStringLiteral("n"), c[QStringLiteral("v")].toDouble(),
+          c[QStringLiteral("fmt")].toString()};
 }
 
 QString xlsx_reading::borders(int sheet_number, const QString& address) const {
@@ -117,6 +135,10 @@ QString xlsx_reading::column_format(int sheet_number, const QString& letters) co
 
 double xlsx_reading::row_height(int sheet_number, int row) const {
   return sheet(sheet_number)[QStringLiteral("rows")].toObject()[QString::number(row)].toDouble();
+}
+
+QJsonObject xlsx_reading::page_setup(int sheet_number) const {
+  return sheet(sheet_number)[QStringLiteral("page")].toObject();
 }
 
 int xlsx_reading::max_row(int sheet_number) const {

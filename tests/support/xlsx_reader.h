@@ -7,8 +7,19 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <ostream>
 
 namespace km::test {
+
+// A cell as a figure: whether it holds a number, the number and the
+// number format it is shown in.
+struct xlsx_figure {
+  bool number = false;
+  double value = 0;
+  QString format;
+  bool operator==(const xlsx_figure&) const = default;
+};
+void PrintTo(const xlsx_figure& f, std::ostream* os);
 
 class xlsx_reading {
  public:
@@ -29,6 +40,7 @@ class xlsx_reading {
   QJsonObject cell(int sheet, const QString& address) const;
   QString text(int sheet, const QString& address) const;
   QString borders(int sheet, const QString& address) const;
+  xlsx_figure figure(int sheet, const QString& address) const;
   // The merged ranges ("A6:C6"), sorted.
   QStringList merges(int sheet) const;
   // A column's width and whether it is hidden; its number format.
@@ -37,6 +49,11 @@ class xlsx_reading {
   QString column_format(int sheet, const QString& letters) const;
   // A row's height in points; 0 when the row has none of its own.
   double row_height(int sheet, int row) const;
+  // How the worksheet prints: "orientation" ("portrait", "landscape" or ""
+  // when not given), "paper" (9 is A4, 0 not given), "fit" (shrunk to fit),
+  // "fit_width" and "fit_height" (pages across and down; 0 as many as
+  // needed), "margins" (left, right, top, bottom in inches).
+  QJsonObject page_setup(int sheet) const;
   // The last row that holds a cell.
   int max_row(int sheet) const;
 

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 #include <utility>
 #include <vector>
 
 #include "platform/drive_map.h"
+#include "platform/services.h"
 #include "platform/win_path.h"
 
 namespace km::platform {
@@ -34,6 +36,15 @@ std::vector<drive_place> present_places() {
     add(QString(it.key()) + QLatin1Char(':'), it.value());
   for (const auto& [unc, folder] : map.shares) add(unc, folder);
   return out;
+}
+
+// The user's documents folder when it exists and lies on a drive of the
+// program (a choice made there must have a Windows path); "" otherwise.
+QString documents_on_a_drive() {
+  QString documents = services().documents_folder;
+  if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty() || !QFileInfo(documents).isDir() || to_windows_path(documents).isEmpty()) return {};
+  return QDir::cleanPath(QFileInfo(documents).absoluteFilePath());
 }
 
 // The native folder of a Windows folder, or of its nearest parent that exists.
@@ -172,6 +183,9 @@ void drive_file_dialog::name_the_places() {
 
 void drive_file_dialog::start_at(const QString& win_folder, const QString& file_name) {
   QString folder = nearest_native_folder(win_folder);
+  // No folder of its own: the user's documents folder, as a file dialog of
+  // the system starts, when it lies on a drive of the program.
+  if (folder.isEmpty()) folder = documents_on_a_drive();
   if (folder.isEmpty()) folder = nearest_native_folder(current_directory());
   if (folder.isEmpty()) {
     const std::vector<drive_place> places = present_places();

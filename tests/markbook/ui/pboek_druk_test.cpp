@@ -11,6 +11,8 @@
 
 #include "book_print_fixture.h"
 #include "platform/ui/printer/pdf_device.h"
+#include "printing/calc_pages.h"
+#include "printing/excel_export.h"
 #include "printing/page_fit.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
@@ -197,30 +199,11 @@ TEST_F(pboek_druk_test, a_long_class_closes_every_full_page_with_the_next_page_n
 
 TEST_F(pboek_druk_test, a_workbook_export_puts_each_pass_and_its_legend_on_a_worksheet_of_its_own) {
   open_with_twenty_one_tasks();
-  drives.make_native_folder(QStringLiteral("D/Export"));
-  const QString name = QStringLiteral("MARK BOOK ") + window->report_title();
-  dialogs.expect_file(QStringLiteral("FOLDER ADDRESS FOR EXCEL EXPORT"))
-      .choose(QStringLiteral("D:\\Export\\Book"));
-  dialogs.expect_message(export_complete_message(QStringLiteral("Book"), QStringLiteral("D:\\Export\\Book")))
-      .icon(msg_icon::information);
-  while_choosing([](kies_drukker& w) { click(&w, QStringLiteral("kies_excel")); },
-                 [&] { window->pboek_druk_print_Click(); });
+  export_through_the_printer_choice(QStringLiteral("Book"), [&] { window->pboek_druk_print_Click(); });
   EXPECT_TRUE(device->documents().empty());  // nothing went to the printer
   const xlsx_reading book(drives.native_drive('D') + QStringLiteral("/Export/Book.xlsx"));
   ASSERT_TRUE(book.ok()) << book.error().toStdString();
   ASSERT_EQ(book.sheet_count(), 2);
-  // The grid starts below the three header rows: heading row, totals row,
-  // two learners; one empty row; the legend.
-  for (int sheet = 1; sheet <= 2; ++sheet) {
-    SCOPED_TRACE(sheet);
-    const int last = book.max_row(sheet);
-    EXPECT_TRUE(book.text(sheet, QStringLiteral("A%1").arg(last)).startsWith(QStringLiteral("M21 TASK 21")))
-        << book.text(sheet, QStringLiteral("A%1").arg(last)).toStdString();
-    EXPECT_TRUE(
-        book.text(sheet, QStringLiteral("A%1").arg(last - 5)).startsWith(QStringLiteral("M1 TASK 1")));
-    EXPECT_EQ(book.text(sheet, QStringLiteral("A%1").arg(last - 6)), QString());
-    EXPECT_EQ(book.text(sheet, QStringLiteral("B%1").arg(last - 7)), QStringLiteral("1002"));
-  }
   EXPECT_EQ(book.text(1, QStringLiteral("C6")), QStringLiteral("LEARNER"));
   EXPECT_FALSE(book.column_hidden(1, QStringLiteral("W")));  // M20 on the first pass
   EXPECT_TRUE(book.column_hidden(1, QStringLiteral("X")));
@@ -228,6 +211,46 @@ TEST_F(pboek_druk_test, a_workbook_export_puts_each_pass_and_its_legend_on_a_wor
   EXPECT_TRUE(book.column_hidden(2, QStringLiteral("W")));
   EXPECT_FALSE(book.column_hidden(2, QStringLiteral("X")));
   EXPECT_EQ(book.text(2, QStringLiteral("X6")), QStringLiteral("M21"));
+  // The grid starts below the three header rows: heading row, totals row,
+  // two learners (rows 6 to 9); the empty row closing the table; the
+  // legend. Its entries stand as on the page, four a row in the quarters
+  // of the table's width, each in a cell of its own inside the table; the
+  // second pass, too narrow for four, has one a row.
+  const struct {
+    int sheet;
+    int per_row;
+  } passes[] = {{1, 4}, {2, 1}};
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.sheet);
+    EXPECT_EQ(book.text(pass.sheet, QStringLiteral("B9")), QStringLiteral("1002"));
+    EXPECT_EQ(book.text(pass.sheet, QStringLiteral("A10")), QString());
+    QStringList entries;
+    for (int row = 11; row <= book.max_row(pass.sheet); ++row) {
+      QStringList on_row;
+      for (int column = 1; column <= 64; ++column) {
+        const QString letters = get_excel_column_letters(column);
+        const QString text = book.text(pass.sheet, letters + QString::number(row));
+        if (text.isEmpty()) continue;
+        on_row << text;
+        EXPECT_FALSE(book.column_hidden(pass.sheet, letters)) << text.toStdString();
+        EXPECT_FALSE(book.cell(pass.sheet, letters + QStringLiteral("6")).isEmpty())
+            << "beyond the table: " << text.toStdString();
+      }
+      EXPECT_EQ(on_row.size(), std::min<qsizetype>(pass.per_row, 21 - entries.size())) << row;
+      entries << on_row;
+    }
+    QStringList expected;
+    for (int r = 1; r <= 21; ++r) expected << QStringLiteral("M%1 TASK %1").arg(r);
+    EXPECT_EQ(entries, expected);
+    const QJsonObject page = book.page_setup(pass.sheet);
+    EXPECT_EQ(page[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(page[QStringLiteral("paper")].toInt(), 9);
+    EXPECT_EQ(page[QStringLiteral("fit_width")].toInt(), 1);
+  }
+  // Calc prints each pass on one landscape page, the legend whole.
+  expect_calc_pages(
+      drives.native_drive('D') + QStringLiteral("/Export/Book.xlsx"), 2, calc_a4_landscape,
+      {QStringLiteral("M1 TASK 1"), QStringLiteral("M4 TASK 4"), QStringLiteral("M21 TASK 21")});
 }
 
 TEST_F(pboek_druk_test, prints_the_merit_list_it_was_handed_whatever_row_the_teacher_clicks) {
@@ -255,6 +278,25 @@ TEST_F(pboek_druk_test, prints_the_merit_list_it_was_handed_whatever_row_the_tea
   const QString after_click = pdf_page_text(print_to_pdf(1), 1).simplified();
   EXPECT_TRUE(after_click.contains(QStringLiteral("MERIT LIST 8 AFR A TASK 1"))) << after_click.toStdString();
   EXPECT_LT(after_click.indexOf(QStringLiteral("BOTHA")), after_click.indexOf(QStringLiteral("ADAMS")));
+}
+
+// The merit list in a workbook: portrait as its page, the marks as numbers
+// with their one decimal, one page from Calc.
+TEST_F(pboek_druk_test, exports_the_merit_list_as_its_portrait_page_shows_it) {
+  ASSERT_TRUE(open());
+  platform::flex_grid merit;
+  fill_merit_list(merit, {QStringLiteral("1002\tBOTHA\t9.0"), QStringLiteral("1001\tADAMS\t7.5")});
+  window->show_merit_list(merit, QStringLiteral("MERIT LIST 8 AFR A TASK 1"));
+  const QString file =
+      export_through_the_printer_choice(QStringLiteral("Merit"), [&] { window->pboek_druk_print_Click(); });
+  const xlsx_reading book(file);
+  ASSERT_TRUE(book.ok()) << book.error().toStdString();
+  EXPECT_EQ(book.text(1, QStringLiteral("B7")), QStringLiteral("BOTHA"));
+  EXPECT_EQ(book.figure(1, QStringLiteral("C7")), (xlsx_figure{true, 9.0, QStringLiteral("0.0")}));
+  EXPECT_EQ(book.page_setup(1)[QStringLiteral("orientation")].toString(), QStringLiteral("portrait"));
+  expect_calc_pages(file, 1, calc_a4_portrait,
+                    {QStringLiteral("MERIT LIST 8 AFR A TASK 1"), QStringLiteral("BOTHA 9.0"),
+                     QStringLiteral("ADAMS 7.5")});
 }
 
 TEST_F(pboek_druk_test, the_legend_stands_in_four_even_columns_inside_the_frame) {

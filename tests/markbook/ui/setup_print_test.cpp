@@ -10,10 +10,12 @@
 #include "markbook/example_setup.h"
 #include "markbook/setup_grid_rows.h"
 #include "platform/ui/printer/pdf_device.h"
+#include "printing/calc_pages.h"
 #include "printing/page_fit.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
 #include "printing/printing_fixture.h"
+#include "support/xlsx_reader.h"
 
 namespace km::test {
 namespace {
@@ -84,6 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(setup_language_case{false, "MARK BOOK SETUP", "PRINTING COMPLETE (6 pages)"},
                     setup_language_case{true, "PUNTEBOEK OPSTELLING", "DRUKWERK VOLTOOI (6 bladsye)"}),
     [](const auto& info) { return info.param.afrikaans ? "afrikaans" : "english"; });
+
+// The set-up in a workbook: portrait as its pages, one page wide from
+// Calc, every column whole.
+TEST_F(setup_print_test, exports_the_set_up_one_portrait_page_wide) {
+  fill_grid();
+  const QString file =
+      export_through_the_printer_choice(QStringLiteral("Setup"), [&] { print_setup_grid(grid); });
+  const xlsx_reading book(file);
+  ASSERT_TRUE(book.ok()) << book.error().toStdString();
+  const QJsonObject page = book.page_setup(1);
+  EXPECT_EQ(page[QStringLiteral("orientation")].toString(), QStringLiteral("portrait"));
+  EXPECT_EQ(page[QStringLiteral("fit_width")].toInt(), 1);
+  QStringList shown{QStringLiteral("CLASS WORK")};
+  for (int c = 0; c < grid.cols(); ++c)
+    if (!grid.text_matrix(0, c).simplified().isEmpty()) shown << grid.text_matrix(0, c).simplified();
+  expect_calc_pages(file, 0, calc_a4_portrait, shown);
+}
 
 // Where the rules down of one row fail to meet those of the next: at each
 // x the rules of one row each (a frame line that runs past them is left

@@ -9,8 +9,10 @@
 
 #include "book_print_fixture.h"
 #include "platform/ui/printer/pdf_device.h"
+#include "printing/calc_pages.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
+#include "support/xlsx_reader.h"
 
 namespace km::test {
 namespace {
@@ -156,6 +158,28 @@ TEST_F(simbole_druk_test, prints_the_distribution_with_its_legend) {
   EXPECT_TRUE(text.contains(window->report_title().simplified())) << text.toStdString();
   EXPECT_EQ(g_excel_file_name, QStringLiteral("SIMBOLE ") + window->report_title());
   EXPECT_EQ(label_text(window, "vak_ops"), QString());
+}
+
+// In a workbook: the counts and averages as numbers (the averages with
+// their one decimal), landscape as the page, one page wide from Calc.
+TEST_F(simbole_druk_test, exports_the_distribution_as_its_landscape_page_shows_it) {
+  write_mark_book(native(marks_table_file(1)), with_marks({"80.0", "75.0"}));
+  write_symbol_table({{{"A", "80", "100"}}, {{"B", "70", "79"}}});
+  ASSERT_TRUE(open());
+  write_setup(grid_of(window, "vak_grid"), 1, tasks({{1, "100"}, {2, "50"}}));
+  choose(1);
+  const QString file =
+      export_through_the_printer_choice(QStringLiteral("Symbols"), [&] { window->pboek_druk_print_Click(); });
+  const xlsx_reading book(file);
+  ASSERT_TRUE(book.ok()) << book.error().toStdString();
+  // SYMBOL, totals, A, B, an empty row and the averages from row 6.
+  EXPECT_EQ(book.text(1, QStringLiteral("A11")), QStringLiteral("AVERAGE"));
+  EXPECT_EQ(book.figure(1, QStringLiteral("B11")), (xlsx_figure{true, 77.5, QStringLiteral("0.0")}));
+  EXPECT_EQ(book.figure(1, QStringLiteral("B8")), (xlsx_figure{true, 1, QStringLiteral("General")}));
+  EXPECT_EQ(book.page_setup(1)[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+  expect_calc_pages(file, 1, calc_a4_landscape,
+                    {QStringLiteral("A (80-100)"), QStringLiteral("B (70-79)"), QStringLiteral("AVERAGE"),
+                     QStringLiteral("77.5"), QStringLiteral("M1 TASK 1"), QStringLiteral("M2 TASK 2")});
 }
 
 TEST_F(simbole_druk_test, without_a_symbol_table_the_print_says_once_where_it_is_looked_for) {

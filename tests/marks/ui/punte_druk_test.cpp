@@ -22,6 +22,7 @@
 #include "platform/numbered_files.h"
 #include "platform/ui/printer/pdf_device.h"
 #include "platform/win_path.h"
+#include "printing/calc_pages.h"
 #include "printing/page_fit.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
@@ -381,14 +382,7 @@ TEST_F(punte_druk_test, exports_the_list_and_its_average_into_a_workbook) {
   ASSERT_TRUE(open());
   window->open_subject_marks(0);
   set_print_total(QStringLiteral("80"));
-  drives.make_native_folder(QStringLiteral("D/Export"));
-  dialogs.expect_file(QStringLiteral("GIDSADRES VIR EXCEL-UITVOER"))
-      .choose(QStringLiteral("D:\\Export\\Lys"));
-  dialogs.expect_message(export_complete_message(QStringLiteral("Lys"), QStringLiteral("D:\\Export\\Lys")))
-      .icon(msg_icon::information);
-  while_choosing([](kies_drukker& w) { click(&w, QStringLiteral("kies_excel")); },
-                 [&] { window->punte_druk_print_Click(); });
-  dialogs.verify();
+  export_through_the_printer_choice(QStringLiteral("Lys"), [&] { window->punte_druk_print_Click(); });
   EXPECT_TRUE(device->documents().empty());
   const xlsx_reading book(drives.native_drive('D') + QStringLiteral("/Export/Lys.xlsx"));
   ASSERT_TRUE(book.ok()) << book.error().toStdString();
@@ -398,9 +392,16 @@ TEST_F(punte_druk_test, exports_the_list_and_its_average_into_a_workbook) {
   EXPECT_EQ(book.text(1, QStringLiteral("G%1").arg(last - 4)), QStringLiteral("03 Moet oefen"));
   EXPECT_EQ(book.text(1, QStringLiteral("C%1").arg(last - 3)), QStringLiteral("Du Toit Dirk"));
   EXPECT_EQ(book.text(1, QStringLiteral("A%1").arg(last - 2)), QString());
-  EXPECT_EQ(book.text(1, QStringLiteral("A%1").arg(last - 1)), QStringLiteral("GEMIDDELD := "));
-  EXPECT_EQ(book.text(1, QStringLiteral("D%1").arg(last - 1)), QStringLiteral("10.0"));
-  EXPECT_EQ(book.text(1, QStringLiteral("D%1").arg(last)), QStringLiteral("12.5%"));
+  // The label beside the figures, which are numbers shown as on the page.
+  EXPECT_EQ(book.text(1, QStringLiteral("C%1").arg(last - 1)), QStringLiteral("GEMIDDELD :="));
+  EXPECT_EQ(book.figure(1, QStringLiteral("D%1").arg(last - 1)),
+            (xlsx_figure{true, 10.0, QStringLiteral("0.0")}));
+  EXPECT_EQ(book.figure(1, QStringLiteral("D%1").arg(last)),
+            (xlsx_figure{true, 0.125, QStringLiteral("0.0%")}));
+  EXPECT_EQ(book.page_setup(1)[QStringLiteral("orientation")].toString(), QStringLiteral("portrait"));
+  expect_calc_pages(drives.native_drive('D') + QStringLiteral("/Export/Lys.xlsx"), 1, calc_a4_portrait,
+                    {QStringLiteral("Adams Ann"), QStringLiteral("03 Moet oefen"),
+                     QStringLiteral("GEMIDDELD := 10.0"), QStringLiteral("12.5%")});
 }
 
 TEST_F(punte_druk_test, reads_its_tables_without_holding_them_and_releases_them_at_the_exit) {

@@ -9,11 +9,13 @@
 #include "common/open_combinations.h"
 #include "marks_window_fixture.h"
 #include "platform/ui/printer/pdf_device.h"
+#include "printing/calc_pages.h"
 #include "printing/page_fit.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
 #include "shell/idle_watch.h"
 #include "support/class_names.h"
+#include "support/xlsx_reader.h"
 
 namespace km::test {
 namespace {
@@ -43,6 +45,18 @@ class punte_inlees_commands_test : public punte_inlees_test {
     while_choosing([](kies_drukker& w) { click(&w, QStringLiteral("druk_ok")); }, call);
     dialogs.verify();
     return pdf_page_text(pdf, 1);
+  }
+  // Four learners out of 50 (a mark, an absence, a blank and a mark),
+  // chosen with the input total 50.
+  void open_four_learners() {
+    put_combination(50);
+    put_cycle_table({{"1001", "ADAMS", "10.0", "P1"},
+                     {"1002", "BOTHA", "A", ""},
+                     {"1003", "COETZEE", "", ""},
+                     {"1004", "DU TOIT", "20.0", ""}});
+    put_obe_table({});
+    open();
+    choose(QString(), QStringLiteral("50"));
   }
   QTemporaryDir dir;
 };
@@ -323,14 +337,7 @@ TEST_F(punte_inlees_commands_test, paste_writes_the_lines_the_clipboard_holds_an
 }
 
 TEST_F(punte_inlees_commands_test, the_mark_list_shows_running_totals_and_the_average) {
-  put_combination(50);
-  put_cycle_table({{"1001", "ADAMS", "10.0", "P1"},
-                   {"1002", "BOTHA", "A", ""},
-                   {"1003", "COETZEE", "", ""},
-                   {"1004", "DU TOIT", "20.0", ""}});
-  put_obe_table({});
-  open();
-  choose(QString(), QStringLiteral("50"));
+  open_four_learners();
   const QString text = print_to_pdf([&] { window->marks_print_Click(); });
   const platform::flex_grid& list = window->print_grid();
   ASSERT_EQ(list.rows(), 5);
@@ -346,6 +353,30 @@ TEST_F(punte_inlees_commands_test, the_mark_list_shows_running_totals_and_the_av
   // The title: grade, subject with its blanks as "_", class, description.
   EXPECT_TRUE(text.contains(QStringLiteral("8   101__ A"))) << text.toStdString();
   EXPECT_EQ(g_excel_file_name, QStringLiteral("MARKS 8   101__ A "));
+}
+
+// The list in a workbook: the average and its percentage as numbers beside
+// their label, the marks and running totals with their one decimal, no
+// empty spacer column after the table, and one portrait page from Calc.
+TEST_F(punte_inlees_commands_test, the_exported_list_holds_its_figures_as_numbers_beside_their_label) {
+  open_four_learners();
+  const QString native =
+      export_through_the_printer_choice(QStringLiteral("Siklus"), [&] { window->marks_print_Click(); });
+  const xlsx_reading book(native);
+  ASSERT_TRUE(book.ok()) << book.error().toStdString();
+  // Heading row 6, learners in rows 7 to 10, the average two rows below.
+  EXPECT_EQ(book.text(1, QStringLiteral("C7")), QStringLiteral("ADAMS"));
+  EXPECT_EQ(book.figure(1, QStringLiteral("D7")), (xlsx_figure{true, 10.0, QStringLiteral("0.0")}));
+  EXPECT_EQ(book.figure(1, QStringLiteral("F10")), (xlsx_figure{true, 30.0, QStringLiteral("0.0")}));
+  EXPECT_EQ(book.text(1, QStringLiteral("C12")), QStringLiteral("AVERAGE :="));
+  EXPECT_EQ(book.figure(1, QStringLiteral("D12")), (xlsx_figure{true, 15.0, QStringLiteral("0.0")}));
+  EXPECT_EQ(book.figure(1, QStringLiteral("E12")), (xlsx_figure{true, 0.3, QStringLiteral("0.0%")}));
+  // The empty seventh column of the list is no part of the table.
+  for (int row = 6; row <= 11; ++row)
+    EXPECT_TRUE(book.cell(1, QStringLiteral("G%1").arg(row)).isEmpty()) << row;
+  EXPECT_EQ(book.page_setup(1)[QStringLiteral("orientation")].toString(), QStringLiteral("portrait"));
+  expect_calc_pages(native, 1, calc_a4_portrait,
+                    {QStringLiteral("DU TOIT"), QStringLiteral("AVERAGE := 15.0 30.0%")});
 }
 
 TEST_F(punte_inlees_commands_test, the_average_stands_below_the_table_from_its_left_edge) {

@@ -248,6 +248,29 @@ TEST_F(workbook_autofit, numbers_count_as_shown) {
   EXPECT_DOUBLE_EQ(s.column_width(2), width_for(13 * 8.8));
 }
 
+TEST_F(workbook_autofit, numbers_count_in_their_own_cells_format) {
+  // 10 shown "10.0", 0.125 shown "12.5%": four and five characters.
+  s.set_number(1, 1, 10);
+  s.set_number_format(1, 1, "0.0");
+  s.set_number(1, 2, 0.125);
+  s.set_number_format(1, 2, "0.0%");
+  s.autofit_columns(1, 2);
+  EXPECT_DOUBLE_EQ(s.column_width(1), width_for(4 * 8.8));
+  EXPECT_DOUBLE_EQ(s.column_width(2), width_for(5 * 8.8));
+  EXPECT_EQ(s.number_format(1, 2), "0.0%");
+  EXPECT_EQ(s.number_format(2, 2), "");
+}
+
+TEST_F(workbook_autofit, only_the_rows_given_set_the_widths) {
+  s.set_text(2, 1, "A heading far longer than the table below it");
+  for (int row = 6; row <= 8; ++row) s.set_text(row, 1, "ABCDE");
+  s.set_text(10, 1, "A closing line, longer than the table too");
+  s.autofit_columns(1, 1, 6, 8);
+  EXPECT_DOUBLE_EQ(s.column_width(1), width_for(5 * 8.8));
+  s.autofit_columns(1, 1);  // every row
+  EXPECT_GT(s.column_width(1), width_for(40 * 8.8));
+}
+
 // Without a test's metrics the fits measure with the fonts, as the printer
 // does: the same width for the same text, font and size.
 TEST(workbook_autofit_fonts, columns_measure_as_the_printer_does) {

@@ -46,7 +46,12 @@ for ws in book.worksheets:
                 'borders': ''.join(k for k, s in (('t', b.top), ('b', b.bottom), ('l', b.left), ('r', b.right))
                                    if s is not None and s.style == 'thin'),
                 'format': c.number_format}
+    ps, m = ws.page_setup, ws.page_margins
+    fit = ws.sheet_properties.pageSetUpPr
     out.append({
+        'page': [ps.orientation, ps.paperSize, bool(fit is not None and fit.fitToPage),
+                 1 if ps.fitToWidth is None else ps.fitToWidth, 1 if ps.fitToHeight is None else ps.fitToHeight,
+                 m.left, m.right, m.top, m.bottom],
         'cells': cells,
         'merges': sorted(str(r) for r in ws.merged_cells.ranges),
         'columns': {k: [d.width, bool(d.hidden)] for k, d in ws.column_dimensions.items()},
@@ -196,6 +201,42 @@ TEST_F(workbook_xlsx_test, values_and_formats_read_back) {
   EXPECT_FALSE(s.text(9, 6).isEmpty());
 
   EXPECT_EQ(sheets[1].toObject()["cells"].toObject()["A1"].toObject()["value"].toString(), "Sheet two");
+}
+
+TEST_F(workbook_xlsx_test, cell_number_formats_and_the_page_set_up_read_back) {
+  workbook book;
+  worksheet& s = book.sheet(1);
+  s.set_number(1, 1, 10);
+  s.set_number_format(1, 1, "0.0");
+  s.set_number(1, 2, 0.125);
+  s.set_number_format(1, 2, "0.0%");
+  s.set_number(2, 3, 12345678901.0);
+  s.set_column_number_format(3, "0000000000000");
+  s.set_number(1, 3, 7.5);
+  s.set_number_format(1, 3, "0.0");  // the cell's own goes before its column's
+  page_setup page;
+  page.landscape = true;
+  page.margin_inches = 0.25;
+  s.set_page_setup(page);
+  worksheet& plain = book.add_sheet();  // never given a page set-up
+  plain.set_number(1, 1, 10);
+  const QString path = drives.native_drive('C') + "/formats.xlsx";
+  QString error;
+  ASSERT_TRUE(book.save("C:\\formats.xlsx", error)) << error.toStdString();
+  const QJsonArray sheets = read_back(path);
+  ASSERT_EQ(sheets.size(), 2);
+  const QJsonObject cells = sheets[0].toObject()["cells"].toObject();
+  EXPECT_EQ(cells["A1"].toObject()["format"].toString(), "0.0");
+  EXPECT_EQ(cells["A1"].toObject()["value"].toDouble(), 10);
+  EXPECT_EQ(cells["B1"].toObject()["format"].toString(), "0.0%");
+  EXPECT_EQ(cells["C1"].toObject()["format"].toString(), "0.0");
+  EXPECT_EQ(cells["C2"].toObject()["format"].toString(), "0000000000000");
+  EXPECT_EQ(sheets[0].toObject()["page"].toArray(),
+            QJsonArray({"landscape", 9, true, 1, 0, 0.25, 0.25, 0.25, 0.25}));
+  const QJsonArray none = sheets[1].toObject()["page"].toArray();
+  EXPECT_TRUE(none[0].isNull());   // no orientation
+  EXPECT_FALSE(none[2].toBool());  // not fitted
+  EXPECT_EQ(sheets[1].toObject()["cells"].toObject()["A1"].toObject()["format"].toString(), "General");
 }
 
 TEST_F(workbook_xlsx_test, an_existing_file_is_replaced) {

@@ -74,6 +74,27 @@ TEST_F(drive_file_dialog_test, opens_on_the_folder_of_the_windows_path_or_its_ne
   }
 }
 
+// A dialog without a folder of its own starts in the user's documents
+// folder (not in the program's current folder), when that lies on a drive.
+TEST_F(drive_file_dialog_test, without_a_folder_of_its_own_it_opens_in_the_documents_folder) {
+  const QString documents = drives.make_native_folder("D/Users/teacher/Documents");
+  services().documents_folder = documents;
+  set_current_directory("C:\\KORVA-DATA");
+  for (const char* windows : {"", "Q:\\NOWHERE"}) {
+    drive_file_dialog dialog(nullptr, "T", drive_dialog_mode::save_file);
+    dialog.start_at(windows, "MARKS 10A");
+    EXPECT_EQ(QDir::cleanPath(dialog.directory().absolutePath()), QDir::cleanPath(documents)) << windows;
+  }
+  // A documents folder off the drives cannot hold the choice: the current
+  // folder then.
+  QTemporaryDir outside;
+  services().documents_folder = outside.path();
+  drive_file_dialog dialog(nullptr, "T", drive_dialog_mode::save_file);
+  dialog.start_at("");
+  EXPECT_EQ(QDir::cleanPath(dialog.directory().absolutePath()),
+            QDir::cleanPath(drives.native_drive('C') + "/KORVA-DATA"));
+}
+
 TEST_F(drive_file_dialog_test, a_typed_windows_path_is_the_choice_in_its_own_spelling) {
   drive_file_dialog dialog(nullptr, "CHANGE DATA FOLDER", drive_dialog_mode::folder);
   dialog.start_at("D:\\");

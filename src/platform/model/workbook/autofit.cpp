@@ -29,6 +29,7 @@
 #include "platform/model/print/text_metrics.h"
 #include "platform/model/workbook/merge_index.h"
 #include "platform/model/workbook/worksheet_data.h"
+#include "platform/number_format.h"
 #include "platform/value.h"
 
 namespace km::platform {
@@ -83,13 +84,15 @@ extent text_extent(const text_metrics& metrics, const measuring_look& look, cons
   return {longest * c + tall * s, longest * s + tall * c};
 }
 
-// A number in a column of zeros ("0000000000000") shows with leading zeros.
-QString shown_number(const QString& general, double number, const sheet_column* column) {
-  if (!column || column->number_format.isEmpty()) return general;
-  const QString& f = column->number_format;
-  const bool zeros = std::all_of(f.cbegin(), f.cend(), [](QChar ch) { return ch == u'0'; });
-  if (zeros && number >= 0 && number == std::floor(number) && general.size() < f.size())
-    return QString(f.size() - general.size(), u'0') + general;
+// A number as its format shows it: a column of zeros ("0000000000000")
+// with leading zeros, a cell's or column's decimal or percentage format
+// ("0.0", "0.0%") as that format writes it, else the general form.
+QString shown_number(const QString& general, double number, const QString& format) {
+  if (format.isEmpty()) return general;
+  const bool zeros = std::all_of(format.cbegin(), format.cend(), [](QChar ch) { return ch == u'0'; });
+  if (!zeros) return format_number(number, format);
+  if (number >= 0 && number == std::floor(number) && general.size() < format.size())
+    return QString(format.size() - general.size(), u'0') + general;
   return general;
 }
 
@@ -116,11 +119,12 @@ class cell_measure {
     if (!cell || cell->kind == cell_kind::empty || merged_.find(row, column)) return std::nullopt;
     const int look = look_of(row, column, cell->style);
     if (cell->kind == cell_kind::number) {
-      const number_key key{look, column_format(column), std::bit_cast<quint64>(cell->number)};
+      const int format = format_number_of(column, cell->style);
+      const number_key key{look, format, std::bit_cast<quint64>(cell->number)};
       auto it = numbers_.constFind(key);
       if (it == numbers_.constEnd())
         it = numbers_.insert(key, measure(look, shown_number(platform::number_text(cell->number),
-                                                             cell->number, d_.find_column(column))));
+                                                             cell->number, formats_[format])));
       return *it;
     }
     auto it = texts_.constFind({look, cell->text});
@@ -154,20 +158,31 @@ class cell_measure {
     return known = int(looks_.size()) - 1;
   }
 
-  // The number of the column's number format among those met.
+  // The number, among the formats met, of the format a cell's number is
+  // shown in: the cell's own, else its column's.
+  int format_number_of(int column, int style) {
+    const QString& own = d_.styles[style].number_format;
+    if (own.isEmpty()) return column_format(column);
+    return format_index(own);
+  }
+
   int column_format(int column) {
     if (size_t(column) > column_formats_.size()) column_formats_.resize(column, -1);
     int& known = column_formats_[column - 1];
     if (known < 0) {
       const sheet_column* c = d_.find_column(column);
-      const QString format = c ? c->number_format : QString();
-      known = int(formats_.indexOf(format));
-      if (known < 0) {
-        known = int(formats_.size());
-        formats_.append(format);
-      }
+      known = format_index(c ? c->number_format : QString());
     }
     return known;
+  }
+
+  int format_index(const QString& format) {
+    qsizetype at = formats_.indexOf(format);
+    if (at < 0) {
+      at = formats_.size();
+      formats_.append(format);
+    }
+    return int(at);
   }
 
   const worksheet& sheet_;
@@ -184,13 +199,15 @@ class cell_measure {
 
 }  // namespace
 
-void worksheet::autofit_columns(int first_column, int last_column) {
+void worksheet::autofit_columns(int first_column, int last_column, int first_row, int last_row) {
   const cell_range r = ordered({1, first_column, 1, last_column});
+  const int top = first_row > 0 ? first_row : 1;
+  const int bottom = last_row > 0 ? std::min(last_row, int(d_->rows.size())) : int(d_->rows.size());
   cell_measure measure(*this);
   for (int column = r.first_column; column <= r.last_column; ++column) {
     if (column_width(column) == 0) continue;
     double widest = -1;
-    for (int row = 1; row <= int(d_->rows.size()); ++row)
+    for (int row = top; row <= bottom; ++row)
       if (const auto e = measure(row, column)) widest = std::max(widest, e->across);
     if (widest < 0) continue;
     const double pixels = widest / twips_per_screen_pixel + column_slack_pixels;

@@ -39,6 +39,18 @@ struct workbook_font {
   bool operator==(const workbook_font&) const = default;
 };
 
+// How a worksheet comes out on paper: the page's orientation and size,
+// its margins and whether its columns are shrunk to the page's width.
+// A worksheet never given one prints as a spreadsheet program's default.
+struct page_setup {
+  bool given = false;
+  bool landscape = false;
+  bool a4 = true;
+  double margin_inches = 0.25;  // left, right, top and bottom
+  bool fit_to_width = true;     // as many pages down as needed
+  bool operator==(const page_setup&) const = default;
+};
+
 // The measures of a worksheet that was never given one.
 inline constexpr double default_column_width = 8.43;  // characters
 inline constexpr double default_row_height = 15.0;    // points
@@ -63,8 +75,14 @@ class worksheet {
   void set_fill(int row, int column, std::uint32_t colour);
   void set_fill(const cell_range& range, std::uint32_t colour);
   void set_column_number_format(int column, const QString& format);  // e.g. "0000000000000"
-  void set_column_width(int column, double characters);              // 0 hides the column
-  double column_width(int column) const;                             // default width when never set
+  // A cell's own number format ("0.0", "0.0%"); it goes before its
+  // column's. An empty format puts the column's back.
+  void set_number_format(int row, int column, const QString& format);
+  QString number_format(int row, int column) const;  // the cell's own; "" when none
+  void set_page_setup(const page_setup& page);
+  const page_setup& page() const;
+  void set_column_width(int column, double characters);  // 0 hides the column
+  double column_width(int column) const;                 // default width when never set
   void set_row_height(int row, double points);
   double row_height(int row) const;  // default height when never set
   // Overlapping merges are joined into one, as the file format forbids
@@ -79,7 +97,10 @@ class worksheet {
   void set_font_name(const QString& name);  // the whole sheet's font name
   // Widths from the font metrics of the cell texts (the printer's metrics);
   // merged cells and hidden columns are left out (autofit.cpp has the units).
-  void autofit_columns(int first_column, int last_column);
+  // Only the cells of rows first_row to last_row count when they are given
+  // (0: every row), so texts above or below a table overflow into their
+  // empty neighbours instead of widening its columns.
+  void autofit_columns(int first_column, int last_column, int first_row = 0, int last_row = 0);
   void autofit_row(int row);  // height from the tallest cell (rotated text: its text width)
   int last_row() const;       // 0 when empty
   int last_column() const;

@@ -90,6 +90,21 @@ void worksheet::set_column_number_format(int column, const QString& format) {
   d_->column_at(column).number_format = format;
 }
 
+void worksheet::set_number_format(int row, int column, const QString& format) {
+  d_->restyle(row, column, [&](cell_style& s) { s.number_format = format; });
+}
+
+QString worksheet::number_format(int row, int column) const {
+  return d_->style_of(d_->find_cell(row, column)).number_format;
+}
+
+void worksheet::set_page_setup(const page_setup& page) {
+  d_->page = page;
+  d_->page.given = true;
+}
+
+const page_setup& worksheet::page() const { return d_->page; }
+
 void worksheet::set_column_width(int column, double characters) {
   d_->column_at(column).width = std::max(characters, 0.0);
 }

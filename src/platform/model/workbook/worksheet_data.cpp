@@ -22,7 +22,7 @@ size_t qHash(const cell_style& s, size_t seed) {
   const unsigned flags = unsigned(f.bold) | unsigned(f.italic) << 1 | unsigned(f.underline) << 2 |
                          unsigned(f.strikethrough) << 3 | unsigned(s.filled) << 4 | unsigned(s.edges) << 5 |
                          unsigned(s.alignment) << 9;
-  return qHashMulti(seed, f.name, f.size, f.colour, flags, s.rotation, s.fill);
+  return qHashMulti(seed, f.name, f.size, f.colour, flags, s.rotation, s.fill, s.number_format);
 }
 
 cell_range ordered(const cell_range& range) {

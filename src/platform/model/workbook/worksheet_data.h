@@ -39,6 +39,7 @@ struct cell_style {
   bool filled = false;
   std::uint32_t fill = 0;  // 0x00BBGGRR, when filled
   std::uint8_t edges = 0;  // edge_bit
+  QString number_format;   // the cell's own; empty: its column's, else General
   bool operator==(const cell_style&) const = default;
 };
 size_t qHash(const cell_style& style, size_t seed = 0);
@@ -75,6 +76,7 @@ struct worksheet_data {
   size_t next_recent = 0;
   std::vector<cell_range> merges;  // as given
   QString font_name;
+  page_setup page;
   std::shared_ptr<text_metrics> metrics;  // nullptr: the program's
 
   // The cell, made when missing; std::out_of_range outside the sheet.

@@ -51,6 +51,7 @@ lxw_format* xlsx_format_cache::cell_format(int style, int column) {
   const int slot = size_t(column) <= column_slot_.size() ? column_slot_[column - 1] : 0;
   if (!known_[slot][style]) {
     look l{sheet_->styles[style], number_formats_[slot]};
+    if (!l.style.number_format.isEmpty()) l.number_format = l.style.number_format;
     if (l.style.font.name.isEmpty()) l.style.font.name = sheet_->font_name;
     by_slot_[slot][style] = format_for(l);
     known_[slot][style] = true;

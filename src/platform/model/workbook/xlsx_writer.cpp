@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/model/workbook/merge_index.h"
@@ -79,6 +80,21 @@ void write_cells(lxw_worksheet* ws, const worksheet_data& d, const merge_index& 
   }
 }
 
+// A4 in the file's numbering of paper sizes.
+constexpr std::uint8_t paper_a4 = 9;
+
+void write_page_setup(lxw_worksheet* ws, const page_setup& page) {
+  if (!page.given) return;
+  if (page.landscape)
+    worksheet_set_landscape(ws);
+  else
+    worksheet_set_portrait(ws);
+  if (page.a4) worksheet_set_paper(ws, paper_a4);
+  const double m = page.margin_inches;
+  worksheet_set_margins(ws, m, m, m, m);
+  if (page.fit_to_width) worksheet_fit_to_pages(ws, 1, 0);
+}
+
 }  // namespace
 
 bool write_xlsx(const std::vector<const worksheet*>& sheets, const QByteArray& native_path, QString& error) {
@@ -106,6 +122,7 @@ bool write_xlsx(const std::vector<const worksheet*>& sheets, const QByteArray& n
     write_rows(ws, d, out);
     write_merges(ws, merges, out);
     write_cells(ws, d, merge_index(merges), formats, out);
+    write_page_setup(ws, d.page);
   }
   errno = 0;
   const lxw_error closed = workbook_close(book);  // frees the workbook whatever the outcome
