@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ui/qt_dialogs.h"
+#include "platform/win_path.h"
 #include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
