@@ -1,7 +1,13 @@
 #include "platform/cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace km::platform {
 
@@ -112,6 +118,53 @@ cp1252_encoding encode_with_replacements(const QString& text) {
   return out;
 }
 
+#if defined(__SSE2__)
+// Widens size bytes (at least 4) as Latin-1 into dst, eight or four at a
+// time (the last ones overlap those before when size is not a multiple:
+// those units are written twice alike), and returns the bytes or'ed
+// together with their top bits as the register holds them.
+unsigned widen_latin1_blocks(const char* src, qsizetype size, char16_t* dst) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i bits = zero;
+  const auto eight = [&](qsizetype i) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(bytes, zero));
+    bits = _mm_or_si128(bits, bytes);
+  };
+  const auto four = [&](qsizetype i) {
+    std::int32_t word = 0;
+    std::memcpy(&word, src + i, 4);
+    const __m128i bytes = _mm_cvtsi32_si128(word);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(bytes, zero));
+    bits = _mm_or_si128(bits, bytes);
+  };
+  if (size >= 8) {
+    for (qsizetype i = 0; i + 8 <= size; i += 8) eight(i);
+    if (size % 8 != 0) eight(size - 8);
+  } else {
+    four(0);
+    four(size - 4);
+  }
+  return _mm_movemask_epi8(bits) != 0 ? 0x80u : 0u;
+}
+#endif
+
+// Widens size bytes as Latin-1 into dst; returns 0x80 or more when a byte
+// is above 0x7F. Texts are mostly a few to a few dozen bytes, too short for
+// the library's conversion to gain on its set-up.
+unsigned widen_latin1(const char* src, qsizetype size, char16_t* dst) {
+#if defined(__SSE2__)
+  if (size >= 4) return widen_latin1_blocks(src, size, dst);
+#endif
+  unsigned bits = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    const unsigned char b = static_cast<unsigned char>(src[i]);
+    dst[i] = b;
+    bits |= b;
+  }
+  return bits;
+}
+
 }  // namespace
 
 QChar cp1252_to_unicode(unsigned char byte) {
@@ -128,13 +181,14 @@ unsigned char unicode_to_cp1252(QChar ch) {
 bool has_cp1252_byte(QChar ch) { return byte_of(ch) >= 0; }
 
 QString decode_cp1252(const char* data, qsizetype size) {
-  // Most texts hold no byte of 0x80..0x9F, where the code page differs from
-  // Latin-1: those take Qt's fast Latin-1 conversion.
-  bool high = false;
-  for (qsizetype i = 0; i < size; ++i) high |= unsigned(static_cast<unsigned char>(data[i]) - 0x80) < 32u;
-  QString out = QString::fromLatin1(data, size);
-  if (!high) return out;
+  if (size <= 0) return QString::fromLatin1(data, size);
+  // Every byte is widened as Latin-1 in one pass that also gathers its
+  // bits; only a text with a byte above 0x7F is then looked at again for
+  // the bytes 0x80..0x9F, where the code page differs from Latin-1.
+  QString out(size, Qt::Uninitialized);
   char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+  const unsigned bits = widen_latin1(data, size, dst);
+  if (bits < 0x80) return out;
   for (qsizetype i = 0; i < size; ++i) {
     const unsigned char b = static_cast<unsigned char>(data[i]);
     if (unsigned(b - 0x80) < 32u) dst[i] = k_high[b - 0x80];

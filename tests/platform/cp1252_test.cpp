@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace km::platform {
 namespace {
 
@@ -11,6 +13,26 @@ TEST(Cp1252, EveryByteRoundTrips) {
   const QString text = decode_cp1252(all);
   ASSERT_EQ(text.size(), 256);
   EXPECT_EQ(encode_cp1252(text), all);
+}
+
+// Texts of every length from 0 to 40 bytes, plain ASCII and with one byte
+// of each kind (a code-page character of 0x80..0x9F, a Latin-1 letter, a
+// zero byte) at every position, decode as their bytes do one by one: short
+// texts and long ones are widened in blocks of different sizes.
+TEST(Cp1252, TextsOfEveryLengthDecodeByteByByte) {
+  const char odd_bytes[] = {'\0', '\x41', '\x80', '\x9F', '\xE9', '\xFF'};
+  for (int length = 0; length <= 40; ++length) {
+    QByteArray plain;
+    for (int i = 0; i < length; ++i) plain.append(char('a' + i % 26));
+    std::vector<QByteArray> texts{plain};
+    for (const char odd : odd_bytes)
+      for (int at = 0; at < length; ++at) texts.push_back(QByteArray(plain).replace(at, 1, &odd, 1));
+    for (const QByteArray& bytes : texts) {
+      QString expected;
+      for (const char b : bytes) expected.append(cp1252_to_unicode(static_cast<unsigned char>(b)));
+      EXPECT_EQ(decode_cp1252(bytes.constData(), bytes.size()), expected) << bytes.toHex().constData();
+    }
+  }
 }
 
 TEST(Cp1252, KnownCharacters) {

@@ -633,6 +633,22 @@ TEST_F(dbf_table_test, a_number_field_holds_blanks_a_sign_digits_and_one_point) 
   EXPECT_EQ(km::platform::decode_dbf_field(f, "      "), Value::null());
 }
 
+// A field is blank when it holds only blanks and zero bytes, whatever its
+// width: fields of every width from 0 to 24, blank, and with one other byte
+// (a letter, a tab, 0xA0, a blank with a high bit) at every position.
+TEST_F(dbf_table_test, a_field_of_blanks_and_zero_bytes_of_any_width_is_blank) {
+  for (int width = 0; width <= 24; ++width) {
+    QByteArray blank;
+    for (int i = 0; i < width; ++i) blank.append(i % 3 == 1 ? '\0' : ' ');
+    EXPECT_TRUE(km::platform::is_blank_field(blank.constData(), width)) << width;
+    for (const char other : {'A', '\t', '\xA0', '\x01'})
+      for (int at = 0; at < width; ++at) {
+        const QByteArray bytes = QByteArray(blank).replace(at, 1, &other, 1);
+        EXPECT_FALSE(km::platform::is_blank_field(bytes.constData(), width)) << bytes.toHex().constData();
+      }
+  }
+}
+
 // Asterisks are what a number that did not fit its width leaves behind (and
 // what some writers put for an empty number): the field is empty, the table
 // is not damaged.

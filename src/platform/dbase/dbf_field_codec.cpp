@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/cp1252.h"
@@ -139,7 +141,34 @@ QByteArray encode_logical(const dbf_field& f, const Value& v) {
 
 }  // namespace
 
+namespace {
+
+// Blanks and zero bytes have no bit set but 0x20.
+constexpr std::uint64_t k_not_blank_bits = ~0x2020202020202020ULL;
+
+bool blank_eight(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return (word & k_not_blank_bits) == 0;
+}
+
+bool blank_four(const char* p) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, p, 4);
+  return (word & std::uint32_t(k_not_blank_bits)) == 0;
+}
+
+}  // namespace
+
 bool is_blank_field(const char* p, int width) {
+  // Eight bytes at a time (four for a short field); the last word overlaps
+  // the one before when the width is not a multiple.
+  if (width >= 8) {
+    for (int i = 0; i + 8 <= width; i += 8)
+      if (!blank_eight(p + i)) return false;
+    return blank_eight(p + width - 8);
+  }
+  if (width >= 4) return blank_four(p) && blank_four(p + width - 4);
   for (int i = 0; i < width; ++i)
     if (p[i] != ' ' && p[i] != '\0') return false;
   return true;

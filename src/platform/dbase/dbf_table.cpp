@@ -109,10 +109,7 @@ Value dbf_table::value(std::uint32_t record, int field) const {
   }
 }
 
-Value dbf_table::decode(const char* record, int field) const {
-  const dbf_field& f = header_.fields[std::size_t(field)];
-  const char* p = record + f.offset;
-  if (f.type != 'M') return decode_dbf_field(f, p);
+Value dbf_table::memo_value(const dbf_field& f, const char* p) const {
   std::uint32_t block = 0;
   if (!parse_memo_pointer(p, f.width, block) || block == 0 || !memo_) return Value::null();
   return Value(decode_cp1252(memo_->text(block, QStringLiteral("field '%1'").arg(f.name))));

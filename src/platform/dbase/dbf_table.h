@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dbase/dbf_field_codec.h"
 #include "platform/dbase/dbf_file_io.h"
 #include "platform/dbase/dbf_header.h"
 #include "platform/dbase/dbf_lock.h"
@@ -85,7 +86,10 @@ class dbf_table {
   // dbf_error bad_format naming the table and the record.
   Value value(std::uint32_t record, int field) const;
   // The same for record bytes held elsewhere (an edit buffer).
-  Value decode(const char* record, int field) const;
+  Value decode(const char* record, int field) const {
+    const dbf_field& f = header_.fields[std::size_t(field)];
+    return f.type == 'M' ? memo_value(f, record + f.offset) : decode_dbf_field(f, record + f.offset);
+  }
 
   // A record of blanks, not deleted.
   QByteArray blank_record() const { return QByteArray(header_.record_length, ' '); }
@@ -143,6 +147,8 @@ class dbf_table {
   std::uint32_t write_in_place(const std::vector<std::pair<std::uint32_t, QByteArray>>& changed,
                                const std::vector<QByteArray>& appended);
   void check_memo_pointers() const;
+  // The text of a memo field whose pointer bytes are at p.
+  Value memo_value(const dbf_field& f, const char* p) const;
   void take_in_new_records();
   const char* load_window(std::uint32_t record) const;
   // Keeps the window in step with bytes written to a record.

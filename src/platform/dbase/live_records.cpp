@@ -7,7 +7,7 @@ namespace km::platform {
 live_records::live_records(std::uint32_t total, std::vector<std::uint32_t> hidden)
     : total_(total), hidden_(std::move(hidden)) {}
 
-std::uint32_t live_records::at(qint64 position) const {
+std::uint32_t live_records::at_past_hidden(qint64 position) const {
   // Hidden record i has hidden_[i] - i shown records before it; those with
   // at most `position` shown records before them lie before the record asked
   // for.

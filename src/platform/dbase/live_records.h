@@ -19,7 +19,9 @@ class live_records {
   qint64 size() const { return qint64(total_) - qint64(hidden_.size()); }
   bool empty() const { return size() == 0; }
   // The record number at a position (0 <= position < size()).
-  std::uint32_t at(qint64 position) const;
+  std::uint32_t at(qint64 position) const {
+    return hidden_.empty() ? std::uint32_t(position) : at_past_hidden(position);
+  }
   // Shows a record appended to the table; records between the last one
   // shown and it (appended by another writer) stay hidden.
   void add(std::uint32_t record);
@@ -27,6 +29,8 @@ class live_records {
   void remove(qint64 position);
 
  private:
+  std::uint32_t at_past_hidden(qint64 position) const;
+
   std::uint32_t total_ = 0;
   std::vector<std::uint32_t> hidden_;
 };
