@@ -9,6 +9,7 @@
 #include "common/file_not_written.h"
 #include "common/language_text.h"
 #include "common/save_folder.h"
+#include "common/step_journal.h"
 #include "common/text_routines.h"
 #include "markbook/book_rebuild.h"
 #include "markbook/book_step_journal.h"
@@ -52,6 +53,11 @@ learner_list_state list_state(table_state state) {
   return learner_list_state::read_failed;
 }
 
+// "Could not write <table> ... (<reason>)".
+QString book_not_written(const QString& book_path, const platform::file_error& e) {
+  return file_not_written_text(book_path) + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")");
+}
+
 // Makes the book from the template when it is missing; false, with the
 // reason in the book message, when there is no book afterwards.
 bool make_book_when_missing(const QString& book_path, const QString& program_folder,
@@ -66,8 +72,7 @@ bool make_book_when_missing(const QString& book_path, const QString& program_fol
   try {
     platform::copy_file(template_path, book_path, false);
   } catch (const platform::file_error& e) {
-    result.book_message =
-        file_not_written_text(book_path) + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")");
+    result.book_message = book_not_written(book_path, e);
     return false;
   }
   result.book_missing = false;
@@ -235,6 +240,17 @@ update_end update_tables(platform::data_control& learner_control, platform::data
       // step to finish: the next opening would only fail on it again.
       return result.learners_cleared > 0 ? update_end::interrupted : update_end::blocked;
     }
+    // Numbers cleared as duplicates stand on the disk before the journal
+    // goes or says more.
+    if (result.learners_cleared > 0) {
+      try {
+        sync_table(control.recordset().table());
+      } catch (const platform::file_error& e) {
+        result.learner_message = failure_after_changes(
+            book_not_written(platform::join_win_path(data_folder, learner_file), e), result);
+        return update_end::interrupted;
+      }
+    }
     control.close_database();
   }
   const bool numbered =
@@ -254,9 +270,18 @@ update_end update_tables(platform::data_control& learner_control, platform::data
     platform::recordset& rs = control.recordset();
     const QHash<QString, std::uint32_t> index = index_book(rs, result);
     const QSet<QString> present = add_new_learners(rs, learners, index, result);
+    // What was written stands on the disk before a journal says that the
+    // next step began, and before the journal goes: a power cut cannot
+    // bring back a journal whose step's writes it lost.
+    sync_table(rs.table());
     delete_leavers(rs, data_folder, n, index, present, copy_kept, result);
+    sync_table(rs.table());
   } catch (const platform::dbf_error& e) {
     result.book_message = failure_after_changes(table_failure(data_folder, book_file, e).message, result);
+    return update_end::interrupted;
+  } catch (const platform::file_error& e) {
+    result.book_message =
+        failure_after_changes(book_not_written(platform::join_win_path(data_folder, book_file), e), result);
     return update_end::interrupted;
   }
   // Leavers not deleted for want of a copy are deleted by the next opening

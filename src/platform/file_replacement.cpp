@@ -275,6 +275,10 @@ void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& file
 }
 
 void replace_whole_file(const QString& native_path, const QByteArray& bytes) {
+  // What killed writes of this file left beside it goes first, as the
+  // workbook save does: an output nobody opens again (a printed PDF or HTML
+  // page) has no other opening that would settle it.
+  remove_replacement_leftovers(native_path);
   replace_whole_files({{native_path, bytes}});
 }
 

@@ -62,7 +62,8 @@ int open_native_file(const QString& path, int flags);
 void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files,
                          file_step rename_step = file_step::rename, file_handle* last_file = nullptr);
 
-// One file: replace_whole_files({{native_path, bytes}}).
+// One file: what killed replacements of it left beside it settled first
+// (remove_replacement_leftovers), then replace_whole_files({{native_path, bytes}}).
 void replace_whole_file(const QString& native_path, const QByteArray& bytes);
 
 // Makes an empty temporary file beside native_target, named as

@@ -12,6 +12,7 @@
 #include "markbook/setup_file.h"
 #include "platform/dbase/data_control.h"
 #include "platform/file_error.h"
+#include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/model/workbook/workbook.h"
 #include "platform/ui/printer/pdf_device.h"
@@ -155,7 +156,12 @@ void print_pdf() {
   static_cast<void>(printer.end_doc());
 }
 
-void open_nothing() {}
+// Nobody opens a report file again: the next write of the same file is
+// what settles a killed write's leftovers, and it begins with that.
+void settle_workbook() {
+  platform::remove_replacement_leftovers(native_in_data(QStringLiteral("punte.xlsx")));
+}
+void settle_pdf() { platform::remove_replacement_leftovers(native_in_data(QStringLiteral("verslag.pdf"))); }
 
 }  // namespace
 
@@ -165,8 +171,8 @@ std::vector<crash_path> file_writers_paths() {
       {"setup_copy_from_another_combination", write_two_setups, copy_setup, read_copied_setup},
       {"damaged_table_repair", write_damaged_table, open_damaged_table, open_damaged_table},
       {"admin_folder_relocation", write_old_admin_folder, relocate, relocate},
-      {"workbook_export", write_old_workbook, save_workbook, open_nothing},
-      {"pdf_report", write_old_pdf, print_pdf, open_nothing},
+      {"workbook_export", write_old_workbook, save_workbook, settle_workbook},
+      {"pdf_report", write_old_pdf, print_pdf, settle_pdf},
   };
 }
 

@@ -32,6 +32,13 @@ inline calc_pages print_with_calc(const QString& native_workbook) {
   QTemporaryDir out;
   QProcess calc;
   calc.setProcessChannelMode(QProcess::MergedChannels);
+  // Calc shows a number in its user's locale; the words are compared with
+  // the program's own pages, which always write a decimal point, so Calc
+  // runs under a locale that writes one, whatever the test's locale is.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  calc.setProcessEnvironment(env);
   calc.start(QStringLiteral("soffice"),
              {QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
               QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
