@@ -13,6 +13,7 @@
 #include "datafiles/datafile_services.h"
 #include "platform/win_path.h"
 #include "support/dbf_builder.h"
+#include "support/mark_book_table.h"
 
 namespace km::crash {
 
@@ -21,13 +22,8 @@ inline QString native_in_data(const QString& file) { return platform::to_native_
 
 // A mark book of 40 mark fields with (number, name, first marks) records.
 inline void write_book(const QString& file, const std::vector<std::vector<QByteArray>>& records) {
-  test::dbf_builder b;
-  b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-  for (int r = 1; r <= 40; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-  for (std::vector<QByteArray> values : records) {
-    values.resize(42);
-    b.record(values);
-  }
+  test::dbf_builder b = test::mark_book_table();
+  for (const std::vector<QByteArray>& values : records) b.record(values);
   b.write(native_in_data(file));
 }
 

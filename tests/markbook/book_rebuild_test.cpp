@@ -68,25 +68,14 @@ TEST_F(book_rebuild_test, sorts_names_as_the_grid_does) {
 }
 
 TEST_F(book_rebuild_test, cuts_a_name_longer_than_the_template_field) {
-  test::dbf_builder b;
-  b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 60);
-  for (int r = 1; r <= 40; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-  std::vector<QByteArray> values{"7", QByteArray(55, 'N')};
-  values.resize(42);
-  b.record(values);
-  b.write(native(marks_table_file(n)));
+  test::write_mark_book(native(marks_table_file(n)), {{"7", QByteArray(55, 'N'), {}}}, {.name_width = 60});
   EXPECT_EQ(rebuild().outcome, rebuild_outcome::rebuilt);
   EXPECT_EQ(book_rows()[0][1], QString(40, QLatin1Char('N')));
 }
 
 TEST_F(book_rebuild_test, a_mark_longer_than_its_field_stops_it_and_keeps_the_book) {
-  test::dbf_builder b;
-  b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40).field("MB_R1", 'C', 12);
-  for (int r = 2; r <= 40; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-  std::vector<QByteArray> values{"7", "ADAMS", "123456789.0"};
-  values.resize(42);
-  b.record(values);
-  b.write(native(marks_table_file(n)));
+  test::write_mark_book(native(marks_table_file(n)), {{"7", "ADAMS", {"123456789.0"}}},
+                        {.first_mark_width = 12});
   const QByteArray before = book_bytes();
   const rebuild_result r = rebuild();
   EXPECT_EQ(r.outcome, rebuild_outcome::failed);
@@ -100,9 +89,8 @@ TEST_F(book_rebuild_test, without_a_whole_template_the_book_stays) {
   const QByteArray before = book_bytes();
   for (const bool present : {false, true}) {
     if (present) {
-      test::dbf_builder short_template;
-      short_template.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-      short_template.write(drives.native_drive('C') + QStringLiteral("/PROGRAM/mrk_book.org"));
+      test::mark_book_table({.mark_fields = 0})
+          .write(drives.native_drive('C') + QStringLiteral("/PROGRAM/mrk_book.org"));
     } else {
       QFile::remove(drives.native_drive('C') + QStringLiteral("/PROGRAM/mrk_book.org"));
     }

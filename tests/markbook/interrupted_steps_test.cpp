@@ -238,7 +238,7 @@ TEST_P(book_not_made, says_why) {
   drives.make_native_folder(QStringLiteral("C/") + QString::fromLatin1(c.folder).mid(3));
   if (c.with_template)
     drives.write_native(QStringLiteral("C/PROGRAM/mrk_book.org"),
-                        test::dbf_builder().field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40).dbf());
+                        test::mark_book_table({.mark_fields = 0}).dbf());
   const QString data = QString::fromLatin1(c.folder);
   const mark_book_update_result r = update_mark_book(data, n, QStringLiteral("C:\\PROGRAM"));
   EXPECT_TRUE(r.book_missing);

@@ -27,16 +27,7 @@ class learner_move_test : public test::mark_book_test {
   }
   // A book of combination n with (number, name, first marks) records.
   QString book(int n, const std::vector<test::book_record>& records, int mark_fields = 40) {
-    test::dbf_builder b;
-    b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-    for (int r = 1; r <= mark_fields; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-    for (const test::book_record& rec : records) {
-      std::vector<QByteArray> values{rec.number, rec.name};
-      values.insert(values.end(), rec.marks.begin(), rec.marks.end());
-      values.resize(std::size_t(2 + mark_fields));
-      b.record(values);
-    }
-    return b.write(native(marks_table_file(n)));
+    return test::write_mark_book(native(marks_table_file(n)), records, {.mark_fields = mark_fields});
   }
   move_result move(const QString& number = QStringLiteral("1002"),
                    const QString& text = QStringLiteral("  1002 BEN")) {

@@ -1,6 +1,6 @@
 #pragma once
 // A data folder C:\DATA with a learner table punte<N>.dbf and a mark book
-// marks<N>.dbf written byte by byte (tests/support/dbf_builder), and the
+// marks<N>.dbf written byte by byte (tests/support/mark_book_table), and the
 // book read back by python3-dbf, for the tests of the update and the
 // shifts of mark sets.
 #include <gtest/gtest.h>
@@ -12,33 +12,10 @@
 #include "markbook/marks_dbf_record.h"
 #include "platform/win_path.h"
 #include "support/dbf_builder.h"
+#include "support/mark_book_table.h"
 #include "support/temp_drives.h"
 
 namespace km::test {
-
-// One record of a mark book: number, name and the marks of rows 1.. (the
-// rest blank).
-struct book_record {
-  QByteArray number;
-  QByteArray name;
-  std::vector<QByteArray> marks;
-};
-
-// Writes a mark book of the template's fields (or of fewer mark fields) to a
-// native path.
-inline QString write_mark_book(const QString& native_path, const std::vector<book_record>& records,
-                               int mark_fields = 40) {
-  dbf_builder b;
-  b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-  for (int r = 1; r <= mark_fields; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-  for (const book_record& rec : records) {
-    std::vector<QByteArray> values{rec.number, rec.name};
-    values.insert(values.end(), rec.marks.begin(), rec.marks.end());
-    values.resize(std::size_t(2 + mark_fields));
-    b.record(values);
-  }
-  return b.write(native_path);
-}
 
 class mark_book_test : public temp_drives_test {
  protected:
@@ -64,7 +41,7 @@ class mark_book_test : public temp_drives_test {
 
   // A mark book of the template's fields, or of fewer mark fields.
   QString write_book(const std::vector<book_record>& records, int mark_fields = 40) const {
-    return write_mark_book(native(marks_table_file(n)), records, mark_fields);
+    return write_mark_book(native(marks_table_file(n)), records, {.mark_fields = mark_fields});
   }
 
   // The book's live records as python3-dbf reads them: number, name (both

@@ -17,6 +17,7 @@
 #include "support/clean_state.h"
 #include "support/dbf_builder.h"
 #include "support/decimal_comma_locale.h"
+#include "support/mark_book_table.h"
 
 namespace km {
 namespace {
@@ -95,9 +96,7 @@ TEST(column_average, of_a_book_are_those_of_its_stored_marks_as_text) {
       {"", "a", " 12.25", "100.0", "0.0", "", "", "", "", "", "", "", "", "", "", ""},
   };
   const int columns = int(rows[0].size());
-  test::dbf_builder builder;
-  builder.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-  for (int c = 0; c < columns; ++c) builder.field("MB_R" + QByteArray::number(c + 1), 'C', 6);
+  test::dbf_builder builder = test::mark_book_table({.mark_fields = columns, .mark_width = 6});
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::vector<QByteArray> values{QByteArray::number(int(r) + 1), "LEARNER"};
     values.insert(values.end(), rows[r].begin(), rows[r].end());

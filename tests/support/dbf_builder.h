@@ -24,7 +24,8 @@ class dbf_builder {
   // One record: one text per field, as bytes (Windows-1252). N and F texts
   // are right-aligned, all others left-aligned, blank-padded to the width;
   // for a memo field the text is the memo itself ("" leaves the pointer
-  // blank). A text longer than the width is cut.
+  // blank). A text longer than the width is cut; fields past the last text
+  // are blank.
   dbf_builder& record(const std::vector<QByteArray>& values, bool deleted = false);
   // A record given as its exact bytes (deletion byte included).
   dbf_builder& raw_record(const QByteArray& bytes);

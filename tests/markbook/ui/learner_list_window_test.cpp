@@ -8,8 +8,8 @@
 #include "markbook/pboek_inlees.h"
 #include "pboek_opstel_fixture.h"
 #include "platform/dbase/dbf_table.h"
-#include "support/dbf_builder.h"
 #include "support/learner_workbook_writers.h"
+#include "support/mark_book_table.h"
 #include "support/python_peer.h"
 
 namespace km::test {
@@ -37,10 +37,7 @@ TEST_F(learner_list_window_test, a_row_that_cannot_be_read_is_named_and_the_book
   const QString book = drives.native_drive('C') + QStringLiteral("/DATA/marks2.dbf");
   for (const bool afrikaans : {false, true}) {
     SCOPED_TRACE(afrikaans ? "Afrikaans" : "English");
-    dbf_builder b;
-    b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-    for (int r = 1; r <= 40; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-    b.write(book);
+    mark_book_table().write(book);
     g_language = afrikaans;
     auto* capture = static_cast<pboek_inlees*>(platform::load_form(QStringLiteral("pboek_inlees")));
     ASSERT_TRUE(capture);

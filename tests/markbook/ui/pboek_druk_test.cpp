@@ -128,7 +128,8 @@ TEST_F(pboek_druk_test, a_book_that_cannot_be_printed_closes_the_window_with_its
             "sets ..."}}) {
     SCOPED_TRACE(c.what);
     QFile::remove(native(marks_table_file(1)));
-    if (c.mark_fields >= 0) write_mark_book(native(marks_table_file(1)), learners(2), c.mark_fields);
+    if (c.mark_fields >= 0)
+      write_mark_book(native(marks_table_file(1)), learners(2), {.mark_fields = c.mark_fields});
     ASSERT_TRUE(open());
     dialogs.expect_message(QString::fromLatin1(c.message)).icon(msg_icon::critical);
     choose(1);

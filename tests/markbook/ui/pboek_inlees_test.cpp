@@ -29,9 +29,9 @@
 #include "platform/dbase/recordset_model.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "shell/menu_windows.h"
-#include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
+#include "support/mark_book_table.h"
 #include "support/qt_dialog_steps.h"
 
 namespace km::test {
@@ -418,11 +418,8 @@ TEST_F(pboek_inlees_test, missing_and_faulty_books_close_the_window) {
   capture->open_mark_book(1);
   EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));
 
-  test::dbf_builder b;
-  b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-  for (int r = 1; r <= 39; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-  b.record({"1", "A"});
-  b.write(drives.native_drive('C') + QStringLiteral("/DATA/marks2.dbf"));
+  write_mark_book(drives.native_drive('C') + QStringLiteral("/DATA/marks2.dbf"), {{"1", "A", {}}},
+                  {.mark_fields = 39});
   open_capture();
   dialogs
       .expect_message(QStringLiteral("Load the latest copy of REVIZ-URORU and recreate the \r"
@@ -688,10 +685,7 @@ TEST_F(pboek_inlees_test, the_closed_refusal_box_gives_the_keyboard_back_to_the_
 }
 
 TEST_F(pboek_inlees_test, an_empty_book_without_a_learner_list_closes_quietly) {
-  test::dbf_builder b;
-  b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-  for (int r = 1; r <= 40; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-  b.write(drives.native_drive('C') + QStringLiteral("/DATA/marks2.dbf"));
+  mark_book_table().write(drives.native_drive('C') + QStringLiteral("/DATA/marks2.dbf"));
   open_capture();
   capture->open_mark_book(1);
   EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));

@@ -26,6 +26,7 @@
 #include "shell/side_windows.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
+#include "support/mark_book_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 #include "support/window_helpers.h"
@@ -78,16 +79,9 @@ class pboek_uitvoer_test : public with_scripted_dialogs {
   // Book n: two learners and a record without one, with marks in rows 1
   // and 2; the administration tables hold one learner already.
   void write_tables(int n) {
-    dbf_builder book;
-    book.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-    for (int r = 1; r <= 40; ++r) book.field("MB_R" + QByteArray::number(r), 'C', 8);
-    const std::vector<std::vector<QByteArray>> records{
-        {"1001", "Botha Zoe", "5.0", "5.0"}, {"0", "", "9.0", "9.0"}, {"1002", "Smith Jack", "A", "A"}};
-    for (auto values : records) {
-      values.resize(42);
-      book.record(values);
-    }
-    book.write(native(QStringLiteral("marks%1.dbf").arg(n)));
+    write_mark_book(native(QStringLiteral("marks%1.dbf").arg(n)), {{"1001", "Botha Zoe", {"5.0", "5.0"}},
+                                                                   {"0", "", {"9.0", "9.0"}},
+                                                                   {"1002", "Smith Jack", {"A", "A"}}});
     dbf_builder()
         .field("EF_T_NR", 'N', 8)
         .field("EF_NAME", 'C', 40)

@@ -5,7 +5,7 @@
 
 #include "common/shared_variables.h"
 #include "platform/dbase/dbf_table.h"
-#include "support/dbf_builder.h"
+#include "support/mark_book_table.h"
 #include "support/temp_drives.h"
 
 namespace km {
@@ -15,15 +15,9 @@ class print_grid_test : public test::temp_drives_test {
  protected:
   void SetUp() override {
     g_language = false;
-    test::dbf_builder b;
-    b.field("MB_T_NR", 'N', 8).field("MB_NAME", 'C', 40);
-    for (int r = 1; r <= 40; ++r) b.field("MB_R" + QByteArray::number(r), 'C', 8);
-    std::vector<QByteArray> ann{"1001", "ADAMS", "7.0", "15.0", "A", "3.0"};
-    std::vector<QByteArray> ben{"1002", "BOTHA", "", "20.0", "4.0", "1.0"};
-    ann.resize(42);
-    ben.resize(42);
-    b.record(ann).record(ben);
-    path = b.write(drives.native_drive('C') + QStringLiteral("/marks1.dbf"));
+    path = test::write_mark_book(
+        drives.native_drive('C') + QStringLiteral("/marks1.dbf"),
+        {{"1001", "ADAMS", {"7.0", "15.0", "A", "3.0"}}, {"1002", "BOTHA", {"", "20.0", "4.0", "1.0"}}});
     book = std::make_unique<platform::recordset>(
         std::make_unique<platform::dbf_table>(path, platform::dbf_table::access::read_only));
   }
