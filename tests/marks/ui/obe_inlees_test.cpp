@@ -385,7 +385,7 @@ TEST_F(obe_inlees_test, the_options_and_the_average_answer_the_keyboard) {
     dialogs.verify();
     auto* first = find_control_as<QCheckBox>(window, QStringLiteral("inlees_opsie_1"));
     ASSERT_TRUE(first->isVisible());
-    EXPECT_EQ(first->text(), QString::fromUtf16(c.first));
+    EXPECT_EQ(shown_caption(window, QStringLiteral("inlees_opsie_1")), QString::fromUtf16(c.first));
     ASSERT_EQ(QApplication::focusWidget(), first);
     press_on_focus(Qt::Key_Space);
     EXPECT_TRUE(first->isChecked());
@@ -589,9 +589,13 @@ TEST_F(obe_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_wri
                         {{1, 2}, Qt::Key_Up, Qt::NoModifier, {0, 2}},
                     });
   EXPECT_EQ(buttons_tab_reaches(grid()), button_row(window, QStringLiteral("marks_save")));
-  // From F-E1: Tab, 3, Enter, then WRITE by its access key.
+  // From F-E1: Tab, 3, Enter, then WRITE by its access key. Tab lands on
+  // the average, where the 3 does nothing and Enter asks for the scaling,
+  // which the teacher cancels.
   walk_grid(grid(), {{{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true}});
+  ASSERT_EQ(QApplication::focusWidget(), find_control(window, QStringLiteral("punte_inlees_gem")));
   type_on_focus(QStringLiteral("3"));
+  dialogs.expect_input(QStringLiteral("Current average  40.5\r\rNew average ...")).cancel();
   press_on_focus(Qt::Key_Return);
   press_access_key(window, Qt::Key_W);
   dialogs.verify();
