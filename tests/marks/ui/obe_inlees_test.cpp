@@ -208,9 +208,16 @@ TEST_F(obe_inlees_test, a_picked_effort_key_goes_into_its_own_cell_and_the_curso
     EXPECT_EQ(cursor(), std::pair(r < 4 ? r + 1 : 0, 3));  // after the last back to the first
     EXPECT_TRUE(list("p_s_lys")->isVisible());             // the list of the next learner's cell
   }
-  // The list opened for one cell and left open never writes elsewhere: a
-  // move to the mark cell hides it, and the mark is never a code.
+  // With only the effort keys ticked, the mark cell takes no cursor.
   window->show();
+  grid()->set_current(1, 3);
+  grid()->set_current(1, 2);
+  EXPECT_EQ(cursor(), std::pair(1, 3));
+  // The list opened for one cell and left open never writes elsewhere: a
+  // move to the mark cell (ticked now) hides it, and the mark is never a
+  // code.
+  exit_saving();
+  choose(QString(), QStringLiteral("100"), {1, 2});
   grid()->set_current(1, 3);
   ASSERT_TRUE(list("p_s_lys")->isVisible());
   grid()->set_current(1, 2);
@@ -584,7 +591,7 @@ TEST_F(obe_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_wri
                         {{4, 4}, Qt::Key_Return, Qt::NoModifier, {0, 2}},
                         {{1, 4}, Qt::Key_Right, Qt::NoModifier, {1, 4}},  // F-E2 to F-E4 are hidden
                         {{1, 2}, Qt::Key_End, Qt::NoModifier, {1, 4}},
-                        {{1, 4}, Qt::Key_Left, Qt::NoModifier, {1, 3}},
+                        {{1, 4}, Qt::Key_Left, Qt::NoModifier, {1, 2}},  // E-K is not ticked
                         {{1, 2}, Qt::Key_Down, Qt::NoModifier, {2, 2}},
                         {{1, 2}, Qt::Key_Up, Qt::NoModifier, {0, 2}},
                     });
@@ -630,6 +637,37 @@ TEST_F(obe_inlees_test, the_effort_key_typed_after_enter_on_a_kept_mark_is_that_
   exit_saving();
   EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2), (QStringList{"80.0", "1.0", "A", "a", ""}));
   EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 3), (QStringList{"2", "", "", "", ""}));
+}
+
+// A column shown but not ticked among the options never takes the cursor:
+// with the marks and effort keys ticked, Right on E-K stays there, so the
+// 7 typed next is that learner's effort key and never a mark of the next
+// learner; after WRITE the table holds that key and nothing else new.
+TEST_F(obe_inlees_test, a_shown_column_not_ticked_never_takes_the_cursor_nor_a_key) {
+  put_five_learners(100);
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("100"), {1, 2});
+  ASSERT_FALSE(grid()->scrolling_view()->isColumnHidden(4));  // F-E1 is shown
+  const QByteArray opened = bytes(QStringLiteral("OBE_P1.DBF"));
+  walk_grid(grid(), {
+                        {{0, 3}, Qt::Key_Right, Qt::NoModifier, {0, 3}},
+                        {{0, 2}, Qt::Key_Left, Qt::NoModifier, {0, 2}},  // nor do A-NO and LEARNER
+                        {{0, 3}, Qt::Key_Home, Qt::NoModifier, {0, 2}},
+                        {{0, 2}, Qt::Key_End, Qt::NoModifier, {0, 3}},
+                    });
+  grid()->set_current(0, 3);
+  press_on_focus(Qt::Key_Right);
+  type_on_focus(QStringLiteral("7"));
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(1, 2));
+  press_access_key(window, Qt::Key_W);
+  dialogs.verify();
+  EXPECT_FALSE(window->combination_open());
+  EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2), (QStringList{"80.0", "1.0", "A", "a", ""}));
+  QByteArray expected = records_of(opened);
+  expected.replace(54, 2, "7 ");  // the first record's effort key
+  EXPECT_EQ(records_of(bytes(QStringLiteral("OBE_P1.DBF"))), expected);
 }
 
 // The pick list of an empty code cell starts on no code (the effort keys'
