@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "common/capture_messages.h"
 #include "common/open_combinations.h"
@@ -403,9 +404,11 @@ TEST_F(obe_inlees_test, the_options_and_the_average_answer_the_keyboard) {
     ASSERT_TRUE(window->combination_open());
     EXPECT_EQ(mark_cells(), (QStringList{"10.0", "90.0"}));
 
+    // Tab from the grid reaches the average.
     auto* average = find_control(window, QStringLiteral("punte_inlees_gem"));
-    EXPECT_TRUE(average->focusPolicy() & Qt::TabFocus);
-    average->setFocus();
+    ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+    press_on_focus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), average);
     dialogs.expect_input(QString::fromUtf16(c.prompt))
         .default_text(QStringLiteral("50"))
         .type(QStringLiteral("60"));
@@ -583,9 +586,10 @@ TEST_F(obe_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_wri
   choose(QString(), QStringLiteral("100"), {1, 3});
   const QByteArray opened = bytes(QStringLiteral("OBE_P1.DBF"));
   walk_grid(grid(), {
-                        {{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true},
-                        {{1, 2}, Qt::Key_Tab, Qt::NoModifier, {1, 2}, true},
-                        {{1, 4}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 4}, true},
+                        {{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true, "punte_inlees_gem"},
+                        {{1, 2}, Qt::Key_Tab, Qt::NoModifier, {1, 2}, true, "punte_inlees_gem"},
+                        {{1, 4}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 4}, true, "marks_exit"},
+                        {{1, 2}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 2}, true, "marks_exit"},
                         {{1, 2}, Qt::Key_Return, Qt::NoModifier, {1, 4}},  // a kept mark goes on to F-E1
                         {{1, 4}, Qt::Key_Return, Qt::NoModifier, {2, 2}},
                         {{4, 4}, Qt::Key_Return, Qt::NoModifier, {0, 2}},
@@ -595,12 +599,15 @@ TEST_F(obe_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_wri
                         {{1, 2}, Qt::Key_Down, Qt::NoModifier, {2, 2}},
                         {{1, 2}, Qt::Key_Up, Qt::NoModifier, {0, 2}},
                     });
-  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(window, QStringLiteral("marks_save")));
+  // Tab reaches every button of the bar from left to right, Shift+Tab
+  // from right to left, and both come back into the grid on its cell.
+  grid()->set_current(3, 4);
+  expect_tab_walks_the_bar(grid(), window, QStringLiteral("marks_save"));
+  EXPECT_EQ(cursor(), std::pair(3, 4));
   // From F-E1: Tab, 3, Enter, then WRITE by its access key. Tab lands on
   // the average, where the 3 does nothing and Enter asks for the scaling,
   // which the teacher cancels.
-  walk_grid(grid(), {{{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true}});
-  ASSERT_EQ(QApplication::focusWidget(), find_control(window, QStringLiteral("punte_inlees_gem")));
+  walk_grid(grid(), {{{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true, "punte_inlees_gem"}});
   type_on_focus(QStringLiteral("3"));
   dialogs.expect_input(QStringLiteral("Current average  40.5\r\rNew average ...")).cancel();
   press_on_focus(Qt::Key_Return);
@@ -683,7 +690,10 @@ TEST_F(obe_inlees_test, the_list_of_an_empty_code_cell_starts_on_no_code) {
   // The first learner: P2 and 02 chosen with the arrows.
   EXPECT_EQ(cursor(), std::pair(0, 3));
   EXPECT_EQ(list("p_s_lys")->currentRow(), 3);  // "   NONE"
-  list("p_s_lys")->setCurrentRow(1);
+  ASSERT_EQ(QApplication::focusWidget(), list("p_s_lys"));
+  press_on_focus(Qt::Key_Up);
+  press_on_focus(Qt::Key_Up);
+  EXPECT_EQ(list("p_s_lys")->currentRow(), 1);
   press_on_focus(Qt::Key_Return);
   EXPECT_EQ(cursor(), std::pair(0, 4));
   EXPECT_EQ(list("f_e_lys")->currentRow(), -1);
