@@ -52,6 +52,9 @@ namespace {
 using platform::msg_buttons;
 using platform::msg_icon;
 
+// F2's key code: it opens a task row for editing as it opens a cell.
+constexpr int row_edit_key_code = 113;
+
 }  // namespace
 
 pboek_opstel::pboek_opstel(QWidget* parent) : platform::form(QStringLiteral("pboek_opstel"), parent) {
@@ -136,7 +139,8 @@ void pboek_opstel::build_controls() {
   });
   on_signal(pboek_grid_, &platform::flex_grid_view::double_click, [this] { pboek_grid_DblClick(); });
   on_signal(pboek_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (platform::chooses_item(key)) pboek_grid_DblClick();
+    // Enter, Space and F2 open the row as the double click does.
+    if (platform::chooses_item(key) || key == row_edit_key_code) pboek_grid_DblClick();
   });
   on_signal(pboek_grid_, &platform::flex_grid_view::mouse_down,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) { pboek_grid_MouseDown(button); });

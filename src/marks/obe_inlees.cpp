@@ -154,6 +154,11 @@ void obe_inlees::build_controls() {
   // A failing table is looked for in the data folder again next time.
   on_signal(model_, &platform::recordset_model::write_failed,
             [this] { captured_->set_database_name(g_data_folder); });
+  // The cursor stands only on the columns of the options ticked: a column
+  // shown beside them (F-E1 with only the marks and effort keys) takes no
+  // key, and the number and name take none either.
+  pnt_grid_->set_cursor_columns(
+      [this](int c) { return c >= mark_column && c <= last_column && editable_columns_[std::size_t(c)]; });
   pnt_grid_->set_edit_redirect([this](int c) { return edit_redirect(c); });
   pnt_grid_->set_after_commit([this](int, int, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;

@@ -128,7 +128,7 @@ namespace km::test {
   return ::testing::AssertionSuccess();
 }
 
-void walk_grid(platform::bound_grid* grid, std::initializer_list<grid_key_step> steps) {
+void walk_grid(platform::bound_grid* grid, const std::vector<grid_key_step>& steps) {
   for (const grid_key_step& s : steps) {
     SCOPED_TRACE(testing::Message() << "key " << QKeySequence(s.key | s.modifiers).toString().toStdString()
                                     << " from " << s.from.first << ", " << s.from.second);
@@ -140,22 +140,30 @@ void walk_grid(platform::bound_grid* grid, std::initializer_list<grid_key_step> 
     EXPECT_EQ(std::pair(grid->row(), grid->col()), s.to);
     QWidget* focus = QApplication::focusWidget();
     const std::string name = focus ? focus->objectName().toStdString() : std::string("none");
-    if (s.leaves_grid)
+    if (s.leaves_grid) {
       EXPECT_TRUE(focus && !grid->isAncestorOf(focus)) << name;
-    else
+      if (s.focus) {
+        EXPECT_EQ(name, s.focus);
+      }
+    } else
       EXPECT_TRUE(focus && (grid->isAncestorOf(focus) || focus->inherits("QListWidget"))) << name;
   }
 }
 
-QStringList buttons_tab_reaches(platform::bound_grid* grid) {
+QStringList buttons_tab_reaches(platform::bound_grid* grid, bool forward) {
   grid->current_view()->setFocus();
   QStringList reached;
   for (int i = 0; i < 40; ++i) {
-    press_on_focus(Qt::Key_Tab);
+    if (forward)
+      press_on_focus(Qt::Key_Tab);
+    else
+      press_on_focus(Qt::Key_Backtab, Qt::ShiftModifier);
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || grid->isAncestorOf(focus)) break;
+    if (!focus) break;
+    if (grid->isAncestorOf(focus)) return reached;
     if (focus->inherits("QPushButton")) reached << focus->objectName();
   }
+  ADD_FAILURE() << "the keyboard never came back into the grid";
   return reached;
 }
 
@@ -173,6 +181,13 @@ QStringList button_row(QWidget* window, const QString& one_of_them) {
   QStringList names;
   for (QPushButton* b : row) names << b->objectName();
   return names;
+}
+
+void expect_tab_walks_the_bar(platform::bound_grid* grid, QWidget* window, const QString& one_of_them) {
+  QStringList bar = button_row(window, one_of_them);
+  EXPECT_EQ(buttons_tab_reaches(grid), bar);
+  std::reverse(bar.begin(), bar.end());
+  EXPECT_EQ(buttons_tab_reaches(grid, false), bar);
 }
 
 ::testing::AssertionResult access_keys_apart(QWidget* window) {

@@ -90,18 +90,26 @@ struct grid_key_step {
   Qt::KeyboardModifiers modifiers;
   std::pair<int, int> to;
   bool leaves_grid = false;
+  // The control (by name) a key that leaves the grid gives the keyboard
+  // to; nullptr: any control outside the grid.
+  const char* focus = nullptr;
 };
 // Gives the grid the keyboard, puts the cursor on each step's cell and
 // presses its key on the control that has the keyboard then, checking
 // where the cursor and the keyboard went (a pick list shown beside the
 // cell counts as the grid's).
-void walk_grid(platform::bound_grid* grid, std::initializer_list<grid_key_step> steps);
-// The buttons Tab reaches from the grid, in order, until the keyboard
-// comes back into the grid.
-QStringList buttons_tab_reaches(platform::bound_grid* grid);
+void walk_grid(platform::bound_grid* grid, const std::vector<grid_key_step>& steps);
+// The buttons Tab (or, backwards, Shift+Tab) reaches from the grid, in
+// order, until the keyboard comes back into the grid; a test failure when
+// it never comes back.
+QStringList buttons_tab_reaches(platform::bound_grid* grid, bool forward = true);
 // The visible buttons of the window's button bar (the row that holds the
 // named button), from left to right.
 QStringList button_row(QWidget* window, const QString& one_of_them);
+// Checks that Tab from the grid reaches every button of that bar from left
+// to right, and Shift+Tab from right to left, each coming back into the
+// grid.
+void expect_tab_walks_the_bar(platform::bound_grid* grid, QWidget* window, const QString& one_of_them);
 
 // Success when every button the window shows now (push buttons, check
 // boxes and radio buttons with a caption) has an access key and no two

@@ -588,13 +588,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    u"Huidige gemiddeld  60\r\rNuwe gemiddeld ..."}),
     [](const auto& info) { return std::string(info.param.afrikaans ? "afrikaans" : "english"); });
 
-// After the print window opened from the book closes, the keyboard is in
-// the book again.
+// After the print window, opened from the book by PRINT's access key,
+// closes, the keyboard is in the book again; in both languages.
 TEST_F(pboek_inlees_test, the_keyboard_is_back_in_the_book_after_the_print_window) {
-  open_by_keyboard();
-  close_print_window_during([this] { click(capture, QStringLiteral("pboek_inlees_print")); });
-  EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_druk")));
-  expect_keyboard_in_book(QStringLiteral("8"));
+  const struct {
+    bool afrikaans;
+    Qt::Key print_key;
+  } cases[] = {{false, Qt::Key_P}, {true, Qt::Key_D}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.afrikaans ? "afrikaans" : "english");
+    g_language = c.afrikaans;
+    open_by_keyboard();
+    bool shown = false;
+    close_print_window_during([this, &c] { press_access_key(capture, c.print_key); },
+                              [&shown](platform::form*) { shown = true; });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_druk")));
+    expect_keyboard_in_book(QStringLiteral("8"));
+    platform::unload_form(capture);
+  }
 }
 
 TEST_F(pboek_inlees_test, the_merit_list_puts_the_best_first) {
@@ -789,9 +801,10 @@ TEST_F(pboek_inlees_test, the_keyboard_moves_inside_the_book_and_tab_leaves_it_w
   const QByteArray opened = test::read_native_file(path);
   // Column 22 is TOTAL, the last named task; 23 to 41 hold none.
   walk_grid(grid(), {
-                        {{0, 0}, Qt::Key_Tab, Qt::NoModifier, {0, 0}, true},
-                        {{1, 5}, Qt::Key_Tab, Qt::NoModifier, {1, 5}, true},
-                        {{1, 1}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 1}, true},
+                        {{0, 0}, Qt::Key_Tab, Qt::NoModifier, {0, 0}, true, "pboek_inlees_totale"},
+                        {{1, 5}, Qt::Key_Tab, Qt::NoModifier, {1, 5}, true, "pboek_inlees_totale"},
+                        {{1, 1}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 1}, true, "marks_exit"},
+                        {{1, 5}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 5}, true, "marks_exit"},
                         {{1, 5}, Qt::Key_Return, Qt::NoModifier, {2, 5}},
                         {{1, 5}, Qt::Key_Up, Qt::NoModifier, {0, 5}},
                         {{1, 5}, Qt::Key_Down, Qt::NoModifier, {2, 5}},
@@ -802,7 +815,9 @@ TEST_F(pboek_inlees_test, the_keyboard_moves_inside_the_book_and_tab_leaves_it_w
                         {{1, 10}, Qt::Key_End, Qt::NoModifier, {1, 22}},
                         {{1, 22}, Qt::Key_Home, Qt::NoModifier, {1, 2}},
                     });
-  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(capture, QStringLiteral("pboek_inlees_totale")));
+  // Tab reaches every button of the bar from left to right, Shift+Tab from
+  // right to left, and both come back into the book.
+  expect_tab_walks_the_bar(grid(), capture, QStringLiteral("pboek_inlees_totale"));
   // A click or a double click on a column without a task leaves the cursor.
   grid()->current_view()->setFocus();
   grid()->set_current(1, 22);

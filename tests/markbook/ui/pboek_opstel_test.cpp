@@ -1,6 +1,7 @@
 #include "markbook/pboek_opstel.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -161,16 +162,17 @@ TEST_F(pboek_opstel_test, a_double_click_on_the_headings_does_nothing) {
 }
 
 // By keyboard alone, in both languages: Enter on a combination leaves the
-// keyboard in the task rows (never on a button), Enter or Space on a row
-// opens it in the boxes as the double click does, and OK brings the
+// keyboard in the task rows (never on a button), Enter, Space or F2 on a
+// row opens it in the boxes as the double click does, and OK brings the
 // keyboard back to the rows.
 TEST_F(pboek_opstel_test, the_keyboard_chooses_edits_and_returns_to_the_task_rows) {
   const struct {
     bool afrikaans;
     Qt::Key key;
-  } cases[] = {{false, Qt::Key_Return}, {true, Qt::Key_Space}};
+  } cases[] = {{false, Qt::Key_Return}, {true, Qt::Key_Space}, {false, Qt::Key_F2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.afrikaans ? "afrikaans" : "english");
+    SCOPED_TRACE(testing::Message() << (c.afrikaans ? "afrikaans " : "english ")
+                                    << QKeySequence(c.key).toString().toStdString());
     g_language = c.afrikaans;
     open_window();
     ASSERT_TRUE(activate(window));

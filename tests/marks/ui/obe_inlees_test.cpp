@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "common/capture_messages.h"
 #include "common/open_combinations.h"
@@ -208,9 +209,16 @@ TEST_F(obe_inlees_test, a_picked_effort_key_goes_into_its_own_cell_and_the_curso
     EXPECT_EQ(cursor(), std::pair(r < 4 ? r + 1 : 0, 3));  // after the last back to the first
     EXPECT_TRUE(list("p_s_lys")->isVisible());             // the list of the next learner's cell
   }
-  // The list opened for one cell and left open never writes elsewhere: a
-  // move to the mark cell hides it, and the mark is never a code.
+  // With only the effort keys ticked, the mark cell takes no cursor.
   window->show();
+  grid()->set_current(1, 3);
+  grid()->set_current(1, 2);
+  EXPECT_EQ(cursor(), std::pair(1, 3));
+  // The list opened for one cell and left open never writes elsewhere: a
+  // move to the mark cell (ticked now) hides it, and the mark is never a
+  // code.
+  exit_saving();
+  choose(QString(), QStringLiteral("100"), {1, 2});
   grid()->set_current(1, 3);
   ASSERT_TRUE(list("p_s_lys")->isVisible());
   grid()->set_current(1, 2);
@@ -385,7 +393,7 @@ TEST_F(obe_inlees_test, the_options_and_the_average_answer_the_keyboard) {
     dialogs.verify();
     auto* first = find_control_as<QCheckBox>(window, QStringLiteral("inlees_opsie_1"));
     ASSERT_TRUE(first->isVisible());
-    EXPECT_EQ(first->text(), QString::fromUtf16(c.first));
+    EXPECT_EQ(shown_caption(window, QStringLiteral("inlees_opsie_1")), QString::fromUtf16(c.first));
     ASSERT_EQ(QApplication::focusWidget(), first);
     press_on_focus(Qt::Key_Space);
     EXPECT_TRUE(first->isChecked());
@@ -396,9 +404,11 @@ TEST_F(obe_inlees_test, the_options_and_the_average_answer_the_keyboard) {
     ASSERT_TRUE(window->combination_open());
     EXPECT_EQ(mark_cells(), (QStringList{"10.0", "90.0"}));
 
+    // Tab from the grid reaches the average.
     auto* average = find_control(window, QStringLiteral("punte_inlees_gem"));
-    EXPECT_TRUE(average->focusPolicy() & Qt::TabFocus);
-    average->setFocus();
+    ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+    press_on_focus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), average);
     dialogs.expect_input(QString::fromUtf16(c.prompt))
         .default_text(QStringLiteral("50"))
         .type(QStringLiteral("60"));
@@ -576,22 +586,30 @@ TEST_F(obe_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_wri
   choose(QString(), QStringLiteral("100"), {1, 3});
   const QByteArray opened = bytes(QStringLiteral("OBE_P1.DBF"));
   walk_grid(grid(), {
-                        {{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true},
-                        {{1, 2}, Qt::Key_Tab, Qt::NoModifier, {1, 2}, true},
-                        {{1, 4}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 4}, true},
+                        {{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true, "punte_inlees_gem"},
+                        {{1, 2}, Qt::Key_Tab, Qt::NoModifier, {1, 2}, true, "punte_inlees_gem"},
+                        {{1, 4}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 4}, true, "marks_exit"},
+                        {{1, 2}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 2}, true, "marks_exit"},
                         {{1, 2}, Qt::Key_Return, Qt::NoModifier, {1, 4}},  // a kept mark goes on to F-E1
                         {{1, 4}, Qt::Key_Return, Qt::NoModifier, {2, 2}},
                         {{4, 4}, Qt::Key_Return, Qt::NoModifier, {0, 2}},
                         {{1, 4}, Qt::Key_Right, Qt::NoModifier, {1, 4}},  // F-E2 to F-E4 are hidden
                         {{1, 2}, Qt::Key_End, Qt::NoModifier, {1, 4}},
-                        {{1, 4}, Qt::Key_Left, Qt::NoModifier, {1, 3}},
+                        {{1, 4}, Qt::Key_Left, Qt::NoModifier, {1, 2}},  // E-K is not ticked
                         {{1, 2}, Qt::Key_Down, Qt::NoModifier, {2, 2}},
                         {{1, 2}, Qt::Key_Up, Qt::NoModifier, {0, 2}},
                     });
-  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(window, QStringLiteral("marks_save")));
-  // From F-E1: Tab, 3, Enter, then WRITE by its access key.
-  walk_grid(grid(), {{{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true}});
+  // Tab reaches every button of the bar from left to right, Shift+Tab
+  // from right to left, and both come back into the grid on its cell.
+  grid()->set_current(3, 4);
+  expect_tab_walks_the_bar(grid(), window, QStringLiteral("marks_save"));
+  EXPECT_EQ(cursor(), std::pair(3, 4));
+  // From F-E1: Tab, 3, Enter, then WRITE by its access key. Tab lands on
+  // the average, where the 3 does nothing and Enter asks for the scaling,
+  // which the teacher cancels.
+  walk_grid(grid(), {{{0, 4}, Qt::Key_Tab, Qt::NoModifier, {0, 4}, true, "punte_inlees_gem"}});
   type_on_focus(QStringLiteral("3"));
+  dialogs.expect_input(QStringLiteral("Current average  40.5\r\rNew average ...")).cancel();
   press_on_focus(Qt::Key_Return);
   press_access_key(window, Qt::Key_W);
   dialogs.verify();
@@ -628,6 +646,37 @@ TEST_F(obe_inlees_test, the_effort_key_typed_after_enter_on_a_kept_mark_is_that_
   EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 3), (QStringList{"2", "", "", "", ""}));
 }
 
+// A column shown but not ticked among the options never takes the cursor:
+// with the marks and effort keys ticked, Right on E-K stays there, so the
+// 7 typed next is that learner's effort key and never a mark of the next
+// learner; after WRITE the table holds that key and nothing else new.
+TEST_F(obe_inlees_test, a_shown_column_not_ticked_never_takes_the_cursor_nor_a_key) {
+  put_five_learners(100);
+  open();
+  ASSERT_TRUE(activate(window));
+  choose(QString(), QStringLiteral("100"), {1, 2});
+  ASSERT_FALSE(grid()->scrolling_view()->isColumnHidden(4));  // F-E1 is shown
+  const QByteArray opened = bytes(QStringLiteral("OBE_P1.DBF"));
+  walk_grid(grid(), {
+                        {{0, 3}, Qt::Key_Right, Qt::NoModifier, {0, 3}},
+                        {{0, 2}, Qt::Key_Left, Qt::NoModifier, {0, 2}},  // nor do A-NO and LEARNER
+                        {{0, 3}, Qt::Key_Home, Qt::NoModifier, {0, 2}},
+                        {{0, 2}, Qt::Key_End, Qt::NoModifier, {0, 3}},
+                    });
+  grid()->set_current(0, 3);
+  press_on_focus(Qt::Key_Right);
+  type_on_focus(QStringLiteral("7"));
+  press_on_focus(Qt::Key_Return);
+  EXPECT_EQ(cursor(), std::pair(1, 2));
+  press_access_key(window, Qt::Key_W);
+  dialogs.verify();
+  EXPECT_FALSE(window->combination_open());
+  EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2), (QStringList{"80.0", "1.0", "A", "a", ""}));
+  QByteArray expected = records_of(opened);
+  expected.replace(54, 2, "7 ");  // the first record's effort key
+  EXPECT_EQ(records_of(bytes(QStringLiteral("OBE_P1.DBF"))), expected);
+}
+
 // The pick list of an empty code cell starts on no code (the effort keys'
 // list on its entry for no key): Enter there keeps the cell empty and goes
 // on, and never stores the code the last learner got.
@@ -641,7 +690,10 @@ TEST_F(obe_inlees_test, the_list_of_an_empty_code_cell_starts_on_no_code) {
   // The first learner: P2 and 02 chosen with the arrows.
   EXPECT_EQ(cursor(), std::pair(0, 3));
   EXPECT_EQ(list("p_s_lys")->currentRow(), 3);  // "   NONE"
-  list("p_s_lys")->setCurrentRow(1);
+  ASSERT_EQ(QApplication::focusWidget(), list("p_s_lys"));
+  press_on_focus(Qt::Key_Up);
+  press_on_focus(Qt::Key_Up);
+  EXPECT_EQ(list("p_s_lys")->currentRow(), 1);
   press_on_focus(Qt::Key_Return);
   EXPECT_EQ(cursor(), std::pair(0, 4));
   EXPECT_EQ(list("f_e_lys")->currentRow(), -1);

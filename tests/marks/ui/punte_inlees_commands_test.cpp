@@ -249,8 +249,8 @@ TEST_F(punte_inlees_commands_test, scaling_shifts_every_mark_by_the_same_percent
   EXPECT_EQ(label("punte_inlees_gem"), QStringLiteral("58.3"));
 }
 
-// The average label takes the keyboard focus, and Enter or Space on it
-// scales as a click does.
+// The average label takes the keyboard focus (Tab from the grid reaches
+// it), and Enter or Space on it scales as a click does.
 TEST_F(punte_inlees_commands_test, enter_or_space_on_the_average_scales) {
   put_combination(100);
   put_cycle_table({{"1001", "ADAMS", "40.0", ""}, {"1002", "BOTHA", "60.0", ""}});
@@ -259,8 +259,9 @@ TEST_F(punte_inlees_commands_test, enter_or_space_on_the_average_scales) {
   ASSERT_TRUE(activate(window));
   choose(QString(), QStringLiteral("100"));
   auto* average = find_control(window, QStringLiteral("punte_inlees_gem"));
-  EXPECT_TRUE(average->focusPolicy() & Qt::TabFocus);
-  average->setFocus();
+  ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+  press_on_focus(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), average);
   const QString prompt = QStringLiteral("Current average 50\r\n\r\nNew average ...");
   dialogs.expect_input(prompt).default_text(QStringLiteral("50")).type(QStringLiteral("60"));
   press_on_focus(Qt::Key_Return);

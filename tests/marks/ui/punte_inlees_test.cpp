@@ -277,42 +277,55 @@ TEST_F(punte_inlees_test, a_backup_that_cannot_be_made_opens_nothing) {
   EXPECT_FALSE(is_open(open_kind::combination, g_data_folder, 1));
 }
 
-// By keyboard alone: arrows and Enter move inside the grid, Enter on a
-// kept mark as on a typed one, Tab and Shift+Tab leave it for the buttons;
-// no key reaches a column the grid does not show, and after WRITE the
-// table holds only what was typed.
+// By keyboard alone, with effort keys and without: arrows and Enter move
+// inside the grid, Enter on a kept mark as on a typed one, Tab and
+// Shift+Tab leave it for the average and the buttons; no key reaches a
+// column the grid does not show, and after WRITE the table holds only what
+// was typed (the class beside the code untouched).
 TEST_F(punte_inlees_test, the_keyboard_moves_inside_the_grid_and_tab_leaves_it_writing_nothing) {
-  put_five_learners(50);
-  open();
-  ASSERT_TRUE(activate(window));
-  choose(QString(), QStringLiteral("50"), true);
-  const QByteArray opened = bytes(QStringLiteral("PUNTE1.DBF"));
-  walk_grid(grid(), {
-                        {{0, 2}, Qt::Key_Tab, Qt::NoModifier, {0, 2}, true},
-                        {{1, 3}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 3}, true},
-                        {{2, 2}, Qt::Key_Tab, Qt::ControlModifier, {2, 2}, true},
-                        {{1, 2}, Qt::Key_Return, Qt::NoModifier, {1, 3}},  // a kept mark goes on to its code
-                        {{1, 3}, Qt::Key_Return, Qt::NoModifier, {2, 2}},
-                        {{4, 3}, Qt::Key_Return, Qt::NoModifier, {4, 2}},
-                        {{2, 2}, Qt::Key_Right, Qt::NoModifier, {2, 3}},
-                        {{2, 3}, Qt::Key_Right, Qt::NoModifier, {2, 3}},  // nothing shown past the code
-                        {{2, 3}, Qt::Key_End, Qt::NoModifier, {2, 3}},
-                        {{2, 3}, Qt::Key_Left, Qt::NoModifier, {2, 2}},
-                        {{2, 2}, Qt::Key_Down, Qt::NoModifier, {3, 2}},
-                        {{2, 2}, Qt::Key_Up, Qt::NoModifier, {1, 2}},
-                    });
-  // Tab reaches every button of the bar, from left to right.
-  EXPECT_EQ(buttons_tab_reaches(grid()), button_row(window, QStringLiteral("marks_save")));
-  // From a mark: Tab, Tab, 7, Enter, then WRITE by its access key.
-  walk_grid(grid(), {{{0, 2}, Qt::Key_Tab, Qt::NoModifier, {0, 2}, true}});
-  press_on_focus(Qt::Key_Tab);
-  type_on_focus(QStringLiteral("7"));
-  press_on_focus(Qt::Key_Return);
-  press_access_key(window, Qt::Key_W);
-  dialogs.verify();
-  EXPECT_FALSE(window->combination_open());
-  EXPECT_EQ(records_of(bytes(QStringLiteral("PUNTE1.DBF"))), records_of(opened));
-  EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 4), (QStringList{"A", "A", "A", "A", "A"}));
+  const struct {
+    bool effort_keys;
+    std::pair<int, int> after_kept_mark;  // Enter on the mark of learner 1
+  } cases[] = {{true, {1, 3}}, {false, {2, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effort_keys ? "with effort keys" : "without effort keys");
+    put_five_learners(50);
+    open();
+    ASSERT_TRUE(activate(window));
+    choose(QString(), QStringLiteral("50"), c.effort_keys);
+    const QByteArray opened = bytes(QStringLiteral("PUNTE1.DBF"));
+    walk_grid(grid(), {
+                          {{0, 2}, Qt::Key_Tab, Qt::NoModifier, {0, 2}, true, "punte_inlees_gem"},
+                          {{1, 3}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 3}, true, "marks_exit"},
+                          {{1, 2}, Qt::Key_Backtab, Qt::ShiftModifier, {1, 2}, true, "marks_exit"},
+                          {{2, 2}, Qt::Key_Tab, Qt::ControlModifier, {2, 2}, true, "punte_inlees_gem"},
+                          {{1, 2}, Qt::Key_Return, Qt::NoModifier, c.after_kept_mark},
+                          {{1, 3}, Qt::Key_Return, Qt::NoModifier, {2, 2}},
+                          {{4, 3}, Qt::Key_Return, Qt::NoModifier, {4, 2}},
+                          {{2, 2}, Qt::Key_Right, Qt::NoModifier, {2, 3}},
+                          {{2, 3}, Qt::Key_Right, Qt::NoModifier, {2, 3}},  // nothing shown past the code
+                          {{2, 3}, Qt::Key_End, Qt::NoModifier, {2, 3}},
+                          {{2, 3}, Qt::Key_Left, Qt::NoModifier, {2, 2}},
+                          {{2, 2}, Qt::Key_Down, Qt::NoModifier, {3, 2}},
+                          {{2, 2}, Qt::Key_Up, Qt::NoModifier, {1, 2}},
+                      });
+    // Tab reaches every button of the bar from left to right, Shift+Tab
+    // from right to left, and both come back into the grid on its cell.
+    grid()->set_current(3, 3);
+    expect_tab_walks_the_bar(grid(), window, QStringLiteral("marks_save"));
+    EXPECT_EQ(cursor(), std::pair(3, 3));
+    // From a mark: Tab, Tab, 7, Enter, then WRITE by its access key.
+    walk_grid(grid(), {{{0, 2}, Qt::Key_Tab, Qt::NoModifier, {0, 2}, true, "punte_inlees_gem"}});
+    press_on_focus(Qt::Key_Tab);
+    type_on_focus(QStringLiteral("7"));
+    press_on_focus(Qt::Key_Return);
+    press_access_key(window, Qt::Key_W);
+    dialogs.verify();
+    EXPECT_FALSE(window->combination_open());
+    EXPECT_EQ(records_of(bytes(QStringLiteral("PUNTE1.DBF"))), records_of(opened));
+    EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 4), (QStringList{"A", "A", "A", "A", "A"}));
+    platform::unload_form(window);
+  }
 }
 
 // Enter on a kept mark goes on to the learner's effort key, so the key
