@@ -51,6 +51,10 @@ QString print_error_reason(const platform::print_error& error) {
       reason =
           QStringLiteral("Die dokument wag in die tou van die drukker %1, wat dit nog nie gedruk het nie.");
       break;
+    case kind::job_state_unknown:
+      reason = QString::fromUtf16(
+          u"Die dokument wag vir die drukker %1; die drukstelsel kan nie s\u00EA hoe dit daarmee gaan nie.");
+      break;
   }
   reason = reason.arg(error.path);
   if (!error.detail.isEmpty()) reason += u' ' + error.detail;
