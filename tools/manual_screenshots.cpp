@@ -232,11 +232,9 @@ void make_first_mark_book(pboek_opstel* setup) {
 // cells key by key, as a teacher types them.
 void type_some_marks(pboek_inlees* capture) {
   platform::bound_grid* grid = capture->capture_grid();
-  const char* marks[][3] = {{"7", "8.5", "9"}, {"6", "a", "7.5"}, {"9.5", "10", "8"},
-                            {"5", "6", "4.5"}, {"8", "7", "9"},   {"10", "9", "9.5"}};
   for (int r = 0; r < 6 && r < grid->model()->rowCount(); ++r)
     for (int c = 0; c < 3; ++c) {
-      const QString mark = QString::fromLatin1(marks[r][c]);
+      const QString mark = QString::fromLatin1(manual_capture_marks[r][c]);
       grid->set_current(r, c + 2);
       grid->current_view()->setFocus();
       QTest::keyClicks(grid->current_view(), mark.left(1));

@@ -14,6 +14,13 @@
 
 namespace km {
 
+// The marks the capture picture shows typed for its first six learners, in
+// its first three task columns (each out of 10); "a" is absent. The
+// picture's headings show their class averages.
+inline constexpr const char* manual_capture_marks[6][3] = {{"7", "8.5", "9"},  {"6", "a", "7.5"},
+                                                           {"9.5", "10", "8"}, {"5", "6", "4.5"},
+                                                           {"8", "7", "9"},    {"10", "9", "9.5"}};
+
 // Every picture of one language, by name ("setup_rows", "capture_grid",
 // ...). The names are those the manual texts use in their <img> elements.
 // The caller has a QApplication; `source_dir` is the repository (for the

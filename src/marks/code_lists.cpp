@@ -4,6 +4,7 @@
 #include "common/language_text.h"
 #include "common/text_routines.h"
 #include "platform/cp1252_case.h"
+#include "platform/crlf.h"
 #include "platform/dbase/recordset.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
@@ -70,9 +71,8 @@ code_list formative_list(const QString& win_path) {
   code_list list;
   if (!platform::file_exists(win_path)) return list;
   QString text = joined_first_values(win_path);
-  const QString line_end = QStringLiteral("\r\n");
   for (int k = 1; !text.isEmpty(); ++k) {
-    const qsizetype end = text.indexOf(line_end);
+    const qsizetype end = text.indexOf(platform::crlf);
     QString description;
     if (end < 0) {
       if (trim_blanks(text).isEmpty()) break;
@@ -80,7 +80,7 @@ code_list formative_list(const QString& win_path) {
       text.clear();
     } else {
       description = text.left(end);
-      text.remove(0, end + line_end.size());
+      text.remove(0, end + platform::crlf.size());
     }
     const QString code = right_justify(platform::Value(QString::number(k)), 2, QStringLiteral("0"));
     list.codes << code;

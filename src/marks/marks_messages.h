@@ -5,16 +5,18 @@
 // numbers (plain_number).
 #include <QString>
 
+#include "platform/crlf.h"
+
 namespace km {
 
 // "INPUT TOTAL", two line breaks (CR LF each, or as given),
 // "[ SUBJECT TOTAL = " st " ]".
-QString input_total_prompt(const QString& subject_total, const QString& line_break = QStringLiteral("\r\n"));
+QString input_total_prompt(const QString& subject_total, const QString& line_break = platform::crlf);
 // "Busy converting marks from " from " to " to "!".
 QString converting_message(const QString& from, const QString& to);
 QString effort_keys_question();
 // "Current average " avg, two line breaks, "New average ...".
-QString scaling_prompt(const QString& average, const QString& line_break = QStringLiteral("\r\n"));
+QString scaling_prompt(const QString& average, const QString& line_break = platform::crlf);
 QString print_list_question();
 
 // The refusal of a code typed into a code column that its list does not

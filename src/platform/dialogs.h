@@ -64,6 +64,9 @@ struct file_request {
   QString initial_folder;  // Windows form; "" = the dialog's own choice
   QString filter;          // "Text files|*.txt;*.csv|All files|*.*"; "" = every file
   QString file_name;       // the proposed name
+  // Windows form: where the dialog's own choice falls when the user has no
+  // documents folder on a drive; "" = none.
+  QString usual_folder{};
 };
 
 struct printer_request {

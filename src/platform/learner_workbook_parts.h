@@ -16,7 +16,7 @@ inline constexpr int xlsx_last_column = 16383;
 inline constexpr int xlsx_last_row = 1048576;
 
 // Column (0 for A) and row (from 1) of a cell reference such as "B12":
-// one to three ASCII letters up to XFD, then the row's digits up to the
+// one to three capital letters A-Z up to XFD, then the row's digits up to the
 // sheet's last row; nullopt for anything else.
 std::optional<std::pair<int, int>> xlsx_cell_place(QStringView ref);
 

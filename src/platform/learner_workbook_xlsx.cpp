@@ -140,10 +140,8 @@ std::optional<std::pair<int, int>> xlsx_cell_place(QStringView ref) {
   qsizetype i = 0;
   for (; i < ref.size() && i <= 3; ++i) {
     const char16_t c = ref[i].unicode();
-    const bool upper = c >= u'A' && c <= u'Z';
-    const bool lower = c >= u'a' && c <= u'z';
-    if (!upper && !lower) break;
-    column = column * 26 + (c - (upper ? u'A' : u'a') + 1);
+    if (c < u'A' || c > u'Z') break;
+    column = column * 26 + (c - u'A' + 1);
   }
   if (i == 0 || i > 3 || column > xlsx_last_column + 1) return std::nullopt;
   const std::optional<int> row = sheet_row(ref.mid(i));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/file_not_written.h"
+#include "common/shared_variables.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/program.h"
@@ -21,6 +22,9 @@ void choose_export_file() {
   const QString filter = g_file_dialog_filter.trimmed();
   if (!filter.isEmpty()) request.filter = filter;
   request.file_name = g_file_dialog_file_name;
+  // Without a folder to start in, the dialog's own choice falls on the
+  // school's data folder rather than the program's.
+  request.usual_folder = g_data_folder;
   g_file_dialog_cancelled = false;
 
   std::optional<QString> chosen;

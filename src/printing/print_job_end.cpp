@@ -76,7 +76,8 @@ void end_print_job(bool footer, bool) {
   else
     tell(printing_complete_message(p.last_page_count(), p.last_output_path()), msg_icon::information);
   g_export_html = false;
-  // A job the printer has not finished may still fail: told when it does.
+  // A job the printer has not finished may still fail, or be held or stopped:
+  // told when it is.
   p.follow_last_job([](const platform::print_error& error) {
     tell(printing_failed_message(error), printing_failed_icon(error));
   });

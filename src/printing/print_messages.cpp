@@ -4,6 +4,7 @@
 
 #include "common/language_text.h"
 #include "common/shared_variables.h"
+#include "platform/crlf.h"
 
 namespace km {
 
@@ -15,7 +16,7 @@ QString printing_complete_message(int pages, const QString& pdf_file) {
   const QString n = QString::number(pages);
   const QString done = g_language ? QStringLiteral("DRUKWERK VOLTOOI (") + n + QStringLiteral(" bladsye)")
                                   : QStringLiteral("PRINTING COMPLETE (") + n + QStringLiteral(" pages)");
-  return pdf_file.isEmpty() ? done : done + QStringLiteral("\r\n") + QDir::toNativeSeparators(pdf_file);
+  return pdf_file.isEmpty() ? done : done + platform::crlf + QDir::toNativeSeparators(pdf_file);
 }
 
 QString print_error_reason(const platform::print_error& error) {
@@ -50,6 +51,10 @@ QString print_error_reason(const platform::print_error& error) {
       reason =
           QStringLiteral("Die dokument wag in die tou van die drukker %1, wat dit nog nie gedruk het nie.");
       break;
+    case kind::job_state_unknown:
+      reason = QString::fromUtf16(
+          u"Die dokument wag vir die drukker %1; die drukstelsel kan nie s\u00EA hoe dit daarmee gaan nie.");
+      break;
   }
   reason = reason.arg(error.path);
   if (!error.detail.isEmpty()) reason += u' ' + error.detail;
@@ -59,7 +64,7 @@ QString print_error_reason(const platform::print_error& error) {
 QString printing_failed_message(const platform::print_error& error) {
   const QString head = error.waiting() ? in_language(u"DRUKWERK WAG NOG !!", u"PRINTING IS WAITING !!")
                                        : in_language(u"DRUKWERK HET MISLUK !!", u"PRINTING FAILED !!");
-  return head + QStringLiteral("\r\n") + print_error_reason(error);
+  return head + platform::crlf + print_error_reason(error);
 }
 
 platform::msg_icon printing_failed_icon(const platform::print_error& error) {
@@ -78,7 +83,7 @@ QString export_failed_message(const QString& name, const QString& folder_and_nam
                                         folder_and_name + QStringLiteral(" HET MISLUK !!")
                                   : QStringLiteral("EXPORT OF ") + name + QStringLiteral(" TO ") +
                                         folder_and_name + QStringLiteral(" FAILED !!");
-  return reason.isEmpty() ? head : head + QStringLiteral("\r\n") + reason;
+  return reason.isEmpty() ? head : head + platform::crlf + reason;
 }
 
 QString no_workbook_open_text() { return in_language(u"Geen werkboek is oop nie.", u"No workbook is open."); }

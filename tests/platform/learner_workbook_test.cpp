@@ -128,7 +128,8 @@ TEST(xlsx_cell_reference, is_one_to_three_ascii_letters_and_a_row_within_a_sheet
     int row;
   } table[] = {
       {u"A1", 0, 1},        {u"B12", 1, 12},
-      {u"b2", 1, 2},        {u"Z9", 25, 9},
+      {u"b2", -1, 0},       {u"Z9", 25, 9},
+      {u"aB1", -1, 0},      {u"xfd1", -1, 0},
       {u"AA1", 26, 1},      {u"XFD1048576", 16383, 1048576},
       {u"XFE1", -1, 0},     {u"ZZZ1", -1, 0},
       {u"AAAA1", -1, 0},    {u"AAAAAAAAAAAA1", -1, 0},

@@ -75,7 +75,7 @@ TEST_F(export_file_dialog_test, only_an_existing_folder_is_offered_to_start_in) 
   }
 }
 
-// Checks the request itself: the filter and the open dialog.
+// Checks the request itself: the filter, the open dialog and the usual folder.
 class request_spy : public platform::dialog_service {
  public:
   platform::msg_answer message_box(const platform::message_request&) override {
@@ -102,14 +102,19 @@ class request_spy : public platform::dialog_service {
   bool fail = false;
 };
 
-TEST_F(export_file_dialog_test, the_filter_and_the_open_dialog_reach_the_dialog) {
+TEST_F(export_file_dialog_test, the_filter_the_open_dialog_and_the_data_folder_reach_the_dialog) {
   request_spy spy;
   platform::dialog_service* previous = platform::set_dialogs(&spy);
   g_file_dialog_mode = true;
   g_file_dialog_filter = QStringLiteral("  Text|*.txt  ");
+  g_data_folder = QStringLiteral("C:\\KORVA-DATA");
   choose_export_file();
   EXPECT_EQ(spy.seen.kind, platform::file_dialog_kind::open);
   EXPECT_EQ(spy.seen.filter, QStringLiteral("Text|*.txt"));
+  // Where the dialog starts when it has no folder to start in and the user
+  // no documents folder: the school's data, not the program's folder.
+  EXPECT_TRUE(spy.seen.initial_folder.isEmpty());
+  EXPECT_EQ(spy.seen.usual_folder, QStringLiteral("C:\\KORVA-DATA"));
   EXPECT_EQ(g_file_dialog_file_name, QStringLiteral("y.txt"));
 
   // A dialog that fails chose nothing: it counts as cancelled.

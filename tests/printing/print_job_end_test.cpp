@@ -106,6 +106,27 @@ TEST_F(print_job_end_test, a_refused_print_is_reported_and_not_called_complete) 
   EXPECT_FALSE(progress_window()->isVisible());
 }
 
+TEST_F(print_job_end_test, a_job_whose_state_cannot_be_read_is_told_as_waiting_in_both_languages) {
+  const complete_case cases[] = {
+      {false,
+       "PRINTING IS WAITING !!\r\nThe document waits for the printer Office; the print system cannot tell "
+       "its "
+       "state."},
+      {true,
+       "DRUKWERK WAG NOG !!\r\nDie dokument wag vir die drukker Office; die drukstelsel kan nie s\u00EA hoe "
+       "dit daarmee gaan nie."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.afrikaans);
+    g_language = c.afrikaans;
+    print_pages(1);
+    device->refuse_with({platform::print_error::kind::job_state_unknown, QStringLiteral("Office"), {}});
+    dialogs.expect_message(QString::fromUtf8(c.message)).icon(msg_icon::exclamation);
+    end_print_job(false, false);
+    dialogs.verify();
+  }
+}
+
 TEST_F(print_job_end_test, a_pdf_folder_that_cannot_be_written_is_reported_in_afrikaans) {
   g_language = true;
   // A file stands where the folder should be.

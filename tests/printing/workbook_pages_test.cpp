@@ -170,6 +170,23 @@ TEST_F(workbook_pages_test, the_obe_list_has_widths_that_hold_its_names_and_labe
   EXPECT_EQ(book.text(1, QStringLiteral("C12")), QStringLiteral("AVERAGE"));
   EXPECT_EQ(book.figure(1, QStringLiteral("E12")), (xlsx_figure{true, 75.0, QStringLiteral("0.0")}));
   EXPECT_EQ(book.page_setup(1)[QStringLiteral("orientation")].toString(), QStringLiteral("portrait"));
+  // The headings the page prints and no others: the report header's lines
+  // (the subtitle joined to the title, as an export carries it), then the
+  // list's lines from row 6, as the page prints the list without column
+  // headings.
+  EXPECT_FALSE(book.text(1, QStringLiteral("A1")).isEmpty());  // the date
+  EXPECT_EQ(book.text(1, QStringLiteral("E1")), QStringLiteral("KORVA-MARKS"));
+  EXPECT_FALSE(book.text(1, QStringLiteral("A2")).isEmpty());  // the time
+  EXPECT_EQ(book.text(1, QStringLiteral("C2")), g_school_name.trimmed());
+  EXPECT_EQ(book.text(1, QStringLiteral("E2")), debian_name);
+  EXPECT_EQ(book.text(1, QStringLiteral("A3")), QStringLiteral("PAGE : 1"));
+  EXPECT_EQ(book.text(1, QStringLiteral("C3")), QStringLiteral("OBE MARKS [GRADE 10]"));
+  for (const char* column : {"A", "B", "C", "D", "E"})
+    for (int row : {4, 5})
+      EXPECT_TRUE(book.cell(1, QString::fromLatin1(column) + QString::number(row)).isEmpty())
+          << column << row;
+  EXPECT_EQ(book.figure(1, QStringLiteral("A6")).value, 1.0);
+  EXPECT_EQ(book.text(1, QStringLiteral("B6")), QStringLiteral("1001"));
   expect_calc_pages(
       file, 1, calc_a4_portrait,
       {QStringLiteral("Coetzee Carel-Johannes"), QStringLiteral("TOTAL NUMBER OF LEARNERS/MARKS"),

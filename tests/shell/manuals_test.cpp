@@ -16,6 +16,7 @@
 #include "support/program_folder.h"
 #include "support/value_printing.h"
 #include "support/window_helpers.h"
+#include "tools/manual_screenshots.h"
 
 namespace km {
 namespace {
@@ -196,6 +197,33 @@ TEST_P(manuals_test, the_made_manual_holds_its_text_and_names_only_captions_the_
   for (const QString& caption : named)
     EXPECT_TRUE(shown.contains(caption))
         << m.file << " names \"" << caption.toStdString() << "\", which no window of the program shows";
+}
+
+// The capture picture shows the class averages of the marks typed in it
+// (each mark out of 10, the average as a percentage), not the 0.0 of a book
+// before its marks: its column headings, as the window showed them when the
+// picture was taken, are among the captions beside the made manuals.
+TEST(manual_pictures, the_capture_picture_shows_the_averages_of_the_marks_typed_in_it) {
+  for (const bool afrikaans : {true, false}) {
+    SCOPED_TRACE(afrikaans);
+    const QStringList shown = program_captions(afrikaans);
+    for (int column = 0; column < 3; ++column) {
+      double sum = 0;
+      int count = 0;
+      for (const auto& row : manual_capture_marks) {
+        bool number = false;
+        const double mark = QString::fromLatin1(row[column]).toDouble(&number);
+        if (!number) continue;
+        sum += mark;
+        ++count;
+      }
+      const QString task = (afrikaans ? QStringLiteral("TAAK ") : QStringLiteral("TASK ")) +
+                           QString::number(column + 1) + QStringLiteral(" 10 ");
+      const QString average = QString::number(sum / count * 100 / 10, 'f', 1);
+      EXPECT_TRUE(shown.contains(task + average)) << task.toStdString() << average.toStdString();
+      EXPECT_FALSE(shown.contains(task + QStringLiteral("0.0"))) << task.toStdString();
+    }
+  }
 }
 
 // Words the Afrikaans texts once had wrong, with how they are written.

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/drive_map.h"
+#include "platform/program_location.h"
 #include "platform/services.h"
+#include "platform/user_name.h"
 #include "platform/win_path.h"
 
 namespace km::platform {
@@ -45,6 +47,30 @@ QString documents_on_a_drive() {
   if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty() || !QFileInfo(documents).isDir() || to_windows_path(documents).isEmpty()) return {};
   return QDir::cleanPath(QFileInfo(documents).absoluteFilePath());
+}
+
+// The native folder of a Windows folder when it exists; "" otherwise.
+QString existing_native_folder(const QString& win_folder) {
+  if (win_folder.trimmed().isEmpty()) return {};
+  const QString native = to_native_path(full_win_path(win_folder.trimmed()));
+  return !native.isEmpty() && QFileInfo(native).isDir() ? native : QString();
+}
+
+// The user's documents folder where Windows keeps it, on C:, when the
+// drives hold one.
+QString windows_documents_folder() {
+  const QString user = login_user_name();
+  if (user.isEmpty()) return {};
+  return existing_native_folder(QStringLiteral("C:\\Users\\") + user + QStringLiteral("\\Documents"));
+}
+
+// Whether a Windows folder is the program's own folder or lies within it.
+bool is_program_folder(const QString& win_folder) {
+  const QString program = parent_folder_name(program_file_path());
+  if (program.isEmpty()) return false;
+  const QString folder = full_win_path(win_folder);
+  return folder.compare(program, Qt::CaseInsensitive) == 0 ||
+         folder.startsWith(program + u'\\', Qt::CaseInsensitive);
 }
 
 // The native folder of a Windows folder, or of its nearest parent that exists.
@@ -181,12 +207,17 @@ void drive_file_dialog::name_the_places() {
   naming_places_ = false;
 }
 
-void drive_file_dialog::start_at(const QString& win_folder, const QString& file_name) {
+void drive_file_dialog::start_at(const QString& win_folder, const QString& file_name,
+                                 const QString& usual_folder) {
   QString folder = nearest_native_folder(win_folder);
   // No folder of its own: the user's documents folder, as a file dialog of
   // the system starts, when it lies on a drive of the program.
   if (folder.isEmpty()) folder = documents_on_a_drive();
-  if (folder.isEmpty()) folder = nearest_native_folder(current_directory());
+  if (folder.isEmpty()) folder = windows_documents_folder();
+  if (folder.isEmpty()) folder = existing_native_folder(usual_folder);
+  // The program's own folder is no place for the user's files.
+  if (folder.isEmpty() && !is_program_folder(current_directory()))
+    folder = nearest_native_folder(current_directory());
   if (folder.isEmpty()) {
     const std::vector<drive_place> places = present_places();
     if (!places.empty()) folder = places.front().native;

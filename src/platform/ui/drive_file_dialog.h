@@ -24,9 +24,14 @@ class drive_file_dialog : public QFileDialog {
   drive_file_dialog(QWidget* parent, const QString& title, drive_dialog_mode mode);
 
   // Opens on the native folder of the Windows folder (its nearest existing
-  // parent, else the current drive, else the first mapped drive), with the
-  // file name proposed in the name box.
-  void start_at(const QString& win_folder, const QString& file_name = QString());
+  // parent), with the file name proposed in the name box. Without one it
+  // opens where a file dialog of the system starts, in the user's documents
+  // folder: the user's own when it lies on a drive, else C:\Users\<user>\Documents
+  // when the drives hold one; else in `usual_folder`, else in the current
+  // folder unless that is the program's own folder, else on the first
+  // mapped drive. No folder is made.
+  void start_at(const QString& win_folder, const QString& file_name = QString(),
+                const QString& usual_folder = QString());
 
   // The choice in Windows form once the dialog was accepted.
   const QString& chosen() const { return chosen_; }

@@ -172,7 +172,7 @@ std::optional<QString> qt_dialogs::file_dialog(const file_request& request) {
   drive_file_dialog dialog(dialog_parent(), request.title,
                            save ? drive_dialog_mode::save_file : drive_dialog_mode::open_file);
   if (!request.filter.trimmed().isEmpty()) dialog.setNameFilter(qt_name_filters(request.filter.trimmed()));
-  dialog.start_at(request.initial_folder, request.file_name);
+  dialog.start_at(request.initial_folder, request.file_name, request.usual_folder);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.chosen();
 }

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "platform/program_location.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/user_name.h"
 #include "platform/win_path.h"
 #include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
@@ -94,6 +96,49 @@ TEST_F(drive_file_dialog_test, without_a_folder_of_its_own_it_opens_in_the_docum
   dialog.start_at("");
   EXPECT_EQ(QDir::cleanPath(dialog.directory().absolutePath()),
             QDir::cleanPath(drives.native_drive('C') + "/KORVA-DATA"));
+}
+
+// With the drive map the run script makes (C: a folder of the user's data
+// holding the program folder, the documents folder elsewhere), a dialog
+// without a folder of its own never opens in the program's folder, where
+// the program runs: it opens in a documents folder on C:, else in the
+// folder its caller gives as the usual place, else at the root of C:.
+TEST_F(drive_file_dialog_test, without_a_folder_of_its_own_it_never_opens_in_the_program_folder) {
+  const QString program = QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS");
+  drives.make_native_folder("C/Program Files (x86)/KORVA-MARKS/MANUALS");
+  drives.make_native_folder("C/EXPORT");
+  set_program_file_path(program + QStringLiteral("\\KORVA-MARKS.EXE"));
+  QTemporaryDir outside;
+  services().documents_folder = outside.path();
+  const QString user = login_user_name();
+  ASSERT_FALSE(user.isEmpty());
+  const QString documents = QStringLiteral("C/Users/") + user + QStringLiteral("/Documents");
+  const struct {
+    const char* what;
+    const char* current;
+    const char* folder;
+    const char* usual;
+    bool windows_documents;  // C:\Users\<user>\Documents is there
+    QString opened;          // below C:
+  } table[] = {
+      {"a remembered folder", "", "C:\\EXPORT", "C:\\KORVA-DATA", false, "EXPORT"},
+      {"none: the usual place", "", "", "C:\\KORVA-DATA", false, "KORVA-DATA"},
+      {"a folder gone: its nearest parent", "", "C:\\EXPORT\\2019", "C:\\KORVA-DATA", false, "EXPORT"},
+      {"no usual place either: the root of C:", "", "", "", false, ""},
+      {"within the program folder: the root of C:", "\\MANUALS", "", "", false, ""},
+      {"a usual place that is gone: the root of C:", "", "", "C:\\GONE", false, ""},
+      {"the documents folder on C:", "", "", "C:\\KORVA-DATA", true, documents.mid(2)},
+      {"a remembered folder before the documents folder", "", "C:\\EXPORT", "", true, "EXPORT"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    set_current_directory(program + QString::fromLatin1(c.current));
+    if (c.windows_documents) drives.make_native_folder(documents);
+    drive_file_dialog dialog(nullptr, "T", drive_dialog_mode::save_file);
+    dialog.start_at(QString::fromLatin1(c.folder), "MARKS 10A", QString::fromLatin1(c.usual));
+    EXPECT_EQ(QDir::cleanPath(dialog.directory().absolutePath()),
+              QDir::cleanPath(drives.native_drive('C') + "/" + c.opened));
+  }
 }
 
 TEST_F(drive_file_dialog_test, a_typed_windows_path_is_the_choice_in_its_own_spelling) {

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/job_follow.h"
 #include "platform/ui/printer/pdf_device.h"
@@ -200,7 +201,12 @@ TEST_F(cups_test, a_job_taken_is_followed_until_it_prints_fails_or_waits) {
        print_error::kind::none,
        "",
        1},
-      {"forgotten by the print system", {{}}, print_error::kind::none, "", 1},
+      {"its state never read", {{}}, print_error::kind::job_state_unknown, "", 0},
+      {"its state read only on the second question, done",
+       {{}, {state::completed, "job-completed-successfully", "", false, ""}},
+       print_error::kind::none,
+       "",
+       2},
       {"aborted after printing began",
        {pending, printing, {state::aborted, "aborted-by-system", "The paper tray is jammed", false, ""}},
        print_error::kind::job_failed,
@@ -296,23 +302,39 @@ void pump_until(Done done, int ms) {
   }
 }
 
-TEST_F(cups_test, a_job_told_before_it_was_over_is_followed_and_its_later_failure_told_once) {
+TEST_F(cups_test, a_job_told_before_it_was_over_is_followed_and_its_later_failure_hold_or_stop_told) {
   using state = cups_job_status::state;
+  using kind = print_error::kind;
   const cups_job_status unreachable{state::processing, "job-printing", "The printer may not exist", false,
                                     ""};
+  const cups_job_status held{state::held, "job-hold-until-specified", "the printer is on fire", false, ""};
+  const cups_job_status printing{state::processing, "job-printing", "", false, ""};
   const struct {
     const char* what;
-    std::vector<cups_job_status> later;  // the states after the one the outcome was told on
-    const char* told;                    // the failure told later, "" for none
+    std::vector<cups_job_status> later;              // the states after the one the outcome was told on
+    std::vector<std::pair<kind, const char*>> told;  // what was told later, in order
   } table[] = {
       {"aborted later",
        {unreachable, unreachable, {state::aborted, "aborted-by-system", "The fuser overheated", false, ""}},
-       "The fuser overheated"},
+       {{kind::job_failed, "The fuser overheated"}}},
       {"cancelled later with only the queue's word",
        {unreachable, {state::cancelled, "job-canceled-by-user", "", false, "Jam"}},
-       "Jam"},
-      {"printed later", {unreachable, {state::completed, "job-completed-successfully", "", false, ""}}, ""},
-      {"forgotten by the print system later", {unreachable, {}}, ""},
+       {{kind::job_failed, "Jam"}}},
+      {"printed later", {unreachable, {state::completed, "job-completed-successfully", "", false, ""}}, {}},
+      {"forgotten by the print system later", {unreachable, {}}, {}},
+      {"held later, then cancelled",
+       {unreachable, held, held, {state::cancelled, "job-canceled-by-user", "", false, "Jam"}},
+       {{kind::job_held, "the printer is on fire"}, {kind::job_failed, "Jam"}}},
+      {"its queue stopped later, then printed",
+       {{state::processing, "job-printing", "", true, "Out of toner"},
+        {state::pending, "printer-stopped", "", true, "Out of toner"},
+        {state::completed, "job-completed-successfully", "", false, ""}},
+       {{kind::job_waiting, "Out of toner"}}},
+      {"held, released, held again, then aborted",
+       {held, printing, held, {state::aborted, "aborted-by-system", "", false, ""}},
+       {{kind::job_held, "the printer is on fire"},
+        {kind::job_held, "the printer is on fire"},
+        {kind::job_failed, "aborted-by-system"}}},
   };
   cups_system.installed = {{"Office", true}};
   for (const auto& c : table) {
@@ -325,7 +347,7 @@ TEST_F(cups_test, a_job_told_before_it_was_over_is_followed_and_its_later_failur
     printer_object p(office);
     print_page(p, page_orientation::portrait);
     ASSERT_FALSE(p.end_doc());
-    ASSERT_EQ(p.last_error().what, print_error::kind::job_not_printed);
+    ASSERT_EQ(p.last_error().what, kind::job_not_printed);
     EXPECT_EQ(p.last_error().detail, "The printer may not exist");
     EXPECT_EQ(office->unsettled_job().id, 17);
 
@@ -341,19 +363,48 @@ TEST_F(cups_test, a_job_told_before_it_was_over_is_followed_and_its_later_failur
     // Nothing more is asked or told once the job is over.
     pump_until([] { return false; }, 300);
     EXPECT_EQ(int(cups_system.status_questions.size()), int(c.later.size()) + 1);
-    if (*c.told) {
-      ASSERT_EQ(told.size(), 1u);
-      EXPECT_EQ(told[0].what, print_error::kind::job_failed);
-      EXPECT_EQ(told[0].path, "Office");
-      EXPECT_EQ(told[0].detail, c.told);
-    } else {
-      EXPECT_TRUE(told.empty());
+    ASSERT_EQ(told.size(), c.told.size());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+      EXPECT_EQ(told[i].what, c.told[i].first) << i;
+      EXPECT_EQ(told[i].path, "Office") << i;
+      EXPECT_EQ(told[i].detail, c.told[i].second) << i;
     }
     // A second call has no job left to follow.
     p.follow_last_job([&](const print_error& e) { told.push_back(e); });
     EXPECT_EQ(jobs_followed(), 0);
     cups_system.next_job_id = 17;
   }
+}
+
+TEST_F(cups_test, a_job_that_is_never_over_is_followed_for_a_bounded_time) {
+  using state = cups_job_status::state;
+  fake_clock clock_now;
+  const scoped_clock clock_in_use(clock_now);
+  cups_system.installed = {{"Office", true}};
+  cups_system.statuses = {{state::processing, "job-printing", "The printer may not exist", false, ""}};
+  const auto office = std::make_shared<system_printer_device>("Office");
+  office->set_follow_time(std::chrono::milliseconds(0));
+  printer_object p(office);
+  print_page(p, page_orientation::portrait);
+  ASSERT_FALSE(p.end_doc());
+  std::vector<print_error> told;
+  p.follow_last_job([&](const print_error& e) { told.push_back(e); }, std::chrono::milliseconds(20),
+                    std::chrono::minutes(30));
+  // Asked about again and again while the bound is not reached.
+  pump_until([&] { return cups_system.status_questions.size() >= 4; }, 20000);
+  EXPECT_GE(cups_system.status_questions.size(), 4u);
+  EXPECT_EQ(jobs_followed(), 1);
+  clock_now.advance_ms(29 * 60 * 1000);
+  pump_until([&] { return cups_system.status_questions.size() >= 6; }, 20000);
+  EXPECT_EQ(jobs_followed(), 1);
+  // Then no longer, and nothing is told of it.
+  clock_now.advance_ms(60 * 1000);
+  pump_until([&] { return jobs_followed() == 0; }, 20000);
+  EXPECT_EQ(jobs_followed(), 0);
+  const std::size_t asked = cups_system.status_questions.size();
+  pump_until([] { return false; }, 200);
+  EXPECT_EQ(cups_system.status_questions.size(), asked);
+  EXPECT_TRUE(told.empty());
 }
 
 TEST_F(cups_test, a_job_over_when_told_or_never_taken_is_not_followed) {

@@ -115,7 +115,8 @@ struct print_error {
   // it; job_waiting: it waits in the queue of a stopped printer; job_held:
   // it is held in the queue until someone releases it; job_not_printed: the
   // printer still has it in hand, telling of a problem (it cannot be
-  // reached, say), and has not printed it yet.
+  // reached, say), and has not printed it yet; job_state_unknown: the
+  // print system took it but could not say what became of it.
   enum class kind {
     none,
     folder_not_writable,
@@ -125,7 +126,8 @@ struct print_error {
     job_failed,
     job_waiting,
     job_held,
-    job_not_printed
+    job_not_printed,
+    job_state_unknown
   };
   kind what = kind::none;
   QString path;    // the folder, file or printer concerned
@@ -134,7 +136,8 @@ struct print_error {
   bool failed() const { return what != kind::none; }
   // The job is in the printer's queue but not printing: not lost, not done.
   bool waiting() const {
-    return what == kind::job_waiting || what == kind::job_held || what == kind::job_not_printed;
+    return what == kind::job_waiting || what == kind::job_held || what == kind::job_not_printed ||
+           what == kind::job_state_unknown;
   }
   QString text() const;
 };

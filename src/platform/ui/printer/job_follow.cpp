@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/program.h"
 #include "platform/services.h"
 
@@ -46,10 +47,52 @@ bool reason_is_problem(const QString& keyword) {
   return !keyword.endsWith(u"-report");
 }
 
+// A job held, or waiting in a stopped queue, until someone acts.
+bool came_to_wait(print_error::kind kind) {
+  return kind == print_error::kind::job_held || kind == print_error::kind::job_waiting;
+}
+
 // The timers of the jobs followed after they were told.
 std::vector<QPointer<QTimer>>& job_timers() {
   static std::vector<QPointer<QTimer>> timers;
   return timers;
+}
+
+// A job followed after it was told: what it was last seen as, until when
+// it is followed, and whether the user is still reading what was told.
+struct later_follow {
+  QString printer;
+  int job_id = 0;
+  qint64 given_up_at = 0;  // on the program's monotonic clock
+  print_error::kind last = print_error::kind::none;
+  job_teller tell;
+  bool telling = false;
+};
+
+void stop_timer(QTimer* timer) {
+  timer->stop();
+  std::erase_if(job_timers(), [timer](const QPointer<QTimer>& t) { return t.isNull() || t == timer; });
+  timer->deleteLater();
+}
+
+// One look at a job followed after it was told. A failure is told once and
+// ends the following; a hold or a stopped queue is told each time the job
+// comes to it from another state.
+void follow_tick(QTimer* timer, const std::shared_ptr<later_follow>& job) {
+  if (job->telling) return;  // the ticks ask nothing while the user reads
+  const cups_job_status status = cups().job_status(job->printer, job->job_id);
+  const print_error outcome = job_outcome(judge_job(status, true), job->printer, status);
+  const bool to_tell = outcome.what == print_error::kind::job_failed ||
+                       (came_to_wait(outcome.what) && outcome.what != job->last);
+  job->last = outcome.what;
+  // Over (or followed long enough): the timer goes before the user is
+  // told, so that the message's own event loop asks nothing more.
+  if (job_settled(status) || clock().monotonic_ms() >= job->given_up_at) stop_timer(timer);
+  if (!to_tell) return;
+  const std::shared_ptr<later_follow> kept = job;
+  kept->telling = true;
+  run_handler([&] { kept->tell(outcome); });
+  kept->telling = false;
 }
 
 const reset_step forget_followed_jobs{reset_stage::open_files, [] { stop_following_jobs(); }};
@@ -70,9 +113,9 @@ bool printer_tells_of_problem(const cups_job_status& status) {
 job_verdict judge_job(const cups_job_status& status, bool time_up) {
   switch (status.job_state) {
     case state::unknown:
+      // Nothing says it prints: asked again until the time is up.
+      return time_up ? job_verdict::state_unknown : job_verdict::keep_following;
     case state::completed:
-      // A job the print system no longer knows of was taken; nothing says
-      // it failed.
       return job_verdict::printing;
     case state::cancelled:
     case state::aborted:
@@ -91,7 +134,7 @@ job_verdict judge_job(const cups_job_status& status, bool time_up) {
         return job_verdict::waiting_printer;
       return job_verdict::printing;
   }
-  return job_verdict::printing;
+  return job_verdict::state_unknown;
 }
 
 bool job_settled(const cups_job_status& status) {
@@ -127,6 +170,8 @@ print_error job_outcome(job_verdict verdict, const QString& printer, const cups_
     case job_verdict::waiting_printer:
       return {print_error::kind::job_not_printed, printer,
               first_said({status.printer_message, status.queue_message, problem_reasons(status)})};
+    case job_verdict::state_unknown:
+      return {print_error::kind::job_state_unknown, printer, {}};
   }
   return {};
 }
@@ -145,24 +190,15 @@ followed_job follow_job(cups_client& client, const QString& printer, int job_id,
   }
 }
 
-void keep_following_job(const QString& printer, int job_id, job_failure_teller tell,
-                        std::chrono::milliseconds interval) {
+void keep_following_job(const QString& printer, int job_id, print_error::kind told, job_teller tell,
+                        std::chrono::milliseconds interval, std::chrono::milliseconds limit) {
   if (!QCoreApplication::instance() || job_id <= 0) return;
   auto* timer = new QTimer(QCoreApplication::instance());
   timer->setInterval(interval);
   job_timers().emplace_back(timer);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, printer, job_id, tell = std::move(tell)] {
-    const cups_job_status status = cups().job_status(printer, job_id);
-    if (!job_settled(status)) return;
-    // Over: the timer goes before the user is told, so that the message's
-    // own event loop asks nothing more.
-    timer->stop();
-    std::erase_if(job_timers(), [timer](const QPointer<QTimer>& t) { return t.isNull() || t == timer; });
-    const job_failure_teller teller = tell;
-    const print_error outcome = job_outcome(judge_job(status, true), printer, status);
-    timer->deleteLater();
-    if (outcome.what == print_error::kind::job_failed) run_handler([&] { teller(outcome); });
-  });
+  auto job = std::make_shared<later_follow>(
+      later_follow{printer, job_id, clock().monotonic_ms() + limit.count(), told, std::move(tell)});
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, job] { follow_tick(timer, job); });
   timer->start();
 }
 

@@ -4,7 +4,8 @@
 // stopped printer, or keep trying a printer that cannot be reached. After
 // handing a job over, the program follows its state for a short while and
 // tells what became of it; a job not settled by then is followed further on
-// the event loop, so that a later failure is told too.
+// the event loop (for a bounded time), so that a later failure, hold or
+// stop is told too.
 
 #include <QString>
 #include <chrono>
@@ -16,18 +17,20 @@
 namespace km::platform {
 
 enum class job_verdict {
-  keep_following,   // pending or printing: it may still fail
+  keep_following,   // pending, printing or its state not read: it may still fail
   printing,         // done, or printing on a printer that tells of no problem when the time is up
   failed,           // aborted or cancelled by the print system
   waiting_stopped,  // waiting in the queue of a stopped printer
   held,             // held in the queue until someone releases it
   waiting_printer,  // when the time is up: still waiting its turn, or the printer telling of a problem
+  state_unknown,    // when the time is up: the print system could not be asked about it
 };
 
 // Whether the printer tells of a problem with the job in hand: it gave a
 // message while the job was in hand (the print system keeps only the last
-// one and not how grave it was, so any message counts), or its queue gives
-// a state reason of a warning or an error.
+// one and not how grave it was, so any message counts: the network
+// backends tell of a printer they cannot reach by a message alone, with no
+// state reason), or its queue gives a state reason of a warning or an error.
 bool printer_tells_of_problem(const cups_job_status& status);
 // The queue's state reasons that tell of a problem, joined by ", ".
 QString problem_reasons(const cups_job_status& status);
@@ -37,7 +40,7 @@ QString problem_reasons(const cups_job_status& status);
 job_verdict judge_job(const cups_job_status& status, bool time_up);
 
 // Whether the job is over for the print system: completed, aborted,
-// cancelled, or no longer known to it.
+// cancelled, or no longer known to it (nothing more can be learnt of it).
 bool job_settled(const cups_job_status& status);
 
 // The print_error that tells a verdict (kind none for printing), with the
@@ -59,17 +62,24 @@ followed_job follow_job(cups_client& client, const QString& printer, int job_id,
                         std::chrono::milliseconds limit,
                         std::chrono::milliseconds interval = std::chrono::milliseconds(200));
 
-// Tells a job's later failure (job_failed, its reason as job_outcome gives
-// it), in the user's language.
-using job_failure_teller = std::function<void(const print_error&)>;
+// Tells what later became of a job (job_failed, job_held or job_waiting,
+// its reason as job_outcome gives it), in the user's language.
+using job_teller = std::function<void(const print_error&)>;
 
-// Goes on following a job that was told and not settled: a timer on the
-// event loop asks the print system (the client in use at each tick) every
-// `interval` until the job is over; when it failed, `tell` is called once
-// (under run_handler, as every event handler runs). Nothing waits for it.
-// Without an event loop nothing is followed.
-void keep_following_job(const QString& printer, int job_id, job_failure_teller tell,
-                        std::chrono::milliseconds interval = std::chrono::milliseconds(2000));
+// How long a job is followed after it was told, at most: a job that is
+// still not over by then is no longer asked about.
+inline constexpr std::chrono::milliseconds longest_job_follow = std::chrono::minutes(30);
+
+// Goes on following a job that was told (as `told`) and not settled: a
+// timer on the event loop asks the print system (the client in use at each
+// tick) every `interval` until the job is over or `limit` has passed on the
+// program's clock. `tell` is called (under run_handler, as every event
+// handler runs) when the job comes to be held or to wait in a stopped
+// queue, each time it comes to that from another state, and once when it
+// failed. Nothing waits for it. Without an event loop nothing is followed.
+void keep_following_job(const QString& printer, int job_id, print_error::kind told, job_teller tell,
+                        std::chrono::milliseconds interval = std::chrono::milliseconds(2000),
+                        std::chrono::milliseconds limit = longest_job_follow);
 
 // The jobs still being followed.
 int jobs_followed();

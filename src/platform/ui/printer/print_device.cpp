@@ -49,6 +49,10 @@ QString print_error::text() const {
       message =
           QStringLiteral("The document waits in the queue of the printer %1, which has not printed it yet.");
       break;
+    case kind::job_state_unknown:
+      message =
+          QStringLiteral("The document waits for the printer %1; the print system cannot tell its state.");
+      break;
   }
   message = message.arg(path);
   if (!detail.isEmpty()) message += u' ' + detail;

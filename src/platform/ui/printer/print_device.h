@@ -27,10 +27,12 @@ class print_device {
   virtual QString output_path() const { return {}; }
 
   // The print system's job of the last write, when that job was not over
-  // (printed or failed) as the write ended: its queue and id (0: none).
+  // (printed or failed) as the write ended: its queue and id (0: none), and
+  // what the write told of it then.
   struct queued_job {
     QString printer;
     int id = 0;
+    print_error::kind told = print_error::kind::none;
   };
   virtual queued_job unsettled_job() const { return {}; }
 };

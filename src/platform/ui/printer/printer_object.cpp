@@ -463,9 +463,10 @@ bool printer_object::end_doc() {
 
 void printer_object::kill_doc() { finish_document(); }
 
-void printer_object::follow_last_job(job_failure_teller tell, std::chrono::milliseconds interval) {
+void printer_object::follow_last_job(job_teller tell, std::chrono::milliseconds interval,
+                                     std::chrono::milliseconds limit) {
   const print_device::queued_job job = std::exchange(last_job_, {});
-  if (job.id > 0) keep_following_job(job.printer, job.id, std::move(tell), interval);
+  if (job.id > 0) keep_following_job(job.printer, job.id, job.told, std::move(tell), interval, limit);
 }
 
 namespace {

@@ -187,10 +187,10 @@ class printer_object {
   QString last_output_path() const { return last_output_path_; }
   // Goes on following the print system's job of the last document when it
   // was not over as end_doc returned (see keep_following_job): a later
-  // failure is told through `tell`, the job being asked about every
-  // `interval`. Call it once the outcome was told.
-  void follow_last_job(job_failure_teller tell,
-                       std::chrono::milliseconds interval = std::chrono::milliseconds(2000));
+  // failure, hold or stop is told through `tell`, the job being asked about
+  // every `interval` for at most `limit`. Call it once the outcome was told.
+  void follow_last_job(job_teller tell, std::chrono::milliseconds interval = std::chrono::milliseconds(2000),
+                       std::chrono::milliseconds limit = longest_job_follow);
 
  private:
   double unit_x(scale_unit unit) const;
