@@ -193,7 +193,7 @@ TEST_P(dbf_trailing_test, only_the_counted_records_are_read_here_and_there) {
     rs.move_last();
     EXPECT_EQ(rs.value(1), Value(QString::fromLatin1(k_names[c.counted - 1]).leftJustified(8)));
   }
-  if (!km::test::python_dbf_available()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbf (python3-dbf)";
+  ASSERT_TRUE(km::test::python_dbf_available()) << "install python3-dbf (scripts/install-deps.sh)";
   const QJsonObject dump = python_dump(p);
   EXPECT_EQ(dump[QStringLiteral("count")].toInt(), c.counted);
   const QJsonArray rows = dump[QStringLiteral("rows")].toArray();
