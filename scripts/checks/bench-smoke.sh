@@ -27,4 +27,20 @@ for p in "${programs[@]}"; do
     status=1
   fi
 done
+# The whole-program readers: ours writes a small table, both read it whole.
+once="$build/bench/whole_process"
+if [[ -x "$once/dbf_read_once" && -x "$once/shapelib_read_once" ]]; then
+  table="$(mktemp -d)/read_once.dbf"
+  if "$once/dbf_read_once" write "$table" 1000 && ours="$("$once/dbf_read_once" "$table")" &&
+    theirs="$("$once/shapelib_read_once" "$table")"; then
+    echo "whole-program readers: $ours; shapelib: $theirs"
+  else
+    echo "whole-program readers FAILED"
+    status=1
+  fi
+  rm -rf "$(dirname "$table")"
+else
+  echo "whole-program readers missing in $once"
+  status=1
+fi
 exit $status
