@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/drive_map.h"
+#include "platform/win_path.h"
 
 namespace km::fuzz {
 
