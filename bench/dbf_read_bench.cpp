@@ -3,7 +3,7 @@
 // a temporary folder at start. The same walk is timed through our engine and
 // through shapelib's C API (a peer reader), in one binary, so the two can be
 // compared run by run. KM_BENCH_DBF names another .dbf to read instead.
-// The same two walks as whole processes: whole_process/.
+// The same two walks as whole processes: dbf_read_once.cpp and shapelib_read_once.cpp.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
