@@ -19,7 +19,8 @@ QString in_use_message(const QString& folder, const QString& table);
 // because another computer has it open: nothing was changed.
 QString held_open_message(const QString& folder, const QString& file);
 
-// True when the engine failed because the disk is full.
+// True when the engine failed because the disk is full (told by the
+// system's errno, never by the words of the text).
 bool engine_found_disk_full(const platform::dbf_error& e);
 
 // A table (named as the caller names it) the engine could not write:
