@@ -62,8 +62,11 @@ bool engine_found_disk_full(const platform::dbf_error& e) {
 QString table_not_written_message(const QString& folder, const QString& file, const platform::dbf_error& e) {
   const auto kind =
       engine_found_disk_full(e) ? platform::file_error::kind::disk_full : platform::file_error::kind::other;
-  return write_failure_headline(platform::file_error(kind, file)) + QStringLiteral(": ") +
-         platform::join_win_path(folder, file) +
+  return table_not_written_message(folder, file, platform::file_error(kind, file));
+}
+
+QString table_not_written_message(const QString& folder, const QString& file, const platform::file_error& e) {
+  return write_failure_headline(e) + QStringLiteral(": ") + platform::join_win_path(folder, file) +
          in_language(u" KON NIE GESKRYF WORD NIE.", u" COULD NOT BE WRITTEN.");
 }
 

@@ -10,7 +10,8 @@ namespace km {
 
 namespace platform {
 class dbf_error;
-}
+class file_error;
+}  // namespace platform
 
 QString corrupt_message(const QString& folder, const QString& table);
 QString read_only_message(const QString& folder, const QString& table);
@@ -28,6 +29,8 @@ bool engine_found_disk_full(const platform::dbf_error& e);
 // disk, else "WRITE ERROR (<reason>): ...". A failed write is never told
 // as a damaged table, so that nobody restores an older backup over it.
 QString table_not_written_message(const QString& folder, const QString& file, const platform::dbf_error& e);
+// The same for a write of the file layer (a flush of the table's writes).
+QString table_not_written_message(const QString& folder, const QString& file, const platform::file_error& e);
 
 // What to tell of a table the engine failed on: one of the above for a
 // damaged, read-only or busy table, a file held open elsewhere or a full
