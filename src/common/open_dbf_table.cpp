@@ -192,6 +192,13 @@ open_outcome open_table(const QString& folder, platform::data_control& control, 
           critical(corrupt_message(folder, table));
           result = close_caller();
           return open_outcome::failed;
+        case dbf_error_kind::disk_full:
+          // Settling what an interrupted write left needs room on the
+          // disk: told as a full disk, never as a damaged table that a
+          // teacher would restore an older backup over.
+          critical(table_not_written_message(folder, table, e));
+          result = close_caller();
+          return open_outcome::failed;
         case dbf_error_kind::read_only:
           critical(read_only_message(folder, table));
           platform::end_program();

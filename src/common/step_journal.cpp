@@ -99,6 +99,10 @@ bool step_journal::take_over(QStringList& lines) {
   }
 }
 
+bool step_journal::marked_done(const QStringList& lines) {
+  return !lines.isEmpty() && lines[0] == journal_done_word;
+}
+
 void step_journal::complete() {
   if (!file_.is_open()) return;
   try {
@@ -286,7 +290,7 @@ void settle_journal(const QString& data_folder, const QString& name) {
   if (!QFileInfo(native).isFile()) return;
   QStringList lines;
   if (!held.take_over(lines) || lines.isEmpty()) return;
-  if (lines[0] == journal_done_word)
+  if (step_journal::marked_done(lines))
     held.complete();  // a complete step whose journal could not be removed
   else if (lines[0] == QLatin1String("export"))
     settle_export(data_folder, held, lines);

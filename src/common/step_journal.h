@@ -79,6 +79,10 @@ class step_journal {
   // when no other process holds it and it can be read.
   bool take_over(QStringList& lines);
 
+  // True when the lines taken over are those of a journal marked done by
+  // complete(): its step is complete, and the journal only has to go.
+  static bool marked_done(const QStringList& lines);
+
   // The step is complete (or undone) and every write it made is synced:
   // the journal is marked done, then removed, and its lock goes. Failures
   // are passed over: a journal marked done that cannot be removed is

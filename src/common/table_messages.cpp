@@ -1,8 +1,5 @@
 #include "common/table_messages.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "common/file_error_reason.h"
 #include "common/language_text.h"
 #include "common/shared_variables.h"
@@ -59,16 +56,17 @@ QString held_open_message(const QString& folder, const QString& file) {
 }
 
 bool engine_found_disk_full(const platform::dbf_error& e) {
-  // The engine ends its text with the system's words for the error.
-  return e.kind() == platform::dbf_error_kind::disk_error &&
-         e.text().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  return e.kind() == platform::dbf_error_kind::disk_full;
 }
 
 QString table_not_written_message(const QString& folder, const QString& file, const platform::dbf_error& e) {
   const auto kind =
       engine_found_disk_full(e) ? platform::file_error::kind::disk_full : platform::file_error::kind::other;
-  return write_failure_headline(platform::file_error(kind, file)) + QStringLiteral(": ") +
-         platform::join_win_path(folder, file) +
+  return table_not_written_message(folder, file, platform::file_error(kind, file));
+}
+
+QString table_not_written_message(const QString& folder, const QString& file, const platform::file_error& e) {
+  return write_failure_headline(e) + QStringLiteral(": ") + platform::join_win_path(folder, file) +
          in_language(u" KON NIE GESKRYF WORD NIE.", u" COULD NOT BE WRITTEN.");
 }
 
@@ -83,8 +81,8 @@ QString table_failure_message(const QString& folder, const QString& table, const
       return read_only_message(folder, table);
     case platform::dbf_error_kind::in_use:
       return in_use_message(folder, table);
-    case platform::dbf_error_kind::disk_error:
-      return engine_found_disk_full(e) ? table_not_written_message(folder, table, e) : e.text();
+    case platform::dbf_error_kind::disk_full:
+      return table_not_written_message(folder, table, e);
     default:
       return e.text();
   }

@@ -10,7 +10,8 @@ namespace km {
 
 namespace platform {
 class dbf_error;
-}
+class file_error;
+}  // namespace platform
 
 QString corrupt_message(const QString& folder, const QString& table);
 QString read_only_message(const QString& folder, const QString& table);
@@ -19,7 +20,8 @@ QString in_use_message(const QString& folder, const QString& table);
 // because another computer has it open: nothing was changed.
 QString held_open_message(const QString& folder, const QString& file);
 
-// True when the engine failed because the disk is full.
+// True when the engine failed because the disk is full (told by the
+// system's errno, never by the words of the text).
 bool engine_found_disk_full(const platform::dbf_error& e);
 
 // A table (named as the caller names it) the engine could not write:
@@ -27,6 +29,8 @@ bool engine_found_disk_full(const platform::dbf_error& e);
 // disk, else "WRITE ERROR (<reason>): ...". A failed write is never told
 // as a damaged table, so that nobody restores an older backup over it.
 QString table_not_written_message(const QString& folder, const QString& file, const platform::dbf_error& e);
+// The same for a write of the file layer (a flush of the table's writes).
+QString table_not_written_message(const QString& folder, const QString& file, const platform::file_error& e);
 
 // What to tell of a table the engine failed on: one of the above for a
 // damaged, read-only or busy table, a file held open elsewhere or a full

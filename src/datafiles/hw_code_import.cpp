@@ -136,11 +136,15 @@ void clear_hw_code_record() {
 
 // The codes are written into a copy of the file and put in place when the
 // import ends, so that a break part way never leaves a half-filled file that
-// is not filled again. When a file ends inside a line or a number does not
-// convert, the import ends there: the codes read until then are put in
-// place, no copies are made and the failure is passed on. Either way the
-// file is open under g_hwk_file_number again with its count. When none of
-// the four text files is there, the file is left as it is.
+// is not filled again. The copies of the text files go into \save before
+// the filled file is put in place: a filled file is never imported again,
+// so a crash or a full disk while copying leaves the file as it was (the
+// teacher is told of a failed copy) and the next opening imports and copies
+// once more. When a file ends inside a line or a number does not convert,
+// the import ends there: the codes read until then are put in place, no
+// copies are made and the failure is passed on. Either way the file is open
+// under g_hwk_file_number again with its count. When none of the four text
+// files is there, the file is left as it is.
 void create_hw_kodes_random(const QString& folder) {
   QStringList present;
   for (const code_source& source : code_sources) {
@@ -154,18 +158,14 @@ void create_hw_kodes_random(const QString& folder) {
   const QString file_name = code_file_name("HWK");
   std::exception_ptr failure;
   try {
-    write_record_file(folder, file_name, g_hwk_file_number, hw_kodes_record.length,
-                      start_from::present_records, [&] { import_code_files(folder); });
+    write_record_file(
+        folder, file_name, g_hwk_file_number, hw_kodes_record.length, start_from::present_records,
+        [&] { import_code_files(folder); }, [&] { copy_group_into_save_folder(folder, present); });
   } catch (...) {
     failure = std::current_exception();
   }
   reopen_code_file(folder, file_name);
   if (failure) std::rethrow_exception(failure);
-  try {
-    copy_group_into_save_folder(folder, present);
-  } catch (const platform::file_error&) {
-    // The text files stay in the folder whether or not their copies were made.
-  }
 }
 
 }  // namespace km

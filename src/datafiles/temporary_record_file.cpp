@@ -49,6 +49,15 @@ void remove_temporary(const QString& temporary) {
   throw record_file_not_ready(file_name.toStdString());
 }
 
+// The temporary file goes unwritten, the record file stays as it was, and
+// the teacher is told why.
+[[noreturn]] void abandon_temporary(const QString& temporary, const QString& file_name, std::int16_t& number,
+                                    const platform::file_error& e) {
+  abandon_file(number);
+  remove_temporary(temporary);
+  not_made(file_name, e);
+}
+
 // Closes the number and gives the temporary file the record file's name:
 // synced, then renamed over the old file in one step, so the old file stays
 // whole until the new one is complete and no copy of it is left beside it.
@@ -72,7 +81,8 @@ QString temporary_name_of(const QString& record_file_name) {
 }
 
 void write_record_file(const QString& folder, const QString& file_name, std::int16_t& number,
-                       int record_length, start_from start, const std::function<void()>& write_records) {
+                       int record_length, start_from start, const std::function<void()>& write_records,
+                       const std::function<void()>& before_in_place) {
   const QString temporary = file_in_folder(folder, temporary_name_of(file_name));
   try {
     open_temporary(folder, file_name, number, record_length, start);
@@ -84,15 +94,19 @@ void write_record_file(const QString& folder, const QString& file_name, std::int
     write_records();
   } catch (const platform::file_error& e) {
     // A write of the temporary file itself failed: no records go in place.
-    if (!platform::names_equal(e.path(), temporary)) {
+    if (!platform::names_equal(e.path(), temporary))
       failure = std::current_exception();
-    } else {
-      abandon_file(number);
-      remove_temporary(temporary);
-      not_made(file_name, e);
-    }
+    else
+      abandon_temporary(temporary, file_name, number, e);
   } catch (...) {
     failure = std::current_exception();
+  }
+  if (!failure && before_in_place) {
+    try {
+      before_in_place();
+    } catch (const platform::file_error& e) {
+      abandon_temporary(temporary, file_name, number, e);
+    }
   }
   try {
     put_in_place(folder, file_name, number);

@@ -34,8 +34,14 @@ enum class start_from {
 // was, the temporary file is removed, the teacher is told the reason and the
 // file, and record_file_not_ready is thrown (unless write_records failed
 // first in another way: its failure wins).
+// When write_records succeeds, before_in_place (when given) runs before the
+// temporary file is put in place: a step that must be done with the records
+// or not at all, since a record file in place is never written again (the
+// copies of the sources the records came from). Its file_error is a failure
+// of the temporary file's own: the record file stays as it was.
 void write_record_file(const QString& folder, const QString& file_name, std::int16_t& number,
-                       int record_length, start_from start, const std::function<void()>& write_records);
+                       int record_length, start_from start, const std::function<void()>& write_records,
+                       const std::function<void()>& before_in_place = {});
 
 // Opens the record file under a new record-pool number in `number` again
 // (random, records of record_length bytes), as the opening had it before

@@ -52,7 +52,7 @@ table_opening opening_failure(const QString& folder, const QString& table_file,
 }  // namespace
 
 table_opening table_failure(const QString& folder, const QString& table_file, const platform::dbf_error& e) {
-  if (e.kind() == platform::dbf_error_kind::disk_error)
+  if (e.kind() == platform::dbf_error_kind::disk_error || e.kind() == platform::dbf_error_kind::disk_full)
     return {table_state::failed, table_not_written_message(folder, table_file, e)};
   return opening_failure(folder, table_file, e);
 }

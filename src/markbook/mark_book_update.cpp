@@ -9,7 +9,7 @@
 #include "common/file_not_written.h"
 #include "common/language_text.h"
 #include "common/save_folder.h"
-#include "common/step_journal.h"
+#include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "markbook/book_rebuild.h"
 #include "markbook/book_step_journal.h"
@@ -53,11 +53,6 @@ learner_list_state list_state(table_state state) {
   return learner_list_state::read_failed;
 }
 
-// "Could not write <table> ... (<reason>)".
-QString book_not_written(const QString& book_path, const platform::file_error& e) {
-  return file_not_written_text(book_path) + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")");
-}
-
 // Makes the book from the template when it is missing; false, with the
 // reason in the book message, when there is no book afterwards.
 bool make_book_when_missing(const QString& book_path, const QString& program_folder,
@@ -72,7 +67,8 @@ bool make_book_when_missing(const QString& book_path, const QString& program_fol
   try {
     platform::copy_file(template_path, book_path, false);
   } catch (const platform::file_error& e) {
-    result.book_message = book_not_written(book_path, e);
+    result.book_message =
+        file_not_written_text(book_path) + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")");
     return false;
   }
   result.book_missing = false;
@@ -172,8 +168,9 @@ QSet<QString> add_new_learners(platform::recordset& rs, const std::vector<learne
 // Pass 4: deletes the records pass 2 found for learners no longer listed,
 // by their record numbers, after the book was copied into "save".
 // The copy is made once: an update a crash stopped while deleting is
-// finished without a copy of the book it had half changed.
-void delete_leavers(platform::recordset& rs, const QString& data_folder, int n,
+// finished without a copy of the book it had half changed. The journal
+// says so only once the book's earlier writes are on the disk.
+void delete_leavers(platform::recordset& rs, const QString& data_folder, int n, step_journal& journal,
                     const QHash<QString, std::uint32_t>& index, const QSet<QString>& present, bool copy_kept,
                     mark_book_update_result& result) {
   const QString book_file = marks_table_file(n);
@@ -181,11 +178,12 @@ void delete_leavers(platform::recordset& rs, const QString& data_folder, int n,
   for (auto it = index.cbegin(); it != index.cend(); ++it)
     if (!present.contains(it.key())) leavers.insert(it.value());
   if (leavers.isEmpty()) return;
+  if (!copy_kept) sync_table(rs.table());
   try {
     if (!copy_kept) {
       copy_into_save_folder(data_folder, book_file);
       // A journal that cannot say so throws dbf_error: no leaver goes now.
-      write_book_journal(data_folder, book_journal_name(n, update_step), {copy_kept_line});
+      write_book_journal(journal, {copy_kept_line});
     }
   } catch (const platform::file_error& e) {
     result.save_failed = true;
@@ -216,10 +214,12 @@ enum class update_end {
 };
 
 // The update of the tables, from reading the learner list to deleting the
-// leavers; copy_kept when the book was copied into "save" for its leavers
-// before a crash.
+// leavers, under its journal; copy_kept when the book was copied into
+// "save" for its leavers before a crash. When it is done, every write it
+// made is on the disk.
 update_end update_tables(platform::data_control& learner_control, platform::data_control& book_control,
-                         const QString& data_folder, int n, bool copy_kept, mark_book_update_result& result) {
+                         const QString& data_folder, int n, step_journal& journal, bool copy_kept,
+                         mark_book_update_result& result) {
   const QString book_file = marks_table_file(n);
   const QString learner_file = learner_table_file(n);
   std::vector<learner> learners;
@@ -232,6 +232,11 @@ update_end update_tables(platform::data_control& learner_control, platform::data
     if (opened.state != table_state::open) return update_end::blocked;
     try {
       learners = read_learners(control.recordset(), result);
+      if (result.learners_cleared > 0) sync_table(control.recordset().table());
+    } catch (const platform::file_error& e) {
+      result.learner_message =
+          failure_after_changes(table_not_written_message(data_folder, learner_file, e), result);
+      return update_end::interrupted;
     } catch (const platform::dbf_error& e) {
       result.learners = learner_list_state::read_failed;
       result.learner_message =
@@ -239,17 +244,6 @@ update_end update_tables(platform::data_control& learner_control, platform::data
       // A list that cannot be read to its end, with nothing changed, is no
       // step to finish: the next opening would only fail on it again.
       return result.learners_cleared > 0 ? update_end::interrupted : update_end::blocked;
-    }
-    // Numbers cleared as duplicates stand on the disk before the journal
-    // goes or says more.
-    if (result.learners_cleared > 0) {
-      try {
-        sync_table(control.recordset().table());
-      } catch (const platform::file_error& e) {
-        result.learner_message = failure_after_changes(
-            book_not_written(platform::join_win_path(data_folder, learner_file), e), result);
-        return update_end::interrupted;
-      }
     }
     control.close_database();
   }
@@ -270,31 +264,18 @@ update_end update_tables(platform::data_control& learner_control, platform::data
     platform::recordset& rs = control.recordset();
     const QHash<QString, std::uint32_t> index = index_book(rs, result);
     const QSet<QString> present = add_new_learners(rs, learners, index, result);
-    // What was written stands on the disk before a journal says that the
-    // next step began, and before the journal goes: a power cut cannot
-    // bring back a journal whose step's writes it lost.
+    delete_leavers(rs, data_folder, n, journal, index, present, copy_kept, result);
     sync_table(rs.table());
-    delete_leavers(rs, data_folder, n, index, present, copy_kept, result);
-    sync_table(rs.table());
+  } catch (const platform::file_error& e) {
+    result.book_message = failure_after_changes(table_not_written_message(data_folder, book_file, e), result);
+    return update_end::interrupted;
   } catch (const platform::dbf_error& e) {
     result.book_message = failure_after_changes(table_failure(data_folder, book_file, e).message, result);
-    return update_end::interrupted;
-  } catch (const platform::file_error& e) {
-    result.book_message =
-        failure_after_changes(book_not_written(platform::join_win_path(data_folder, book_file), e), result);
     return update_end::interrupted;
   }
   // Leavers not deleted for want of a copy are deleted by the next opening
   // that can keep one.
   return result.save_failed ? update_end::interrupted : update_end::done;
-}
-
-void remove_update_journal(const QString& data_folder, int n) {
-  try {
-    remove_book_journal(data_folder, book_journal_name(n, update_step));
-  } catch (const platform::file_error&) {
-    // The next opening runs the update again, which finds nothing to do.
-  }
 }
 
 }  // namespace
@@ -326,24 +307,26 @@ mark_book_update_result update_mark_book(platform::data_control& learner_control
   // an update a crash or a full disk stopped part-way.
   finish_interrupted_book_steps(data_folder);  // a new step starts from a settled folder
   const book_step_running running;
-  const QString journal = book_journal_name(n, update_step);
+  step_journal journal;
   try {
-    write_book_journal(data_folder, journal, {started_line});
+    journal = write_book_journal(data_folder, book_journal_name(n, update_step), {started_line});
   } catch (const platform::dbf_error& e) {
     result.book_message = table_failure(data_folder, marks_table_file(n), e).message;
     return result;
   }
-  if (update_tables(learner_control, book_control, data_folder, n, false, result) != update_end::interrupted)
-    remove_update_journal(data_folder, n);
+  if (update_tables(learner_control, book_control, data_folder, n, journal, false, result) !=
+      update_end::interrupted)
+    journal.complete();
   return result;
 }
 
-bool finish_mark_book_update(const QString& data_folder, int n, const QStringList& lines) {
+bool finish_mark_book_update(const QString& data_folder, int n, step_journal& journal,
+                             const QStringList& lines) {
   platform::data_control learner_control;
   platform::data_control book_control;
   mark_book_update_result result;
-  const update_end end =
-      update_tables(learner_control, book_control, data_folder, n, lines.value(0) == copy_kept_line, result);
+  const update_end end = update_tables(learner_control, book_control, data_folder, n, journal,
+                                       lines.value(0) == copy_kept_line, result);
   learner_control.close_database();
   book_control.close_database();
   return end == update_end::done;

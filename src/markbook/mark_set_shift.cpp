@@ -163,30 +163,28 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
                       setup_name, book_fingerprint(data_folder, n)};
   for (const pboek_setup_line& row : changed)
     for (int column = 1; column <= setup_column_count; ++column) journal << row.cell(column);
-  const QString journal_name = book_journal_name(n, task_rows_step);
+  step_journal held;
   try {
-    write_book_journal(data_folder, journal_name, journal);
+    held = write_book_journal(data_folder, book_journal_name(n, task_rows_step), journal);
   } catch (const platform::dbf_error& e) {
     return {shift_outcome::failed, table_failure(data_folder, book, e).message};
   }
+  // The shift and the set-up file are each replaced whole (synced and
+  // renamed), so the journal may be marked done as soon as both stand.
   const shift_result shifted = shift_for_rows(data_folder, n, insert, line, setup_name);
   if (shifted.outcome != shift_outcome::shifted) {
-    try {
-      remove_book_journal(data_folder, journal_name);
-    } catch (const platform::file_error&) {
-      // The book is as it was: the next opening finds it so and shifts it
-      // then, with the set-up saved after it.
-    }
+    held.complete();  // the book is as it was: nothing to finish
     return shifted;
   }
   rows = changed;
   try {
     write_setup_file(platform::join_win_path(data_folder, setup_name), changed);
-    remove_book_journal(data_folder, journal_name);
   } catch (const platform::file_error&) {
     // The journal stays: the set-up window saves the set-up again, and
     // failing that the next opening does.
+    return shifted;
   }
+  held.complete();
   return shifted;
 }
 

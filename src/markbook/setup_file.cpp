@@ -30,10 +30,11 @@ void write_new_setup_file(const QString& win_path, const setup_rows& rows) {
   try {
     platform::dbf_io::replace_files({{native, text}});
   } catch (const platform::dbf_error& e) {
-    throw platform::file_error(e.kind() == platform::dbf_error_kind::disk_error
-                                   ? platform::file_error::kind::disk_full
-                                   : platform::file_error::kind::permission_denied,
-                               win_path, e.text());
+    using kind = platform::file_error::kind;
+    const kind k = e.kind() == platform::dbf_error_kind::disk_full    ? kind::disk_full
+                   : e.kind() == platform::dbf_error_kind::disk_error ? kind::other
+                                                                      : kind::permission_denied;
+    throw platform::file_error(k, win_path, e.text());
   }
 }
 

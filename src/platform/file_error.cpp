@@ -1,5 +1,7 @@
 #include "platform/file_error.h"
 
+#include <cerrno>
+
 namespace km::platform {
 
 int error_number(file_error::kind k) {
@@ -34,6 +36,14 @@ int error_number(file_error::kind k) {
 }
 
 QString error_description(file_error::kind k) { return standard_error_text(error_number(k)); }
+
+bool errno_means_disk_full(int error) { return error == ENOSPC || error == EDQUOT; }
+
+file_error::kind write_failure_kind(int error) {
+  if (errno_means_disk_full(error)) return file_error::kind::disk_full;
+  if (error == EACCES || error == EPERM || error == EROFS) return file_error::kind::permission_denied;
+  return file_error::kind::other;
+}
 
 namespace {
 QString detailed_text(file_error::kind k, const QString& path, const QString& detail) {

@@ -33,8 +33,8 @@ void set_file_fault_hook(file_fault_hook h) { state().hook = std::move(h); }
 bool file_step_allowed(file_step step, const QString& path, int fault_errno) {
   try {
     check_file_fault(step, path);
-  } catch (const file_error&) {
-    errno = fault_errno;
+  } catch (const file_error& e) {
+    errno = e.which() == file_error::kind::disk_full ? ENOSPC : fault_errno;
     return false;
   }
   return true;

@@ -17,8 +17,9 @@ enum class file_step {
   table_rename,  // a file of a table renamed by the dBase engine's replacement, named
                  // by its native destination; a thrown file_error fails that rename:
                  // file_already_open as a server refuses it while another computer
-                 // has the file open, permission_denied as access denied, any
-                 // other kind as an input or output error
+                 // has the file open, permission_denied as access denied,
+                 // disk_full as a full disk, any other kind as an input or
+                 // output error (so is any other rename of a replacement)
   text_write,    // one Print # / Write # on a numbered file open for output or append,
                  // named by its Windows path; a thrown file_error fails that write
   record_write,  // one Put of a record or of bytes on a numbered file (random or binary),
@@ -42,7 +43,8 @@ void set_file_fault_hook(file_fault_hook hook);
 
 // Runs check_file_fault for a step that a caller fails with an errno value
 // of its own: false, with errno set to fault_errno, when the hook throws
-// file_error for it.
+// file_error for it (to ENOSPC when it throws a full disk, as a full disk
+// fails any step that makes or writes a file).
 bool file_step_allowed(file_step step, const QString& path, int fault_errno);
 
 // The hook in place (empty when none), for a test that puts its own in

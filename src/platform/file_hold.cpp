@@ -34,8 +34,9 @@ file_hold::file_hold(const QString& win_path) {
   if (!exists) check_file_fault(file_step::file_create, win_path);
   fd_ = native.isEmpty() ? -1 : open_native(native, O_RDWR | O_CREAT);
   if (fd_ < 0)
-    throw file_error(errno == ENOSPC ? file_error::kind::disk_full : file_error::kind::permission_denied,
-                     win_path, QString::fromLocal8Bit(std::strerror(errno)));
+    throw file_error(
+        errno_means_disk_full(errno) ? file_error::kind::disk_full : file_error::kind::permission_denied,
+        win_path, QString::fromLocal8Bit(std::strerror(errno)));
   if (!exists) folder_listing::note_created(native);
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd_);

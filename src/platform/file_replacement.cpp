@@ -24,14 +24,10 @@ namespace {
 
 QByteArray native_name(const QString& path) { return QFile::encodeName(path); }
 
-bool refused_access(int e) { return e == EACCES || e == EPERM; }
-
 [[noreturn]] void fail_replacement(const QString& what, const QString& doing, int e) {
-  const file_error::kind k = e == ENOSPC                       ? file_error::kind::disk_full
-                             : refused_access(e) || e == EROFS ? file_error::kind::permission_denied
-                                                               : file_error::kind::other;
   throw replace_error(
-      k, what, QStringLiteral("%1 '%2': %3").arg(doing, what, QString::fromLocal8Bit(std::strerror(e))));
+      write_failure_kind(e), what,
+      QStringLiteral("%1 '%2': %3").arg(doing, what, QString::fromLocal8Bit(std::strerror(e))));
 }
 
 // All the bytes from the start of the file (a `write` step named by what).
@@ -60,10 +56,12 @@ void flush_whole(const file_handle& f, const QString& what) {
     check_file_fault(step, to);
   } catch (const file_error& e) {
     // The refusals a file server gives to the rename of a file another
-    // client has open, as the system reports them; anything else is an
+    // client has open, as the system reports them; a full disk (no room
+    // for the new entry) as the system reports it; anything else is an
     // input or output error.
     errno = e.which() == file_error::kind::file_already_open   ? EBUSY
             : e.which() == file_error::kind::permission_denied ? EACCES
+            : e.which() == file_error::kind::disk_full         ? ENOSPC
                                                                : EIO;
     return -1;
   }

@@ -32,6 +32,12 @@ class replace_error : public file_error {
   replace_error(kind k, const QString& native_path, const QString& reason)
       : file_error(k, native_path, reason), reason_(reason) {}
   const QString& reason() const { return reason_; }
+  // The kind a file step that copies or writes a file whole reports: a
+  // rename refused because the file is open elsewhere is a refused
+  // access; a full disk, a refused access and any other failure keep
+  // their kinds, so that an input or output error is never told as a
+  // full disk.
+  kind step_kind() const { return which() == kind::file_already_open ? kind::permission_denied : which(); }
 
  private:
   QString reason_;

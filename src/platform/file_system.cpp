@@ -95,8 +95,7 @@ void copy_one(const QString& source, const QString& destination, bool overwrite)
   try {
     replace_whole_file(to, bytes);
   } catch (const replace_error& e) {
-    const bool refused = e.which() == kind::permission_denied || e.which() == kind::file_already_open;
-    throw file_error(refused ? kind::permission_denied : kind::disk_full, destination, e.reason());
+    throw file_error(e.step_kind(), destination, e.reason());
   }
   folder_listing::note_created(to);
 
@@ -142,7 +141,7 @@ void replace_one(const QString& source, const QString& destination) {
   if (target.isDir()) throw file_error(kind::permission_denied, destination, QStringLiteral("a folder"));
   if (target.exists() && read_only_native(to)) throw file_error(kind::permission_denied, destination);
   if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    throw file_error(errno == ENOSPC ? kind::disk_full : kind::permission_denied, destination,
+    throw file_error(errno_means_disk_full(errno) ? kind::disk_full : kind::permission_denied, destination,
                      QString::fromLocal8Bit(std::strerror(errno)));
   folder_listing::note_removed(from);
   folder_listing::note_created(to);

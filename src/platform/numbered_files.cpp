@@ -328,9 +328,7 @@ void close_numbered_file(int number) {
     try {
       replace_whole_file(e->out_path, e->out);
     } catch (const replace_error& failure) {
-      const bool refused =
-          failure.which() == kind::permission_denied || failure.which() == kind::file_already_open;
-      throw file_error(refused ? kind::permission_denied : kind::disk_full, e->win_path, failure.reason());
+      throw file_error(failure.step_kind(), e->win_path, failure.reason());
     }
   } else if (e->file) {
     e->file->close();

@@ -24,8 +24,8 @@ void sync_open_file(int fd, const QString& native_path) {
   check_file_fault(file_step::sync, native_path);
   if (::fsync(fd) == 0) return;
   const int error = errno;
-  throw file_error(error == ENOSPC ? file_error::kind::disk_full : file_error::kind::other, native_path,
-                   errno_text(error));
+  throw file_error(errno_means_disk_full(error) ? file_error::kind::disk_full : file_error::kind::other,
+                   native_path, errno_text(error));
 }
 
 namespace {

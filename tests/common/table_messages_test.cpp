@@ -11,6 +11,7 @@
 
 #include "common/shared_variables.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_file_io.h"
 #include "support/value_printing.h"
 
 namespace {
@@ -35,7 +36,14 @@ TEST(table_messages, each_failure_is_told_in_the_chosen_language) {
   const auto disk = [] {
     throw dbf_error(dbf_error_kind::disk_error, QStringLiteral("Cannot replace 'x': EIO"));
   };
-  const auto full = [] {
+  // The engine's failures as the system's errno gave them.
+  const auto failed_with = [](int error) {
+    return [error] {
+      throw km::platform::dbf_io::io_error(QStringLiteral("Cannot write"), "marks1.dbf", error);
+    };
+  };
+  const auto full = failed_with(ENOSPC);
+  const auto failed_with_words_of_a_full_disk = [] {
     throw dbf_error(dbf_error_kind::disk_error, QStringLiteral("Cannot write 'marks1.dbf': ") +
                                                     QString::fromLocal8Bit(std::strerror(ENOSPC)));
   };
@@ -57,6 +65,15 @@ TEST(table_messages, each_failure_is_told_in_the_chosen_language) {
        QStringLiteral("THE DISK IS FULL: C:\\data\\marks1 COULD NOT BE WRITTEN.")},
       {"full_disk_afrikaans", full, true,
        QStringLiteral("DIE SKYF IS VOL: C:\\data\\marks1 KON NIE GESKRYF WORD NIE.")},
+      {"full_quota_english", failed_with(EDQUOT), false,
+       QStringLiteral("THE DISK IS FULL: C:\\data\\marks1 COULD NOT BE WRITTEN.")},
+      {"io_error_in_the_engines_words", failed_with(EIO), false,
+       QStringLiteral("Cannot write 'marks1.dbf': ") + QString::fromLocal8Bit(std::strerror(EIO))},
+      {"file_too_large_in_the_engines_words", failed_with(EFBIG), false,
+       QStringLiteral("Cannot write 'marks1.dbf': ") + QString::fromLocal8Bit(std::strerror(EFBIG))},
+      // Told by the kind the engine gives, never by the words of its text.
+      {"disk_error_in_the_words_of_a_full_disk", failed_with_words_of_a_full_disk, false,
+       QStringLiteral("Cannot write 'marks1.dbf': ") + QString::fromLocal8Bit(std::strerror(ENOSPC))},
   };
   for (const message_case& c : cases) {
     SCOPED_TRACE(c.name);

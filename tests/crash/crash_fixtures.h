@@ -1,9 +1,14 @@
 #pragma once
 // Small helpers the entries of the crash test share: paths in the data
 // folder and tables written byte by byte (tests/support/dbf_builder).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "common/file_number_pool.h"
@@ -36,6 +41,18 @@ inline void write_export_targets() {
   test::dbf_builder obe;
   obe.field("EO_T_NR", 'N', 8).field("EO_NAME", 'C', 40).field("EO_P_S", 'C', 2).field("EO_PUNT", 'C', 5);
   obe.record({"900", "Earlier Learner", "1", "12.0"}).write(native_in_data("obe_p3.dbf"));
+}
+
+// Another program locks the header of the table through a file of its
+// own (an open file description, as a file server's lock for a client
+// is), for as long as the run goes on.
+inline void lock_the_header_elsewhere(const QString& table) {
+  const int fd = ::open(QFile::encodeName(native_in_data(table)).constData(), O_RDONLY | O_CLOEXEC);
+  struct flock fl {};
+  fl.l_type = F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_len = 32;
+  if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) throw std::runtime_error("the header lock was refused");
 }
 
 // Opens the record file of a file code in a folder as the program does

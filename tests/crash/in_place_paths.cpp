@@ -2,10 +2,6 @@
 // are written in place under the undo journal: another computer holds the
 // table open (its server refuses the replacing rename), or another program
 // holds a lock on the table's bytes (on the file server's own disk).
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <optional>
 
 #include "crash_fixtures.h"
@@ -76,18 +72,6 @@ void refuse_table_renames() {
         if (step == file_step::table_rename)
           throw platform::file_error(platform::file_error::kind::file_already_open, path);
       });
-}
-
-// Another program locks the header of the table through a file of its
-// own (an open file description, as a file server's lock for a client
-// is), for as long as the run goes on.
-void lock_the_header_elsewhere(const QString& table) {
-  const int fd = ::open(QFile::encodeName(native_in_data(table)).constData(), O_RDONLY | O_CLOEXEC);
-  struct flock fl {};
-  fl.l_type = F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_len = 32;
-  if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) throw std::runtime_error("the header lock was refused");
 }
 
 // The save of the cycle marks into the outcomes-based table: four learners

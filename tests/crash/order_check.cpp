@@ -43,6 +43,11 @@ const file_call write_jnl_tmp{k::write, "/d/x.jnl.tmp", {}, {}};
 const file_call sync_jnl_tmp{k::sync, "/d/x.jnl.tmp", {}, {}};
 const file_call jnl_in_place{k::rename, "/d/x.jnl", "/d/x.jnl.tmp", {}};
 const file_call jnl_removed{k::remove, "/d/x.jnl", {}, {}};
+// The table engine's undo journal of a table written in place.
+const file_call write_undo_tmp{k::write, "/d/t.dbf.undo.tmp", {}, {}};
+const file_call sync_undo_tmp{k::sync, "/d/t.dbf.undo.tmp", {}, {}};
+const file_call undo_in_place{k::rename, "/d/t.dbf.undo", "/d/t.dbf.undo.tmp", {}};
+const file_call undo_removed{k::remove, "/d/t.dbf.undo", {}, {}};
 
 const rules_case rules_cases[] = {
     {"a replacement in order", {write_tmp, sync_tmp, tmp_in_place, folder_synced}, ""},
@@ -64,6 +69,18 @@ const rules_case rules_cases[] = {
      {{k::write, "/e/t.dbf", {}, {}}, write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced},
      ""},
     {"a journal taking its place unsynced", {write_jnl_tmp, jnl_in_place, folder_synced}, "b"},
+    {"an undo journal around synced writes",
+     {write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, write_table, sync_table, undo_removed},
+     ""},
+    {"an undo journal removed before the table's sync",
+     {write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, write_table, undo_removed, sync_table},
+     "c"},
+    {"an undo journal renamed into place over unsynced writes",
+     {write_table, write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, sync_table},
+     "c"},
+    {"a journal's name told without regard to case",
+     {write_table, {k::remove, "/d/T.DBF.UNDO", {}, {}}, {k::remove, "/d/X.JNL", {}, {}}, sync_table},
+     "cc"},
     // A file written without a name, linked under a temporary one and
     // renamed into place: known by its inode all along.
     {"a nameless file synced before its rename",

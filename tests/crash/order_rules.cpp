@@ -9,11 +9,13 @@ namespace {
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
 
+// A step's journal ("*.jnl") or the table engine's undo journal of a table
+// written in place ("<table file>.undo").
 bool is_journal(const std::string& path) {
-  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-  std::transform(tail.begin(), tail.end(), tail.begin(),
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
-  return tail == ".jnl";
+  return name.ends_with(".jnl") || name.ends_with(".undo");
 }
 
 // The file a call is on: its device and inode where the recording knew

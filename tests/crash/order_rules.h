@@ -6,9 +6,10 @@
 //       folder it renamed into (else the old file may come back);
 //   (b) a file renamed into place had every write synced first (else the
 //       new name may stand on missing bytes);
-//   (c) when a journal (*.jnl) is renamed into place or removed, every file
-//       of its folder written since its last sync has been synced (else the
-//       journal may say more than the tables hold).
+//   (c) when a journal (a step's *.jnl, or the undo journal *.undo of a
+//       table written in place) is renamed into place or removed, every
+//       file of its folder written since its last sync has been synced
+//       (else the journal may say more than the tables hold).
 #include <string>
 #include <vector>
 

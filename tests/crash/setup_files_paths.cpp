@@ -1,7 +1,8 @@
 // The record files an opening fills from what the folder holds, each taken
 // by opening its file code as the program does: the symbol table converted
 // into its record file, the default scales written into an empty symbol or
-// scale file, and last year's set-up copied into a new year's folder.
+// scale file, last year's set-up copied into a new year's folder, and the
+// homework codes read from their four text files.
 #include <QFile>
 
 #include "common/shared_variables.h"
@@ -45,6 +46,22 @@ void write_last_year() {
   write_text(in(this_year_folder, "pi2_random.txt"), "own symbols");
 }
 
+// The four homework-code files: six codes, texts holding commas and blanks
+// (one of blanks only), later files changing codes of the first and
+// starting one above them, and a line naming no code.
+void write_homework_codes() {
+  write_text(in_data("hwi_kde1.txt"),
+             "1,\"Lees\",\"Read\",1,\"L\"\r\n"
+             "2,\"Skryf, netjies\",\"Write neatly\",2,\"S N\"\r\n"
+             "4,\"Reken\",\"Sums\",4,\"R\"\r\n"
+             "7,\"  \",\"Blank first text\",7,\"B\"\r\n"
+             "9,\"Teken\",\"Draw\",9,\"T\"\r\n"
+             "abc,\"Woord\",\"Word\",1,\"W\"\r\n");
+  write_text(in_data("hwi_kde2.txt"), "2,\"Twee-2\",\"Two-2\",22\r\n12,\"Twaalf\",\"Twelve\",12\r\n");
+  write_text(in_data("hwi_kde3.txt"), "4,\"Drie-4\",\"Three-4\",34\r\n1,\"Drie-1\",\"Three-1\",31\r\n");
+  write_text(in_data("hwi_drk1.txt"), "1,#TRUE#,0\r\n9,,1\r\n12,#FALSE#,-1\r\n");
+}
+
 void open_in(const char* code, const QString& folder, const char* grade = "10", const char* year = "2014") {
   g_grade = QLatin1String(grade);
   open_record_file(code, folder, QLatin1String(year));
@@ -56,6 +73,7 @@ std::vector<crash_path> setup_files_paths() {
   const auto symbols = [] { open_in("PI2", data_folder); };
   const auto scales = [] { open_in("PSMB", data_folder); };
   const auto last_year = [] { open_in("PI11", this_year_folder, "10", "2017"); };
+  const auto homework_codes = [] { open_in("HWK", data_folder); };
   return {
       {"symbol_table_conversion", write_symbol_table, symbols, symbols},
       {"default_symbols", [] {}, symbols, symbols},
@@ -63,6 +81,7 @@ std::vector<crash_path> setup_files_paths() {
        [] { open_in("PI2", data_folder, "5", "2010"); }},
       {"default_scales", [] {}, scales, scales},
       {"previous_year_setup", write_last_year, last_year, last_year},
+      {"homework_code_import", write_homework_codes, homework_codes, homework_codes},
   };
 }
 

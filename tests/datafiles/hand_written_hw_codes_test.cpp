@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "common/file_number_pool.h"
 #include "common/save_folder.h"
 #include "hand_written_fixture.h"
+#include "platform/dialogs.h"
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/numbered_files.h"
 #include "support/python_peer.h"
 
@@ -217,14 +220,55 @@ TEST_F(hand_written_hw_codes_test, the_opening_imports_into_an_empty_file_before
   }
 }
 
-TEST_F(hand_written_hw_codes_test,
-       a_save_folder_that_cannot_be_made_leaves_the_text_files_and_the_codes_are_written) {
-  put_four_code_files();
-  put("save", "a plain file where the save folder goes");
-  open(QStringLiteral("HWK"));
-  EXPECT_EQ(g_hwk_record_count, 5);
-  for (const char* name : code_files)
-    EXPECT_NE(data_file(QLatin1String(name)), QByteArrayLiteral("<missing>"));
+// A filled code file is never imported again, so the copies of the text
+// files go into \save before it is put in place: when they cannot be made
+// (no save folder can be made, the disk fills while copying), the code file
+// stays empty, the teacher is told, and the next opening that can make them
+// imports the codes.
+TEST_F(hand_written_hw_codes_test, codes_whose_copies_cannot_be_made_are_imported_by_the_next_opening) {
+  struct copy_failure {
+    const char* name;
+    std::function<void()> arrange;  // makes the copies fail
+    std::function<void()> mend;
+    const char* told;
+  };
+  const auto fail_the_copy_of = [](const char* name) {
+    platform::set_file_fault_hook([name](platform::file_step step, const QString& path) {
+      if (step == platform::file_step::copy && path.endsWith(QLatin1String(name), Qt::CaseInsensitive))
+        throw platform::file_error(platform::file_error::kind::disk_full, path);
+    });
+  };
+  const copy_failure failures[] = {
+      {"no save folder", [this] { put("save", "a plain file where the save folder goes"); },
+       [this] { QFile::remove(drives.native_drive('C') + QStringLiteral("/DATA/save")); },
+       "WRITE ERROR (File already exists): hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
+      {"disk full at the last copy", [&] { fail_the_copy_of("hwi_drk1.txt"); },
+       [] { platform::set_file_fault_hook({}); },
+       "THE DISK IS FULL: hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
+  };
+  for (const copy_failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    close_file(g_hwk_file_number);
+    QFile::remove(drives.native_drive('C') + QStringLiteral("/DATA/hw_kodes_random.txt"));
+    QDir(drives.native_drive('C') + QStringLiteral("/DATA/save")).removeRecursively();
+    put_four_code_files();
+    f.arrange();
+    dialogs.expect_message(QString::fromLatin1(f.told)).icon(platform::msg_icon::exclamation);
+    open(QStringLiteral("HWK"));
+    dialogs.verify();
+    EXPECT_EQ(g_hwk_record_count, 0);
+    EXPECT_EQ(data_file(codes), QByteArray()) << "the code file stays empty";
+    EXPECT_EQ(data_file(QStringLiteral("hw_kodes_random.tmp")), QByteArrayLiteral("<missing>"));
+    for (const char* name : code_files)
+      EXPECT_NE(data_file(QLatin1String(name)), QByteArrayLiteral("<missing>")) << name << " stays";
+
+    f.mend();
+    close_file(g_hwk_file_number);
+    open(QStringLiteral("HWK"));
+    EXPECT_EQ(g_hwk_record_count, 5);
+    for (const char* name : code_files)
+      EXPECT_EQ(data_file(QStringLiteral("save/") + QLatin1String(name)), data_file(QLatin1String(name)));
+  }
 }
 
 }  // namespace

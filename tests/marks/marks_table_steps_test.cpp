@@ -175,19 +175,20 @@ class marks_table_steps_test : public test::temp_drives_test {
     const QByteArray after = bytes(target);
     EXPECT_NE(after, before) << "the clean run wrote nothing";
     // The text the engine gives for each step that fails, on the table's
-    // native path (a full disk, as the hook says, whether the bytes or their
-    // flush fail); a failed flush of the folder is passed over.
+    // native path (a full disk, as the hook says, whether the temporary's
+    // making, its bytes, their flush or its rename fail); a failed flush of
+    // the folder is passed over.
     const auto why = [&](file_step kind) {
       const QString path = native(target);
-      const auto reason = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+      const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
       switch (kind) {
         case file_step::open_write:
-          return QStringLiteral("Cannot write a temporary file beside '%1': %2").arg(path, reason(EIO));
+          return QStringLiteral("Cannot write a temporary file beside '%1': %2").arg(path, full);
         case file_step::write:
         case file_step::sync:
-          return QStringLiteral("Cannot write '%1': %2").arg(path, reason(ENOSPC));
+          return QStringLiteral("Cannot write '%1': %2").arg(path, full);
         case file_step::table_rename:
-          return QStringLiteral("Cannot replace '%1': %2").arg(path, reason(EIO));
+          return QStringLiteral("Cannot replace '%1': %2").arg(path, full);
         default:
           return QStringLiteral("(no failure expected at this step)");
       }

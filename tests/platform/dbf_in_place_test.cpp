@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -286,14 +287,85 @@ TEST_P(rewrite_under_a_lock_test, a_table_another_process_holds_a_lock_on_is_rew
   EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
 }
 
+// A template of the table's own layout, or of another, with one record,
+// in a folder below the table's.
+QString template_table(const QString& table, bool same_layout) {
+  const QString folder = QFileInfo(table).absolutePath() + QStringLiteral("/templates");
+  QDir().mkpath(folder);
+  const QString path = folder + (same_layout ? QStringLiteral("/SAME.DBF") : QStringLiteral("/OTHER.DBF"));
+  km::test::dbf_builder b;
+  b.field("NR", 'N', 4).field("NAME", 'C', 12).field("MARK", 'C', 6);
+  if (!same_layout) b.field("CLASS", 'C', 3);
+  b.record({"1", "TEMPLATE", "0"});
+  b.write(path);
+  return path;
+}
+
+// The live records of the table in reverse order, as a rebuild keeps them.
+std::vector<QByteArray> live_records_reversed(const QString& table) {
+  const dbf_table t(table, dbf_table::access::read_only);
+  std::vector<QByteArray> records;
+  for (std::uint32_t r = t.record_count(); r-- > 0;)
+    if (!t.is_deleted(r)) records.push_back(t.record_bytes(r));
+  return records;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     rewrites, rewrite_under_a_lock_test,
     ::testing::Values(rewrite_case{"pack", [](const QString& t) { platform::pack_dbf_table(t); }},
                       rewrite_case{"reorder",
                                    [](const QString& t) {
                                      platform::reorder_dbf_records(t, {5, 4, 3, 1, 0});
+                                   }},
+                      rewrite_case{"rebuild_from_records",
+                                   [](const QString& t) {
+                                     platform::rebuild_dbf_table_from_records(t, template_table(t, true),
+                                                                              live_records_reversed(t));
+                                   }},
+                      rewrite_case{"rebuild",
+                                   [](const QString& t) {
+                                     platform::rebuild_dbf_table(
+                                         t, template_table(t, true),
+                                         {{platform::Value(7), platform::Value(QStringLiteral("GROBLER"))},
+                                          {platform::Value(8), platform::Value(QStringLiteral("HUGO"))}});
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A table of another layout cannot be written in place under the undo
+// journal: another program's lock keeps the table as it was, told as in
+// use.
+TEST_F(in_place_write_test, a_table_another_process_holds_a_lock_on_keeps_its_layout) {
+  struct layout_case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const layout_case cases[] = {
+      {"rebuilt on a template of another layout",
+       [&] { platform::rebuild_dbf_table(table, template_table(table, false), {{platform::Value(7)}}); }},
+      {"made anew with other fields",
+       [&] {
+         platform::create_dbf_table(table, {{"NR", 'N', 4, 0}, {"CLASS", 'C', 3, 0}});
+       }},
+  };
+  for (const layout_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(table, before);
+    const ino_t inode = inode_of(table);
+    {
+      const km::test::lock_holder holder(table, platform::dbf_record_lock_offset(0), 1);
+      ASSERT_TRUE(holder.locked());
+      try {
+        c.change();
+        ADD_FAILURE() << "the table was changed under the other program's lock";
+      } catch (const dbf_error& e) {
+        EXPECT_EQ(e.kind(), km::platform::dbf_error_kind::in_use) << e.text().toStdString();
+      }
+    }
+    EXPECT_EQ(inode_of(table), inode);
+    EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(before));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+  }
+}
 
 TEST_F(in_place_write_test, without_a_lock_on_its_bytes_the_table_is_replaced_whole) {
   const ino_t inode = inode_of(table);

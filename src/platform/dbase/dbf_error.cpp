@@ -13,6 +13,7 @@ int dbf_error_number(dbf_error_kind kind) {
     case dbf_error_kind::bad_format:
       return dbf_errno::bad_format;
     case dbf_error_kind::disk_error:
+    case dbf_error_kind::disk_full:
       return dbf_errno::disk_error;
     case dbf_error_kind::read_only:
       return dbf_errno::read_only;

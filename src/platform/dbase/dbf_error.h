@@ -13,6 +13,7 @@ enum class dbf_error_kind {
   unreadable,  // the file holds nothing that can be read as a table
   bad_format,  // a damaged or foreign table: header, sizes or memo pointers disagree
   disk_error,  // reading or writing failed (disk, network)
+  disk_full,   // writing failed because the disk, or the user's share of it, is full
   read_only,   // the table cannot be written
   in_use,      // another process holds the table open for writing, or access is refused
   null_value,  // invalid use of a null value
@@ -39,7 +40,8 @@ constexpr int numeric_overflow = 3349;   // a number does not fit its field
 constexpr int conversion = 3421;         // a value of the wrong type for the field
 }  // namespace dbf_errno
 
-// The number a kind carries when no particular number is given.
+// The number a kind carries when no particular number is given (a full
+// disk carries the number of a disk error, as the handlers test it).
 int dbf_error_number(dbf_error_kind kind);
 
 // number() is the engine error number; text() says what went wrong, in

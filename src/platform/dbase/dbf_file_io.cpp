@@ -26,10 +26,16 @@ QString errno_text(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 bool access_refused(int e) { return e == EACCES || e == EPERM; }
 
 [[noreturn]] void fail(dbf_error_kind kind, const QString& what, const QString& doing, int e) {
+  if (kind == dbf_error_kind::disk_error) throw io_error(doing, what, e);
   throw dbf_error(kind, QStringLiteral("%1 '%2': %3").arg(doing, what, errno_text(e)));
 }
 
 }  // namespace
+
+dbf_error io_error(const QString& doing, const QString& what, int error) {
+  return dbf_error(errno_means_disk_full(error) ? dbf_error_kind::disk_full : dbf_error_kind::disk_error,
+                   QStringLiteral("%1 '%2': %3").arg(doing, what, errno_text(error)));
+}
 
 file_handle open_existing(const QString& path, bool for_writing, const QString& what) {
   const int fd = open_native_file(path, for_writing ? O_RDWR : O_RDONLY);
@@ -130,11 +136,20 @@ void replace_files(const std::vector<std::pair<QString, QByteArray>>& files, fil
     switch (e.which()) {
       case file_error::kind::file_already_open:
         throw dbf_file_held_open(e.path());
-      case file_error::kind::permission_denied:
-        throw dbf_error(dbf_error_kind::read_only, e.reason());
       default:
-        throw dbf_error(dbf_error_kind::disk_error, e.reason());
+        throw dbf_error(dbf_error_kind_of(e), e.reason());
     }
+  }
+}
+
+dbf_error_kind dbf_error_kind_of(const file_error& e) {
+  switch (e.which()) {
+    case file_error::kind::permission_denied:
+      return dbf_error_kind::read_only;
+    case file_error::kind::disk_full:
+      return dbf_error_kind::disk_full;
+    default:
+      return dbf_error_kind::disk_error;
   }
 }
 

@@ -9,12 +9,25 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbase/dbf_error.h"
+#include "platform/file_error.h"
 #include "platform/file_handle.h"
 
 namespace km::platform::dbf_io {
 
 // A file descriptor, closed when the handle goes.
 using file_handle = platform::file_handle;
+
+// A read or write of the file `what` that failed with the system's errno:
+// disk_full when the errno says that the disk or the user's quota is full
+// (ENOSPC, EDQUOT), else disk_error, the text ending with the system's
+// words ("Cannot write 'MARKS3.DBF': Input/output error"). Every failed
+// read and write below is one of these.
+[[nodiscard]] dbf_error io_error(const QString& doing, const QString& what, int error);
+
+// The engine's kind for a failed write of the file layer: read_only for a
+// refused access, disk_full for a full disk, else disk_error.
+dbf_error_kind dbf_error_kind_of(const file_error& e);
 
 // Opens an existing file for reading, or for reading and writing. Throws
 // dbf_error: not_found (no such file or folder), in_use (access refused),
@@ -50,8 +63,8 @@ void sync_folder_of(const QString& native_file);
 // (give the memo file first and its table last), their folders flushed;
 // a failed rename puts the files already renamed back. Each rename is a
 // file_step::table_rename of the fault hook (platform/file_faults.h),
-// through which tests make one fail. Throws disk_error (read_only when the
-// folder cannot be written), or dbf_file_held_open (dbf_error.h) when a
+// through which tests make one fail. Throws disk_error or disk_full
+// (read_only when the folder cannot be written), or dbf_file_held_open (dbf_error.h) when a
 // rename is refused because another program has the file open, as a file
 // server refuses it while another computer has the file open, and
 // everything was put back.

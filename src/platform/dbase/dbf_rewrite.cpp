@@ -1,6 +1,7 @@
 #include "platform/dbase/dbf_rewrite.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "platform/cp1252.h"
 #include "platform/dbase/dbf_error.h"
@@ -23,6 +24,48 @@ QByteArray header_with(const dbf_table& table, std::uint32_t count) {
   stamp_update_date(y, m, d);
   head.replace(1, 7, dbf_date_and_count(y, m, d, count));
   return head;
+}
+
+// The header of the table open on `file` when `bytes`, a new table for it,
+// keep its layout: the header the same past its date and record count, so
+// that the undo journal of a write in place can take the change back.
+std::optional<dbf_header> layout_kept(const dbf_io::file_handle& file, const QByteArray& bytes,
+                                      const QString& name) {
+  try {
+    char head[32];
+    dbf_io::read_at(file, 0, head, sizeof head, name);
+    QByteArray old(le_u16(head + 8), Qt::Uninitialized);
+    if (old.size() < qsizetype(sizeof head) || bytes.size() < old.size()) return std::nullopt;
+    dbf_io::read_at(file, 0, old.data(), old.size(), name);
+    if (old.mid(8) != bytes.mid(8, old.size() - 8)) return std::nullopt;
+    return parse_dbf_header(old.constData(), old.size(), name);
+  } catch (const dbf_error&) {
+    return std::nullopt;  // a damaged header: no layout to keep
+  }
+}
+
+// Puts a table written whole (its memo file first, when it has one) in the
+// place of the table whose old file is open on `old_file` (not open: there
+// is none). Another program that holds a lock on the old table's bytes (a
+// record it edits; a file server holds its clients' locks so) goes on
+// writing into the file it has open: a replaced file would take its writes
+// away unseen. The table is then written anew in place under the undo
+// journal where its layout stays and no memo file is to be replaced; any
+// other change of a table in another program's hands is refused as in use,
+// the table as it was.
+void write_table_whole(const dbf_io::file_handle& old_file, const QString& table_path,
+                       const std::vector<std::pair<QString, QByteArray>>& files) {
+  if (!old_file.is_open() || !dbf_bytes_locked_by_another(old_file)) {
+    dbf_io::replace_files(files);
+    return;
+  }
+  const QString name = QFileInfo(table_path).fileName();
+  const QByteArray& bytes = files.back().second;
+  const std::optional<dbf_header> old = files.size() == 1 ? layout_kept(old_file, bytes, name) : std::nullopt;
+  if (!old)
+    throw dbf_error(dbf_error_kind::in_use,
+                    QStringLiteral("Table '%1' is in use: another program holds a lock on it").arg(name));
+  rewrite_table_in_place(table_path, old_file, *old, bytes, name);
 }
 
 // Holds the write lock on an existing table while it is replaced, so a
@@ -75,7 +118,7 @@ void create_dbf_table(const QString& native_path, const std::vector<dbf_field>& 
   if (h.has_memo_fields())
     files.emplace_back(dbf_io::sibling_path(native_path, QStringLiteral("dbt")), dbt_memo::empty_file(false));
   files.emplace_back(native_path, bytes);
-  dbf_io::replace_files(files);
+  write_table_whole(guard.file, native_path, files);
 }
 
 void rebuild_dbf_table(const QString& table_path, const QString& template_path,
@@ -128,7 +171,7 @@ void rebuild_dbf_table(const QString& table_path, const QString& template_path,
   std::vector<std::pair<QString, QByteArray>> files;
   if (memo) files.emplace_back(dbf_io::sibling_path(table_path, QStringLiteral("dbt")), memo_file);
   files.emplace_back(table_path, header_with(tpl, count) + records);
-  dbf_io::replace_files(files);
+  write_table_whole(guard.file, table_path, files);
 }
 
 void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
@@ -160,21 +203,15 @@ void rebuild_dbf_table_from_records(const QString& table_path, const QString& te
                          QFileInfo(tpl_memo).fileName()));
   }
   files.emplace_back(table_path, header_with(tpl, count) + bytes);
-  dbf_io::replace_files(files);
+  write_table_whole(guard.file, table_path, files);
 }
 
 namespace {
 
-// A table another program holds a lock on keeps its file (the lock holder
-// writes into the file it has open): it is written anew in place under the
-// undo journal. Any other table is replaced whole.
+// The table written anew with its own layout (write_table_whole).
 void replace_table_bytes(const dbf_table& table, const QByteArray& bytes) {
-  const dbf_io::file_handle file = dbf_io::open_existing(table.path(), true, table.name());
-  if (dbf_bytes_locked_by_another(file)) {
-    rewrite_table_in_place(table.path(), file, table.header(), bytes, table.name());
-    return;
-  }
-  dbf_io::replace_files({{table.path(), bytes}});
+  write_table_whole(dbf_io::open_existing(table.path(), true, table.name()), table.path(),
+                    {{table.path(), bytes}});
 }
 
 }  // namespace

@@ -186,9 +186,7 @@ dbf_undo_journal::dbf_undo_journal(const QString& table_path, const file_handle&
   try {
     replace_whole_files({{path_, bytes_}}, file_step::rename, &held_);
   } catch (const replace_error& e) {
-    throw dbf_error(e.which() == file_error::kind::permission_denied ? dbf_error_kind::read_only
-                                                                     : dbf_error_kind::disk_error,
-                    e.reason());
+    throw dbf_error(dbf_io::dbf_error_kind_of(e), e.reason());
   }
 }
 

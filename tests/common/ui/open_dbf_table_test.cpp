@@ -658,6 +658,20 @@ TEST_F(engine_failure_test, disk_error_is_reported_as_corrupt_and_the_only_windo
   EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), two_names().dbf());
 }
 
+// A full disk (settling what an interrupted write left needs room) is
+// never told as a damaged table: a teacher who obeys would restore an
+// older backup over recent marks.
+TEST_F(engine_failure_test, a_full_disk_is_told_as_a_full_disk_and_the_only_window_ends_the_program) {
+  load_windows(1);
+  fail_with(dbf_error_kind::disk_full);
+  dialogs.expect_message(QStringLiteral("THE DISK IS FULL: C:\\DATA\\marks1 COULD NOT BE WRITTEN."))
+      .icon(msg_icon::critical);
+  QString folder = QStringLiteral("C:\\DATA");
+  EXPECT_THROW(open(folder, QStringLiteral("marks1")), platform::program_ended);
+  EXPECT_EQ(platform::loaded_count(), 0);
+  EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), two_names().dbf());
+}
+
 TEST_F(engine_failure_test, corrupt_message_upper_cases_the_afrikaans_way) {
   g_language = true;
   fail_with(dbf_error_kind::disk_error);
