@@ -133,6 +133,41 @@ TEST(rich_text, reads_what_other_writers_put_around_the_text) {
   EXPECT_EQ(f.fontPointSize(), 10.0);
 }
 
+// What the platform's own rich-text control and word processors write
+// beyond the box's formats: typographic quotes and dashes as control
+// words, a backslash before a line end for a paragraph break, binary
+// picture data, page headers and footers, and table cells.
+TEST(rich_text, reads_the_words_of_other_writers_whole) {
+  const struct {
+    const char* what;
+    const char* rtf;
+    const char16_t* text;
+  } table[] = {
+      {"quotes and dashes",
+       "{\\rtf1\\ansi\\pard \\lquote n\\rquote  \\ldblquote 2\\endash 3\\rdblquote\\emdash klaar\\par}",
+       u"\u2018n\u2019 \u201C2\u20133\u201D\u2014klaar\n"},
+      {"the apostrophe of 'n", "{\\rtf1\\ansi\\pard \\rquote n kind\\par}", u"\u2019n kind\n"},
+      {"backslash before a line end", "{\\rtf1\\ansi\\pard A\\\r\nB\\\nC\\par}", u"A\nB\nC\n"},
+      {"binary data with braces",
+       "{\\rtf1\\ansi\\pard voor{\\pict\\wmetafile8\\bin4 {{\\x} na{\\pict\\bin1 }} ook\\par}",
+       u"voor na ook\n"},
+      {"headers and footers",
+       "{\\rtf1\\ansi{\\header kop}{\\headerl links}{\\headerr regs}{\\headerf eerste}{\\footer voet}"
+       "{\\footerl L}{\\footerr R}{\\footerf F}{\\footnote nota}\\pard teks\\par}",
+       u"teks\n"},
+      {"table cells and rows",
+       "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl Naam\\cell Punt\\cell\\row"
+       "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Adams\\cell 12\\cell\\row\\pard after\\par}",
+       u"Naam\tPunt\nAdams\t12\nafter\n"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    QTextDocument d;
+    read_rtf(c.rtf, d);
+    EXPECT_EQ(d.toPlainText(), QString::fromUtf16(c.text));
+  }
+}
+
 // Raw bytes above 127 (as some writers put them, cp1252) are text even
 // right after a control word or a backslash, under every locale: a
 // single-byte locale calls them letters, RTF does not.

@@ -5,7 +5,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -36,6 +38,33 @@ struct group_state {
 // a control word is text, not part of the word.
 bool rtf_word_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool rtf_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Destinations whose contents are not the document's text: the tables
+// and information of the file, pictures, and the page headers and footers
+// (all, left, right and first page), footnotes and annotations.
+bool is_ignored_destination(const QByteArray& w) {
+  static const char* const names[] = {
+      "stylesheet", "info",         "pict",       "header",    "headerl",
+      "headerr",    "headerf",      "footer",     "footerl",   "footerr",
+      "footerf",    "footnote",     "annotation", "listtable", "listoverridetable",
+      "generator",  "filetbl",      "revtbl",     "rsidtbl",   "xmlnstbl",
+      "nonshppict", "latentstyles", "datastore",  "themedata", "colorschememapping",
+      "mmathPr"};
+  for (const char* name : names)
+    if (w == name) return true;
+  return false;
+}
+
+// The typographic characters written as control words, by their code in
+// Windows-1252.
+std::optional<unsigned char> typographic_symbol(const QByteArray& w) {
+  static const std::pair<const char*, unsigned char> symbols[] = {
+      {"bullet", 0x95},    {"lquote", 0x91}, {"rquote", 0x92}, {"ldblquote", 0x93},
+      {"rdblquote", 0x94}, {"endash", 0x96}, {"emdash", 0x97}};
+  for (const auto& [name, code] : symbols)
+    if (w == name) return code;
+  return std::nullopt;
+}
 
 class rtf_parser {
  public:
@@ -106,6 +135,10 @@ class rtf_parser {
         case '~':
           if (!g.skip) text(g, QChar(0xA0));
           break;
+        case '\r':
+        case '\n':
+          if (!g.skip) paragraph();  // a backslash before a line end ends the paragraph, as \par does
+          break;
         case '*':
           g.skip = true;  // an optional destination: not text unless we know it
           break;
@@ -126,6 +159,12 @@ class rtf_parser {
       has_param = true;
     }
     if (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    if (word == "bin") {
+      // Binary data (a picture's bytes): passed over whole, whatever
+      // braces or backslashes its bytes hold.
+      pos_ += std::min<qsizetype>(std::max(param, 0), text_.size() - pos_);
+      return;
+    }
     word_(stack, word, has_param, param);
   }
 
@@ -154,16 +193,19 @@ class rtf_parser {
     } else if (w == "pntext" || w == "pn" || w == "listtext") {
       bullet_ = true;
       g.skip = true;
-    } else if (w == "stylesheet" || w == "info" || w == "pict" || w == "header" || w == "footer" ||
-               w == "listtable" || w == "listoverridetable" || w == "generator") {
+    } else if (is_ignored_destination(w)) {
       g.skip = true;
     } else if (w == "ls") {
       bullet_ = true;
     } else if (g.skip) {
       // nothing inside a skipped destination counts
     } else if (w == "par") {
-      end_paragraph();
-      cursor_.insertBlock();
+      paragraph();
+    } else if (w == "cell") {
+      cell_ended_ = true;
+    } else if (w == "row") {
+      cell_ended_ = false;
+      paragraph();
     } else if (w == "pard") {
       indent_ = 0;
       bullet_ = false;
@@ -198,8 +240,8 @@ class rtf_parser {
       text(g, QLatin1Char('\t'));
     } else if (w == "line") {
       text(g, QChar(QChar::LineSeparator));
-    } else if (w == "bullet") {
-      text(g, QChar(0x2022));
+    } else if (const std::optional<unsigned char> symbol = typographic_symbol(w)) {
+      text(g, cp1252_to_unicode(*symbol));
     } else if (destination_start_ && (w == "fldinst" || w == "object" || w == "themedata")) {
       g.skip = true;
     }
@@ -219,10 +261,21 @@ class rtf_parser {
     colour_set_ = false;
   }
 
+  void paragraph() {
+    cell_ended_ = false;
+    end_paragraph();
+    cursor_.insertBlock();
+  }
+
   void text(const group_state& g, QChar c) {
     if (unicode_pending_ > 0) {
       --unicode_pending_;
       return;
+    }
+    if (cell_ended_) {
+      // The cells of a table row stand on one line, a tab between them.
+      cell_ended_ = false;
+      text(g, QLatin1Char('\t'));
     }
     QTextCharFormat f;
     f.setFontWeight(g.bold ? QFont::Bold : QFont::Normal);
@@ -274,6 +327,7 @@ class rtf_parser {
   bool bullet_ = false;
   int unicode_pending_ = 0;
   bool destination_start_ = false;
+  bool cell_ended_ = false;  // a table cell ended: a tab comes before the row's next text
 };
 
 }  // namespace

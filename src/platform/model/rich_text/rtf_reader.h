@@ -1,11 +1,14 @@
 #pragma once
 // Reading the rich text (RTF) of the program's explanation files and of
 // its rich-text box into a Qt document. Only what those texts use is read:
-// groups, paragraphs, bold, italic, underline, font size, fonts from the
-// font table, colours from the colour table, the left indent, bullet
-// paragraphs, characters as \'hh (Windows-1252) and \uN; every other
-// control word is passed over, and so are the contents of destinations
-// such as the style sheet.
+// groups, paragraphs (\par, or a backslash before a line end), bold,
+// italic, underline, font size, fonts from the font table, colours from the
+// colour table, the left indent, bullet paragraphs, characters as \'hh
+// (Windows-1252) and \uN, the typographic quotes, dashes and bullet written
+// as control words, and table rows (a line each, a tab between cells);
+// every other control word is passed over, and so are binary data (\binN)
+// and the contents of destinations such as the style sheet, pictures and
+// page headers and footers.
 #include <QByteArray>
 
 class QTextDocument;
