@@ -52,6 +52,9 @@ QByteArray filler() {
   return cells;
 }
 
+// A record under another type number, its body as it was.
+QByteArray retyped(const QByteArray& record, quint16 type) { return x::le16(type) + record.mid(2); }
+
 const QByteArray k_shared =
     x::record(0x00FC, x::sst_counts(2) + x::unicode_string(QStringLiteral("NAME"), false) +
                           x::unicode_string(QStringLiteral("Adams"), false));
@@ -117,6 +120,14 @@ const cell_case k_cells[] = {
      "bool True",
      "text ''"},
     {"formula error", {}, x::formula(1, 0, x::special_result(2, 0x17)), "unreadable", "empty"},
+    // The FORMULA record under the numbers of Excel 3 (0x0206) and 4 (0x0406).
+    {"formula record 0x0206 and 0x0406",
+     {},
+     retyped(x::formula(1, 0, x::number_result(1006)), 0x0206) +
+         retyped(x::formula(1, 1, x::special_result(0, 0)), 0x0406) +
+         x::string_record(QStringLiteral("Ngema")),
+     "number 1006",
+     "text 'Ngema'"},
     {"number that is no number",
      {},
      x::number(1, 0, std::numeric_limits<double>::quiet_NaN()),

@@ -15,6 +15,10 @@ namespace km::platform::xls {
 
 namespace record_type {
 constexpr std::uint16_t formula = 0x0006;
+// The FORMULA record as Excel 3 and 4 numbered it, which some writers of
+// later workbooks still use; its cell and stored result lie as in 0x0006.
+constexpr std::uint16_t formula_biff3 = 0x0206;
+constexpr std::uint16_t formula_biff4 = 0x0406;
 constexpr std::uint16_t eof = 0x000A;
 constexpr std::uint16_t filepass = 0x002F;
 constexpr std::uint16_t continue_ = 0x003C;

@@ -157,6 +157,8 @@ class sheet_reader {
               r.data[7] ? unreadable() : sheet_cell{sheet_cell::kind::boolean, r.data[6] ? 1.0 : 0.0, {}});
         break;
       case record_type::formula:
+      case record_type::formula_biff3:
+      case record_type::formula_biff4:
         if (row && column) {
           bool text_follows = false;
           set(*row, *column, formula_result(r.data, text_follows));
