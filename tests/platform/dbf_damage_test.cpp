@@ -113,6 +113,30 @@ const damage_case k_cases[] = {
        write(QFileInfo(p).absolutePath() + QStringLiteral("/t.dbt"), memo);
      },
      dbf_error_kind::bad_format},
+    // The later 0x30 layout with the binary fields of another kind of
+    // table: an integer (21 as 15 00 00 00), currency and a double; and
+    // its memo field, 4 bytes wide.
+    {"later_layout_integer_field",
+     [](const QString& p) {
+       dbf_builder b;
+       b.version(0x30).header_padding(263).field("NR", 'I', 4).field("NAME", 'C', 8);
+       b.raw_record(QByteArray(" \x15\0\0\0Adams   ", 13)).write(p);
+     },
+     dbf_error_kind::bad_format},
+    {"later_layout_currency_and_double",
+     [](const QString& p) {
+       dbf_builder b;
+       b.version(0x30).header_padding(263).field("NAME", 'C', 8).field("FEE", 'Y', 8).field("MARK", 'B', 8);
+       b.raw_record(QByteArray(" Adams   ") + QByteArray(16, '\0')).write(p);
+     },
+     dbf_error_kind::bad_format},
+    {"later_layout_memo_of_4_bytes",
+     [](const QString& p) {
+       dbf_builder b;
+       b.version(0x30).header_padding(263).field("NAME", 'C', 8).field("NOTE", 'M', 4);
+       b.raw_record(QByteArray(" Adams   ") + QByteArray(4, '\0')).write(p);
+     },
+     dbf_error_kind::bad_format},
     {"missing_table", [](const QString&) {}, dbf_error_kind::not_found},
     {"folder_in_its_place", [](const QString& p) { QDir().mkpath(p); }, dbf_error_kind::not_found},
 };
@@ -148,6 +172,22 @@ TEST(dbf_damage, error_numbers_of_the_kinds) {
   EXPECT_EQ(dbf_error_number(dbf_error_kind::read_only), 3027);
   EXPECT_EQ(dbf_error_number(dbf_error_kind::in_use), 3051);
   EXPECT_EQ(dbf_error_number(dbf_error_kind::null_value), 94);
+}
+
+TEST(dbf_damage, binary_fields_of_the_later_layout_belong_to_another_kind_of_table) {
+  QTemporaryDir dir;
+  dbf_builder b;
+  b.version(0x30).header_padding(263).field("NAME", 'C', 8).field("NR", 'I', 4);
+  const QString p =
+      b.raw_record(QByteArray(" Adams   \x15\0\0\0", 13)).write(dir.filePath(QStringLiteral("t.dbf")));
+  try {
+    dbf_table t(p, dbf_table::access::read_only);
+    FAIL() << "read " << t.value(0, 1).to_text().toStdString();
+  } catch (const dbf_error& e) {
+    EXPECT_EQ(e.text(),
+              QStringLiteral(
+                  "Table 't.dbf' is damaged: field 2 ('NR') of type I belongs to another kind of table"));
+  }
 }
 
 TEST(dbf_damage, a_deleted_record_with_a_bad_memo_pointer_does_not_matter) {

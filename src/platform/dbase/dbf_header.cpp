@@ -68,6 +68,22 @@ dbf_field read_descriptor(const char* d, int offset, const QString& name, int in
   return f;
 }
 
+// The later 0x30 layout also carries fields of another kind of table,
+// held as binary numbers (integer, currency, double, date and time,
+// varying lengths, ...): only the dBase III types are read from it, as its
+// memo fields, 4 bytes wide, are refused by their width.
+void check_later_layout_type(const dbf_header& h, const QString& name) {
+  if (h.version != 0x30) return;
+  for (std::size_t i = 0; i < h.fields.size(); ++i) {
+    const dbf_field& f = h.fields[i];
+    if (!QByteArrayView("CNFDLM").contains(f.type))
+      damaged(name, QStringLiteral("field %1 ('%2') of type %3 belongs to another kind of table")
+                        .arg(i + 1)
+                        .arg(f.name)
+                        .arg(QChar::fromLatin1(f.type)));
+  }
+}
+
 }  // namespace
 
 bool dbf_header::has_memo_fields() const {
@@ -125,6 +141,7 @@ dbf_header parse_dbf_header(const char* data, qint64 available, const QString& n
     damaged(name,
             QStringLiteral("header length %1 is too short for its field descriptors").arg(h.header_length));
   if (h.fields.empty()) damaged(name, QStringLiteral("the header declares no fields"));
+  check_later_layout_type(h, name);
   if (h.record_length != offset)
     damaged(name,
             QStringLiteral("record length %1 is not the sum of the field widths plus the deletion byte (%2)")

@@ -51,7 +51,9 @@ bool is_known_dbf_version(std::uint8_t version);
 // dbf_error: unreadable when there are fewer than 32 bytes; bad_format for
 // an unknown version, a header length too short for its descriptors, a
 // record length that is not the sum of the field widths plus the deletion
-// byte, or a field width its type does not allow.
+// byte, a field width its type does not allow, or a field of the 0x30
+// layout whose type dBase III does not have (that layout's binary fields
+// belong to another kind of table).
 dbf_header parse_dbf_header(const char* data, qint64 available, const QString& name);
 
 // Checks the size of the whole file against the header: the records the
