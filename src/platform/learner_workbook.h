@@ -21,8 +21,10 @@ struct learner_cells {
 };
 
 // Rows 2, 3, ... of the first worksheet (a missing row reads as two empty
-// cells); nullopt for a file that is not a workbook this reader knows, or
-// is damaged. Dates come as their serial number.
+// cells); nullopt for a file that is not a workbook this reader knows, is
+// damaged, or cannot be a class list (an .xlsx part of more than 8 MB, a
+// cell of column A or B past row 10,000), which is refused before it is
+// read whole. Dates come as their serial number.
 std::optional<std::vector<learner_cells>> read_learner_workbook(const QString& win_path);
 
 }  // namespace km::platform

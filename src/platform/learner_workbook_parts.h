@@ -22,7 +22,9 @@ std::optional<std::pair<int, int>> xlsx_cell_place(QStringView ref);
 
 // The cells of columns A and B of an .xlsx worksheet part, its shared
 // strings taken from the shared-strings part (empty when the workbook has
-// none); nullopt for damaged XML or a row or cell outside a worksheet.
+// none); nullopt for damaged XML, XML that declares entities, a row or cell
+// outside a worksheet, or a cell of column A or B on a row past any class
+// list (10,000).
 std::optional<std::vector<learner_cells>> read_xlsx_sheet_cells(const QByteArray& sheet,
                                                                 const QByteArray& shared);
 

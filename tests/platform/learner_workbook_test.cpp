@@ -18,6 +18,18 @@
 namespace km::platform {
 namespace {
 
+// Python for the hand-made containers: `rels(*(id, type, target))` is a
+// relationships part, and `package(z)` writes the package's own, which
+// points at xl/workbook.xml unless told otherwise.
+const char* const k_opc = R"(
+REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+def rels(*entries):
+    return '<Relationships>' + ''.join('<Relationship Id="%s" Type="%s%s" Target="%s"/>' % (i, REL, t, g)
+                                       for i, t, g in entries) + '</Relationships>'
+def package(z, workbook='xl/workbook.xml'):
+    z.writestr('_rels/.rels', rels(('rId1', 'officeDocument', workbook)))
+)";
+
 // The first sheet is sheet3.xml by its relationship; shared strings with
 // rich-text runs and a phonetic run; an inline string; a Boolean; a cell
 // without reference; row 3 missing.
@@ -25,8 +37,9 @@ const char* const k_hand = R"(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1], 'w')
 z.writestr('[Content_Types].xml', '<Types/>')
+package(z)
 z.writestr('xl/workbook.xml', '<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="L" sheetId="1" r:id="rId7"/><sheet name="M" sheetId="2" r:id="rId1"/></sheets></workbook>')
-z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Target="/xl/worksheets/sheet3.xml"/></Relationships>')
+z.writestr('xl/_rels/workbook.xml.rels', rels(('rId1', 'worksheet', 'worksheets/sheet1.xml'), ('rId7', 'worksheet', '/xl/worksheets/sheet3.xml'), ('rId3', 'sharedStrings', 'sharedStrings.xml')))
 z.writestr('xl/sharedStrings.xml', '<sst><si><t>NAME</t></si><si><r><t>Ada</t></r><r><rPr><b/></rPr><t>ms</t></r><rPh><t>x</t></rPh></si></sst>')
 z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>9</v></c></row></sheetData></worksheet>')
 z.writestr('xl/worksheets/sheet3.xml', '<worksheet><sheetData><row r="1"><c r="B1" t="s"><v>0</v></c></row><row r="2"><c r="A2"><v>1001</v></c><c r="B2" t="s"><v>1</v></c></row><row r="4"><c><v>1004</v></c><c t="inlineStr"><is><t>In</t><t>line</t></is></c><c r="C4"><v>7</v></c></row><row r="5"><c r="A5" t="b"><v>1</v></c><c r="B5" t="str"><v>formula text</v></c></row></sheetData></worksheet>')
@@ -39,7 +52,8 @@ class learner_workbook_test : public test::temp_drives_test {
   QString write(const char* script, const QString& name) {
     drives.make_native_folder(QStringLiteral("C/DATA"));
     const QString native = c(QStringLiteral("DATA/") + name);
-    const auto r = test::run_python(test::learner_workbook_script(script), {native});
+    const auto r =
+        test::run_python(QString::fromLatin1(k_opc) + test::learner_workbook_script(script), {native});
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     return QStringLiteral("C:\\DATA\\") + name;
   }
@@ -89,8 +103,9 @@ TEST_F(learner_workbook_test, reads_the_cell_kinds_of_the_container) {
 const char* const k_formulas = R"(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1], 'w')
+package(z)
 z.writestr('xl/workbook.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId1"/></sheets></workbook>')
-z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr('xl/_rels/workbook.xml.rels', rels(('rId1', 'worksheet', 'worksheets/sheet1.xml')))
 z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row r="2"><c r="A2" t="e"><v>#REF!</v></c><c r="B2" t="str"><f>"Adams"</f><v>Adams</v></c></row><row r="3"><c r="A3"><f>A2+1</f></c><c r="B3"><f>B2</f><v></v></c></row></sheetData></worksheet>')
 z.close()
 )";
@@ -119,6 +134,134 @@ TEST_F(learner_workbook_test, refuses_what_it_cannot_read) {
   for (const char* name : {"cut.xlsx", "text.xls", "cut.xls", "missing.xlsx"})
     EXPECT_FALSE(read_learner_workbook(QStringLiteral("C:\\DATA\\") + QLatin1String(name)).has_value())
         << name;
+}
+
+QString describe(const Value& v) {
+  if (v.is_null()) return QStringLiteral("unreadable");
+  if (v.is_empty()) return QStringLiteral("empty");
+  return v.to_text();
+}
+
+// Containers whose parts stand where their relationships say, not at the
+// usual names (where decoys stand), whose first sheet is a chart, or whose
+// cells name a shared string the table does not hold.
+TEST_F(learner_workbook_test, finds_its_parts_through_the_relationships) {
+  const char* const decoys = R"(
+z.writestr('xl/workbook.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', rels(('rId1', 'worksheet', 'worksheets/sheet1.xml')))
+z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>9</v></c><c r="B2" t="s"><v>0</v></c></row></sheetData></worksheet>')
+z.writestr('xl/sharedStrings.xml', '<sst><si><t>wrong</t></si></sst>')
+)";
+  const struct {
+    const char* what;
+    const char* parts;  // python writing into the zip z
+    const char* rows;   // A and B of each row, "|" between them, ";" after each row
+  } table[] = {
+      {"parts at other names", R"(
+package(z, '/book/main.xml')
+z.writestr('book/main.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId5"/></sheets></workbook>')
+z.writestr('book/_rels/main.xml.rels', rels(('rId5', 'worksheet', '../lists/class%20list.xml'), ('rId9', 'sharedStrings', 'names.xml')))
+z.writestr('lists/class list.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>1001</v></c><c r="B2" t="s"><v>1</v></c></row></sheetData></worksheet>')
+z.writestr('book/names.xml', '<sst><si><t>NAME</t></si><si><t>Adams</t></si></sst>')
+)",
+       "1001|Adams;"},
+      {"a chart sheet first", R"(
+package(z, 'xl/book.xml')
+z.writestr('xl/book.xml', '<workbook xmlns:r="r"><sheets><sheet name="Chart" sheetId="1" r:id="rId2"/><sheet name="L" sheetId="2" r:id="rId5"/></sheets></workbook>')
+z.writestr('xl/_rels/book.xml.rels', rels(('rId2', 'chartsheet', 'chartsheets/sheet1.xml'), ('rId5', 'worksheet', 'worksheets/list.xml')))
+z.writestr('xl/chartsheets/sheet1.xml', '<chartsheet><sheetPr/><drawing r:id="rId1" xmlns:r="r"/></chartsheet>')
+z.writestr('xl/worksheets/list.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>1001</v></c><c r="B2" t="inlineStr"><is><t>Botha</t></is></c></row></sheetData></worksheet>')
+)",
+       "1001|Botha;"},
+      {"a shared string the table does not hold", R"(
+package(z, 'xl/book.xml')
+z.writestr('xl/book.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId5"/></sheets></workbook>')
+z.writestr('xl/_rels/book.xml.rels', rels(('rId5', 'worksheet', 'worksheets/list.xml'), ('rId6', 'sharedStrings', 'strings.xml')))
+z.writestr('xl/strings.xml', '<sst><si><t>NAME</t></si><si><t>Cele</t></si></sst>')
+z.writestr('xl/worksheets/list.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>1001</v></c><c r="B2" t="s"><v>1</v></c></row><row r="3"><c r="A3"><v>1002</v></c><c r="B3" t="s"><v>2</v></c></row><row r="4"><c r="A4"><v>1003</v></c><c r="B4" t="s"><v>x</v></c></row></sheetData></worksheet>')
+)",
+       "1001|Cele;1002|unreadable;1003|unreadable;"},
+  };
+  drives.make_native_folder(QStringLiteral("C/DATA"));
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    const QString script = QString::fromLatin1(k_opc) +
+                           QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n") +
+                           QString::fromLatin1(decoys) + QString::fromLatin1(c.parts) +
+                           QStringLiteral("z.close()\n");
+    const auto r = test::run_python(script, {this->c(QStringLiteral("DATA/parts.xlsx"))});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const auto rows = read_learner_workbook(QStringLiteral("C:\\DATA\\parts.xlsx"));
+    ASSERT_TRUE(rows.has_value());
+    QString got;
+    for (const learner_cells& row : *rows) got += describe(row.a) + u'|' + describe(row.b) + u';';
+    EXPECT_EQ(got, QString::fromLatin1(c.rows));
+  }
+}
+
+// Small files that would swell when read: refused as damaged, before they
+// are read whole. A class list is well under a megabyte of XML and under
+// 10,000 rows.
+TEST_F(learner_workbook_test, refuses_what_cannot_be_a_class_list) {
+  const char* const container = R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+package(z)
+z.writestr('xl/workbook.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', rels(('rId1', 'worksheet', 'worksheets/sheet1.xml'), ('rId2', 'sharedStrings', 'sharedStrings.xml')))
+kind = sys.argv[2]
+rows = '<row r="2"><c r="A2"><v>1001</v></c><c r="B2" t="s"><v>0</v></c></row>'
+strings = '<si><t>Adams</t></si>'
+dtd = ''
+if kind == 'large sheet':  # 9,000 learners with 1,000 characters in column C: 10 MB
+    rows += ''.join('<row r="%d"><c r="A%d"><v>%d</v></c><c r="C%d" t="inlineStr"><is><t>%s</t></is></c></row>' % (r, r, r, r, 'x' * 1000) for r in range(3, 9003))
+elif kind == 'large shared strings':
+    strings += '<si><t>%s</t></si>' % ('y' * (9 << 20))
+elif kind == 'last row':
+    rows += '<row r="1048576"><c r="B1048576"><v>1</v></c></row>'
+elif kind == 'row 10001':
+    rows += '<row r="10001"><c r="A10001"><v>1</v></c></row>'
+elif kind == 'row 10000':
+    rows += '<row r="10000"><c r="A10000"><v>1</v></c></row>'
+elif kind == 'entity in the sheet':
+    dtd = '<!DOCTYPE worksheet [<!ENTITY n "Botha">]>'
+    rows += '<row r="3"><c r="A3"><v>1002</v></c><c r="B3" t="inlineStr"><is><t>&n;</t></is></c></row>'
+elif kind == 'entity bomb in the shared strings':
+    strings = '<si><t>&e3;</t></si>'
+z.writestr('xl/worksheets/sheet1.xml', dtd + '<worksheet><sheetData>' + rows + '</sheetData></worksheet>')
+bomb = ''
+if kind.startswith('entity bomb'):
+    bomb = '<!DOCTYPE sst [<!ENTITY e0 "AAAAAAAAAA">' + ''.join('<!ENTITY e%d "%s">' % (i, ('&e%d;' % (i - 1)) * 10) for i in range(1, 4)) + ']>'
+z.writestr('xl/sharedStrings.xml', bomb + '<sst>' + strings + '</sst>')
+z.close()
+)";
+  const struct {
+    const char* kind;
+    int rows;  // -1: refused
+  } table[] = {
+      {"plain", 1},
+      {"large sheet", -1},
+      {"large shared strings", -1},
+      {"last row", -1},
+      {"row 10001", -1},
+      {"row 10000", 9999},
+      {"entity in the sheet", -1},
+      {"entity bomb in the shared strings", -1},
+  };
+  drives.make_native_folder(QStringLiteral("C/DATA"));
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.kind);
+    const auto r =
+        test::run_python(QString::fromLatin1(k_opc) + QString::fromLatin1(container),
+                         {this->c(QStringLiteral("DATA/swell.xlsx")), QString::fromLatin1(c.kind)});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const auto rows = read_learner_workbook(QStringLiteral("C:\\DATA\\swell.xlsx"));
+    EXPECT_EQ(rows.has_value(), c.rows >= 0);
+    if (rows && c.rows >= 0) {
+      EXPECT_EQ(int(rows->size()), c.rows);
+      EXPECT_EQ(rows->front().b.to_text(), QStringLiteral("Adams"));
+    }
+  }
 }
 
 TEST(xlsx_cell_reference, is_one_to_three_ascii_letters_and_a_row_within_a_sheet) {
@@ -158,8 +301,9 @@ TEST_F(learner_workbook_test, a_cell_or_row_outside_a_sheet_makes_the_workbook_d
   const char* const container = R"(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1], 'w')
+package(z)
 z.writestr('xl/workbook.xml', '<workbook xmlns:r="r"><sheets><sheet name="L" sheetId="1" r:id="rId1"/></sheets></workbook>')
-z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr('xl/_rels/workbook.xml.rels', rels(('rId1', 'worksheet', 'worksheets/sheet1.xml')))
 z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData><row r="2"><c r="A2"><v>1001</v></c></row>' + sys.argv[2] + '</sheetData></worksheet>')
 z.close()
 )";
@@ -180,7 +324,8 @@ z.close()
   for (const auto& c : table) {
     SCOPED_TRACE(c.what);
     const QString native = this->c(QStringLiteral("DATA/refs.xlsx"));
-    const auto r = test::run_python(QString::fromUtf8(container), {native, QString::fromUtf8(c.rows)});
+    const auto r = test::run_python(QString::fromLatin1(k_opc) + QString::fromUtf8(container),
+                                    {native, QString::fromUtf8(c.rows)});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     const auto rows = read_learner_workbook(QStringLiteral("C:\\DATA\\refs.xlsx"));
     EXPECT_EQ(!rows.has_value(), c.damaged);
