@@ -13,6 +13,12 @@ using platform::crlf;
 
 }  // namespace
 
+QString pasted_line_too_large_message(int line, const QString& text) {
+  return in_language(u"RE\u00CBL ", u"LINE ") + QString::number(line) + QStringLiteral(" ('") + text +
+         in_language(u"') IS TE GROOT VIR 'N PUNT ... NIKS IS VERANDER NIE !",
+                     u"') IS TOO LARGE FOR A MARK ... NOTHING WAS CHANGED !");
+}
+
 QString undo_question() {
   return in_language(u"'UNDO' sal punte na vorige waardes herstel!",
                      u"'UNDO' reset marks to previous values!");

@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "common/capture_messages.h"
 #include "common/mark_text.h"
 #include "common/text_routines.h"
 #include "platform/value.h"
+#include "platform/value_error.h"
 
 namespace km {
 
@@ -33,17 +35,23 @@ QStringList pasted_values(const QString& clipboard, int learners) {
   return values;
 }
 
-QStringList pasted_marks(const QString& clipboard, int learners) {
-  QStringList marks;
-  for (const QString& cell : pasted_values(clipboard, learners)) {
-    if (cell.isEmpty())
-      marks << QString();
-    else if (cell == QStringLiteral("A") || cell == QStringLiteral("a"))
-      marks << cell;
-    else
-      marks << mark_text(platform::val(cell));
+pasted_marks_result pasted_marks(const QString& clipboard, int learners) {
+  pasted_marks_result pasted;
+  const QStringList cells = pasted_values(clipboard, learners);
+  for (qsizetype line = 0; line < cells.size(); ++line) {
+    const QString& cell = cells[line];
+    if (cell.isEmpty() || cell == QStringLiteral("A") || cell == QStringLiteral("a")) {
+      pasted.marks << cell;
+      continue;
+    }
+    try {
+      pasted.marks << mark_text(platform::val(cell));
+    } catch (const platform::value_error& e) {
+      if (e.which() != platform::value_error::kind::overflow) throw;
+      return {{}, pasted_line_too_large_message(int(line) + 1, cell)};
+    }
   }
-  return marks;
+  return pasted;
 }
 
 std::vector<int> merit_positions(const QStringList& marks) {

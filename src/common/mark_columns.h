@@ -24,8 +24,15 @@ QStringList pasted_values(const QString& clipboard, int learners);
 // LF; a final line end adds no line), the part before the first tab of each
 // line: blank gives the empty mark, "A" and "a" stay, anything else
 // Format(Val, "##0.0"). Lines beyond the learners are dropped; learners
-// after the last line get nothing (they keep their marks).
-QStringList pasted_marks(const QString& clipboard, int learners);
+// after the last line get nothing (they keep their marks). A line whose
+// number is too large for a mark (past what a double holds) refuses the
+// paste: `refusal` names it (pasted_line_too_large_message) and there are
+// no marks.
+struct pasted_marks_result {
+  QStringList marks;
+  QString refusal;
+};
+pasted_marks_result pasted_marks(const QString& clipboard, int learners);
 
 // The order of a merit list: the positions of the counted marks, highest
 // first (equal marks keep their order), then those of the blank and absent

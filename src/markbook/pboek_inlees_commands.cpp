@@ -196,7 +196,12 @@ void pboek_inlees::paste_into_flex_Click() {
     return;
   const qint64 count = data2_->recordset().record_count();
   if (count == 0) return;
-  const QStringList marks = pasted_marks(platform::dialogs().clipboard_text(), int(count));
+  const pasted_marks_result pasted = pasted_marks(platform::dialogs().clipboard_text(), int(count));
+  if (!pasted.refusal.isEmpty()) {
+    show_critical(pasted.refusal);
+    return;
+  }
+  const QStringList& marks = pasted.marks;
   const int width = data2_->recordset().field_size(c);
   for (const QString& mark : marks) {
     if (mark.size() > width) {  // refused whole, before anything is written

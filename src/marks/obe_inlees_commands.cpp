@@ -85,8 +85,13 @@ void obe_inlees::pr_ok_Click() {
   if (target == 0) return;
   const int count = int(captured_set().record_count());
   const QString clipboard = platform::dialogs().clipboard_text();
+  const pasted_marks_result marks = target == 1 ? pasted_marks(clipboard, count) : pasted_marks_result{};
+  if (!marks.refusal.isEmpty()) {
+    show_critical(marks.refusal);
+    return;
+  }
   // A fresh paste grid each time: nothing of an earlier paste is left.
-  const QStringList values = target == 1 ? pasted_marks(clipboard, count) : pasted_values(clipboard, count);
+  const QStringList values = target == 1 ? marks.marks : pasted_values(clipboard, count);
   platform::flex_grid& grid = paste_grid_->grid();
   grid.clear();
   grid.set_fixed_rows(0);

@@ -23,6 +23,7 @@
 #include "printing/print_job_start.h"
 #include "printing/print_variables.h"
 #include "printing/report_pages.h"
+#include "shell/window_parts.h"
 
 namespace km {
 
@@ -48,7 +49,12 @@ void punte_inlees::paste_into_flex_Click() {
     return;
   const qint64 count = captured_set().record_count();
   // A fresh paste grid each time: nothing of an earlier paste is left.
-  const QStringList pasted = pasted_marks(platform::dialogs().clipboard_text(), int(count));
+  const pasted_marks_result read = pasted_marks(platform::dialogs().clipboard_text(), int(count));
+  if (!read.refusal.isEmpty()) {
+    show_critical(read.refusal);
+    return;
+  }
+  const QStringList& pasted = read.marks;
   platform::flex_grid& grid = paste_grid_->grid();
   grid.clear();
   grid.set_fixed_rows(0);

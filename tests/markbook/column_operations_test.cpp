@@ -54,8 +54,36 @@ TEST(pasted_marks, split_lines_whatever_their_ends) {
       {"1\n2\n3\n4\n5\n6\n", {"1.0", "2.0", "3.0", "4.0"}},
       {"", {}},
   };
-  for (const paste_case& c : cases)
-    EXPECT_EQ(pasted_marks(QString::fromLatin1(c.clipboard), 4), c.expected) << c.clipboard;
+  for (const paste_case& c : cases) {
+    const pasted_marks_result pasted = pasted_marks(QString::fromLatin1(c.clipboard), 4);
+    EXPECT_EQ(pasted.marks, c.expected) << c.clipboard;
+    EXPECT_EQ(pasted.refusal, QString()) << c.clipboard;
+  }
+}
+
+// A number past what a double holds names its line and refuses the whole
+// paste; one that a double holds is a mark (too wide for any column, which
+// the column's check refuses).
+TEST(pasted_marks, a_number_too_large_for_a_mark_names_its_line) {
+  const struct {
+    bool afrikaans;
+    const char* clipboard;
+    const char16_t* refusal;
+  } cases[] = {
+      {false, "5\n1E400\tX\n7\n", u"LINE 2 ('1E400') IS TOO LARGE FOR A MARK ... NOTHING WAS CHANGED !"},
+      {true, "5\r\n\r\n-1e999\r\n",
+       u"RE\u00CBL 3 ('-1e999') IS TE GROOT VIR 'N PUNT ... NIKS IS VERANDER NIE !"},
+  };
+  for (const auto& c : cases) {
+    g_language = c.afrikaans;
+    const pasted_marks_result pasted = pasted_marks(QString::fromLatin1(c.clipboard), 4);
+    EXPECT_EQ(pasted.refusal, QString::fromUtf16(c.refusal));
+    EXPECT_TRUE(pasted.marks.isEmpty());
+  }
+  g_language = false;
+  EXPECT_EQ(pasted_marks(QStringLiteral("1E300"), 4).refusal, QString());
+  // Lines past the learners are not read.
+  EXPECT_EQ(pasted_marks(QStringLiteral("1\n1E400\n"), 1).marks, QStringList{QStringLiteral("1.0")});
 }
 
 TEST(merit_order, puts_the_best_first_and_the_uncounted_last_in_table_order) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/capture_messages.h"
 #include "common/text_routines.h"
 #include "markbook/example_setup.h"
 #include "markbook/mark_book_update.h"
@@ -409,6 +410,23 @@ TEST_F(pboek_inlees_test, paste_needs_a_mark_column_and_a_yes) {
   EXPECT_EQ(cell(1, 3), QStringLiteral("7.5"));
   EXPECT_EQ(cell(2, 3), QStringLiteral("A"));
   EXPECT_EQ(cell(3, 3), QStringLiteral("4.0"));  // after the last line: kept
+}
+
+TEST_F(pboek_inlees_test, a_pasted_number_too_large_for_a_mark_refuses_the_paste) {
+  open_capture();
+  capture->open_mark_book(0);
+  type_into(0, 3, QStringLiteral("4"));
+  grid()->set_current(0, 3);
+  dialogs.clipboard = QStringLiteral("5\r\n1E400\r\n");
+  dialogs.expect_message(paste_warning())
+      .buttons(msg_buttons::yes_no)
+      .icon(msg_icon::critical)
+      .answer(msg_answer::yes);
+  dialogs.expect_message(QStringLiteral("LINE 2 ('1E400') IS TOO LARGE FOR A MARK ... NOTHING WAS CHANGED !"))
+      .icon(msg_icon::critical);
+  capture->paste_into_flex_Click();
+  EXPECT_EQ(cell(0, 3), QStringLiteral("4.0"));  // nothing pasted
+  EXPECT_EQ(cell(1, 3), QString());
 }
 
 TEST_F(pboek_inlees_test, missing_and_faulty_books_close_the_window) {

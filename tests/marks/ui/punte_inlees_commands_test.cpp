@@ -335,6 +335,17 @@ TEST_F(punte_inlees_commands_test, paste_writes_the_lines_the_clipboard_holds_an
   EXPECT_EQ(mark_cells(), (QStringList{"12.0", "A", "", "a", "5.0"}));
   EXPECT_EQ(label("punte_inlees_tot"), QStringLiteral("17.0"));
   EXPECT_EQ(window->marks_count(), 2);
+
+  // A number too large for a mark names its line; nothing is pasted.
+  dialogs.clipboard = QStringLiteral("1\r\n2\r\n1E400\r\n");
+  dialogs.expect_message(paste_warning())
+      .buttons(msg_buttons::yes_no)
+      .icon(msg_icon::critical)
+      .answer(msg_answer::yes);
+  dialogs.expect_message(QStringLiteral("LINE 3 ('1E400') IS TOO LARGE FOR A MARK ... NOTHING WAS CHANGED !"))
+      .icon(msg_icon::critical);
+  window->paste_into_flex_Click();
+  EXPECT_EQ(mark_cells(), (QStringList{"12.0", "A", "", "a", "5.0"}));
 }
 
 TEST_F(punte_inlees_commands_test, the_mark_list_shows_running_totals_and_the_average) {
