@@ -524,6 +524,25 @@ TEST_F(obe_inlees_test, paste_writes_the_chosen_column_and_leaves_records_beyond
     EXPECT_EQ(cells, c.expected);
   }
   EXPECT_EQ(label("punte_inlees_tot"), QStringLiteral("28.0"));
+
+  // A mark too large for a number names its line; nothing is pasted.
+  dialogs.clipboard = QStringLiteral("1E400\n9\n");
+  dialogs.expect_message(warning)
+      .buttons(msg_buttons::yes_no)
+      .icon(msg_icon::critical)
+      .answer(msg_answer::yes);
+  window->paste_into_flex_Click();
+  for (int i = 1; i <= 3; ++i)
+    find_control_as<QCheckBox>(window, QStringLiteral("pr_teks_%1").arg(i))->setChecked(i == 1);
+  dialogs
+      .expect_message(
+          QStringLiteral("RE\u00CBL 1 ('1E400') IS TE GROOT VIR 'N PUNT ... NIKS IS VERANDER NIE !"))
+      .icon(msg_icon::critical);
+  window->pr_ok_Click();
+  dialogs.verify();
+  QStringList cells;
+  for (int r = 0; r < 5; ++r) cells << cell(r, 2);
+  EXPECT_EQ(cells, (QStringList{"12.0", "A", "7.0", "4.0", "5.0"}));
 }
 
 TEST_F(obe_inlees_test, the_printed_list_keeps_its_order_and_converts_from_the_total_its_marks_show) {
