@@ -394,6 +394,8 @@ void settle(const std::vector<leftover>& files) {
         static_cast<void>(rename_for_replacement(f.path, f.owner_path, file_step::table_rename));
     }
   }
+  // What was settled stays settled after a power cut.
+  if (!files.empty()) sync_folder_of(files.front().path);
 }
 
 }  // namespace

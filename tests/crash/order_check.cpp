@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <vector>
 
 #include "child_process.h"
 #include "crash_paths.h"
 #include "order_rules.h"
 #include "path_test.h"
+#include "platform/file_faults.h"
 
 namespace km::crash {
 namespace {
@@ -180,6 +183,47 @@ TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
   }
   std::printf("[ order    ] %-32s %4zu calls, rules broken: %s\n", path().name.c_str(), calls.size(),
               letters_of(faults).c_str());
+}
+
+// The next opening that settles a stopped step writes to tables and
+// journals too, and is held to the same rules: each path is stopped half
+// way and just before its last file step, and the opening after each stop
+// is recorded.
+TEST_P(order_check, the_opening_after_a_stop_keeps_the_order_too) {
+  namespace fs = std::filesystem;
+  const std::string folder = drives.base().toStdString();
+  const std::string drive = drives.native_drive('C').toStdString();
+  const std::string pristine = folder + "/pristine";
+  fs::copy(drive, pristine, fs::copy_options::recursive);
+  const std::string counted = output_of_child([&] {
+    platform::reset_file_step_count();
+    path().run();
+    return std::to_string(platform::file_steps_counted());
+  });
+  ASSERT_FALSE(counted.empty());
+  const std::size_t steps = std::stoul(counted);
+  for (const std::size_t n : std::set<std::size_t>{steps / 2, steps - 1}) {
+    if (n == 0) continue;
+    fs::remove_all(drive);
+    fs::copy(pristine, drive, fs::copy_options::recursive);
+    ASSERT_EQ(in_child([n, this] {
+                platform::reset_file_step_count();
+                platform::set_crash_point(n);
+                path().run();
+              }),
+              platform::crash_point_exit_status)
+        << "stopped at step " << n;
+    const std::vector<file_call> calls = calls_from_text(output_of_child([&] {
+      start_recording(drive);
+      path().next_opening();
+      return calls_to_text(stop_recording());
+    }));
+    std::string broken;
+    for (const order_fault& f : order_faults(calls))
+      broken += "\n  (" + std::string(1, rule_letter(f.rule)) + ") " + f.text;
+    EXPECT_TRUE(broken.empty()) << "the opening after a stop at step " << n << " of " << steps << ":"
+                                << broken;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, order_check, ::testing::Range<std::size_t>(0, all_paths().size()),
