@@ -249,10 +249,25 @@ void tell(const QString& text) {
   platform::message_box(text, platform::msg_buttons::ok, platform::msg_icon::exclamation);
 }
 
+// A journal guards the tables its name gives ("export_punte3_obe_p3.jnl"),
+// and only those: one that speaks of other tables, or of another kind of
+// step, is not one this program wrote under that name. The older names
+// ("export.jnl") give the kind alone.
+void check_named_for(const step_journal& held, const QString& kind, const QStringList& files) {
+  if (held.name().compare(kind + journal_extension, Qt::CaseInsensitive) != 0 &&
+      held.name().compare(journal_name_for(kind, files), Qt::CaseInsensitive) != 0)
+    throw damaged_journal{};
+}
+
 void settle_export(const QString& data_folder, step_journal& held, const QStringList& lines) {
   if (lines.size() < 3) throw damaged_journal{};
   std::vector<journal_table> tables;
-  for (qsizetype i = 2; i < lines.size(); ++i) tables.push_back(parse_table(lines[i]));
+  QStringList files;
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    tables.push_back(parse_table(lines[i]));
+    files << tables.back().file;
+  }
+  check_named_for(held, QStringLiteral("export"), files);
   try {
     for (const journal_table& t : tables)
       if (const std::unique_ptr<dbf_table> table = open_for_writing(data_folder, t.file)) {
@@ -338,6 +353,7 @@ move_settling undo_move(const QString& data_folder, const move_journal& j) {
 
 void settle_move(const QString& data_folder, step_journal& held, const QStringList& lines) {
   const move_journal j = parse_move(lines);
+  check_named_for(held, QStringLiteral("move"), {j.source_file, j.target_file});
   move_settling settling = move_settling::settled;
   try {
     settling = j.target_written ? finish_move(data_folder, j) : undo_move(data_folder, j);

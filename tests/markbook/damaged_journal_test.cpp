@@ -81,6 +81,13 @@ const damaged_case damaged_cases[] = {
     {"export_into_a_mark_book", "export_punte3.jnl", checked("export\nTASK\nmarks1.dbf 1 1002\n")},
     {"export_with_a_count_past_a_table", "export_punte3.jnl",
      checked("export\nTASK\npunte3.dbf 99999999999 900\n")},
+    // A journal speaks only of the tables its name gives, and of its kind
+    // of step.
+    {"export_of_tables_its_name_does_not_give", "export_punte3_obe_p3.jnl",
+     checked("export\nTASK\npunte3.dbf 0 900\n")},
+    {"export_under_a_move_name", "move_marks1_marks2.jnl", checked("export\nTASK\npunte3.dbf 0 900\n")},
+    {"move_under_an_export_name", "export_marks1_marks2.jnl",
+     checked("move\n  1002 BEN\n1\nmarks1.dbf 1 1002\nmarks2.dbf 1 -1 -\n")},
     {"export_with_a_cut_check_line", "export_punte3.jnl",
      checked("export\nTASK\npunte3.dbf 0 900\n").chopped(9)},
 };
