@@ -25,6 +25,7 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
+#include "platform/sync_file.h"
 
 namespace km {
 
@@ -138,6 +139,10 @@ void merge_gedrag2(opening_call& call) {
   close_file(g_hw2_file_number);
   try {
     write_merged_copy(hw2, merged, hw2_count, added);
+    // The next opening compares the merged file with hw2_random.txt to
+    // tell whether the merge is in place: it stands whole on the disk
+    // before hw2_random.txt is replaced.
+    platform::sync_file(merged);
     platform::copy_file(merged, hw2, true);
   } catch (...) {
     delete_quietly(merged);

@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "common/language_text.h"
+#include "common/save_folder.h"
 #include "common/text_routines.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_lock.h"
@@ -50,12 +54,31 @@ QString journal_name_for(const QString& kind, const QStringList& table_files) {
   return name + journal_extension;
 }
 
+// The last line of a journal: "check " and the hash of every byte before
+// it.
+const QByteArray journal_check_word = QByteArrayLiteral("check ");
+
+QByteArray journal_check_of(const QByteArray& text) {
+  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+}
+
 // Every line keeps its place, an empty one included (a task without a
-// name): only the end of the last line is dropped.
-QStringList journal_text_lines(const QByteArray& bytes) {
-  QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-  return lines;
+// name), and the check line ends the journal.
+QByteArray journal_bytes(const QStringList& lines) {
+  const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+  return text + journal_check_word + journal_check_of(text) + '\n';
+}
+
+// The lines of a journal whose check line fits what it holds, without
+// that line; false when it does not.
+bool whole_journal_lines(const QByteArray& bytes, QStringList& lines) {
+  if (!bytes.endsWith('\n')) return false;
+  const qsizetype last = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+  const QByteArray text = bytes.left(last);
+  if (text.isEmpty() || bytes.mid(last) != journal_check_word + journal_check_of(text) + '\n') return false;
+  lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+  lines.removeLast();  // the end of the last line
+  return true;
 }
 
 bool journal_still_named(int fd, const QString& native) {
@@ -76,27 +99,52 @@ void step_journal::write(const QStringList& lines) {
     throw platform::dbf_error(platform::dbf_error_kind::not_found,
                               QStringLiteral("Folder '%1' not found").arg(folder_));
   platform::dbf_io::file_handle held;
-  platform::dbf_io::replace_files({{native_, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()}},
-                                  &held);
+  platform::dbf_io::replace_files({{native_, journal_bytes(lines)}}, &held);
   // The new file came in place locked: its lock now keeps the step's.
   file_ = std::move(held);
   lines_ = lines;
 }
 
-bool step_journal::take_over(QStringList& lines) {
+journal_taking step_journal::take_over(QStringList& lines) {
   try {
     platform::dbf_io::file_handle f = platform::dbf_io::open_existing(native_, true, name_);
     // Locked by its step's process, or gone or replaced since it was
     // opened: not this opening's to settle.
     if (platform::try_table_lock(f.fd()) != platform::dbf_lock_result::locked ||
         !journal_still_named(f.fd(), native_))
-      return false;
-    lines_ = lines = journal_text_lines(platform::dbf_io::read_all(f, name_));
+      return journal_taking::left;
+    const bool whole = whole_journal_lines(platform::dbf_io::read_all(f, name_), lines);
     file_ = std::move(f);
-    return true;
+    if (!whole) return journal_taking::damaged;
+    lines_ = lines;
+    return journal_taking::taken;
   } catch (const platform::platform_error&) {
-    return false;  // cannot be opened for writing now: left for a later opening
+    return journal_taking::left;  // cannot be opened for writing now: left for a later opening
   }
+}
+
+void step_journal::set_aside_damaged() {
+  if (!file_.is_open()) return;
+  try {
+    move_into_save_folder(folder_, name_);
+    platform::dbf_io::sync_folder_of(native_);
+  } catch (const platform::platform_error&) {
+    // It stays where it is, changing nothing, and is told again next time.
+  }
+  static_cast<void>(file_.close());
+  platform::message_box(damaged_journal_message(platform::join_win_path(folder_, name_)),
+                        platform::msg_buttons::ok, platform::msg_icon::exclamation);
+}
+
+std::uint32_t journal_whole_number(const QString& text, std::uint32_t most) {
+  if (text.isEmpty() || text.size() > 10) throw damaged_journal{};
+  std::uint64_t value = 0;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) throw damaged_journal{};
+    value = value * 10 + std::uint64_t(c.unicode() - '0');
+  }
+  if (value > most) throw damaged_journal{};
+  return std::uint32_t(value);
 }
 
 bool step_journal::marked_done(const QStringList& lines) {
@@ -135,8 +183,37 @@ std::unique_ptr<dbf_table> open_for_writing(const QString& data_folder, const QS
   return std::make_unique<dbf_table>(native, dbf_table::access::read_write);
 }
 
+// A learner number as a table's field or a journal holds it: digits, with
+// decimals where the field has them, blanks around; nullopt for anything
+// else ("900x", "x", a blank), which is no learner's number.
+std::optional<double> learner_number_of(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*\\d{1,15}(\\.\\d{0,6})?\\s*$"));
+  if (!number.match(text).hasMatch()) return std::nullopt;
+  return platform::val(text);
+}
+
+// A learner number of a journal: damaged_journal when it is not one.
+QString journal_learner(const QString& text) {
+  if (!learner_number_of(text)) throw damaged_journal{};
+  return text;
+}
+
+// A table a journal names: a name of the step's kind of table in the data
+// folder ("punte3.dbf"), never a path or a file of another kind.
+QString journal_table_file(const QString& text, const QRegularExpression& kind) {
+  if (!kind.match(text).hasMatch()) throw damaged_journal{};
+  return text;
+}
+
+const QRegularExpression export_table_name(QStringLiteral("^(punte|obe_p)\\d{1,9}\\.dbf$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression book_table_name(QStringLiteral("^marks\\d{1,9}\\.dbf$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+
 bool carries_learner(const dbf_table& t, std::uint32_t r, const QString& number) {
-  return r < t.record_count() && platform::val(clean_field_value(t.value(r, 0))) == platform::val(number);
+  if (r >= t.record_count()) return false;
+  const std::optional<double> held = learner_number_of(clean_field_value(t.value(r, 0)));
+  return held && held == learner_number_of(number);
 }
 
 // A live record of the learner anywhere in the table.
@@ -156,28 +233,41 @@ void delete_appended(dbf_table& t, std::uint32_t first, const QStringList& learn
   }
 }
 
-// "file count number,number,..." -> the table, or false when the line is not one.
-bool parse_table(const QString& line, journal_table& out) {
+// "file count number,number,..." -> the table; damaged_journal when the
+// line is not one.
+journal_table parse_table(const QString& line) {
   const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (parts.size() != 2 && parts.size() != 3) return false;
-  bool ok = false;
-  out = {parts[0], parts[1].toUInt(&ok),
-         parts.size() == 3 ? parts[2].split(QLatin1Char(',')) : QStringList()};
-  return ok;
+  if (parts.size() != 2 && parts.size() != 3) throw damaged_journal{};
+  journal_table t{
+      journal_table_file(parts[0], export_table_name), journal_whole_number(parts[1], UINT32_MAX), {}};
+  if (parts.size() == 3)
+    for (const QString& number : parts[2].split(QLatin1Char(','))) t.learners << journal_learner(number);
+  return t;
 }
 
 void tell(const QString& text) {
   platform::message_box(text, platform::msg_buttons::ok, platform::msg_icon::exclamation);
 }
 
+// A journal guards the tables its name gives ("export_punte3_obe_p3.jnl"),
+// and only those: one that speaks of other tables, or of another kind of
+// step, is not one this program wrote under that name. The older names
+// ("export.jnl") give the kind alone.
+void check_named_for(const step_journal& held, const QString& kind, const QStringList& files) {
+  if (held.name().compare(kind + journal_extension, Qt::CaseInsensitive) != 0 &&
+      held.name().compare(journal_name_for(kind, files), Qt::CaseInsensitive) != 0)
+    throw damaged_journal{};
+}
+
 void settle_export(const QString& data_folder, step_journal& held, const QStringList& lines) {
-  if (lines.size() < 2) return;
+  if (lines.size() < 3) throw damaged_journal{};
   std::vector<journal_table> tables;
+  QStringList files;
   for (qsizetype i = 2; i < lines.size(); ++i) {
-    journal_table t;
-    if (!parse_table(lines[i], t)) return;  // not a journal this program wrote: left alone
-    tables.push_back(t);
+    tables.push_back(parse_table(lines[i]));
+    files << tables.back().file;
   }
+  check_named_for(held, QStringLiteral("export"), files);
   try {
     for (const journal_table& t : tables)
       if (const std::unique_ptr<dbf_table> table = open_for_writing(data_folder, t.file)) {
@@ -191,23 +281,35 @@ void settle_export(const QString& data_folder, step_journal& held, const QString
   tell(export_undone_message(lines[1]));
 }
 
-bool parse_move(const QStringList& lines, move_journal& j) {
-  if (lines.size() != 5) return false;
-  j.learner = lines[1];
-  j.target_written = lines[2] == QLatin1String("1");
+// The old bytes of a record, as hex digits ("-" for none).
+QByteArray journal_record_bytes(const QString& text) {
+  if (text == QLatin1String("-")) return {};
+  static const QRegularExpression hex(QStringLiteral("^([0-9a-f]{2})+$"));
+  if (!hex.match(text).hasMatch()) throw damaged_journal{};
+  return QByteArray::fromHex(text.toLatin1());
+}
+
+// The lines of a move journal; damaged_journal when they are not one.
+move_journal parse_move(const QStringList& lines) {
+  if (lines.size() != 5 || (lines[2] != QLatin1String("0") && lines[2] != QLatin1String("1")))
+    throw damaged_journal{};
   const QStringList source = lines[3].split(QLatin1Char(' '), Qt::SkipEmptyParts);
   const QStringList target = lines[4].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (source.size() != 3 || target.size() != 4) return false;
-  j.learner_number = source[2];
-  bool ok[3] = {};
-  j.source_file = source[0];
-  j.source_record = source[1].toUInt(&ok[0]);
-  j.target_file = target[0];
-  j.target_records = target[1].toUInt(&ok[1]);
-  j.edited_record = target[2].toLongLong(&ok[2]);
-  j.edited_before =
-      target[3] == QLatin1String("-") ? QByteArray() : QByteArray::fromHex(target[3].toLatin1());
-  return ok[0] && ok[1] && ok[2];
+  if (source.size() != 3 || target.size() != 4) throw damaged_journal{};
+  move_journal j;
+  j.learner = lines[1];
+  j.target_written = lines[2] == QLatin1String("1");
+  j.source_file = journal_table_file(source[0], book_table_name);
+  j.source_record = journal_whole_number(source[1], UINT32_MAX);
+  j.learner_number = journal_learner(source[2]);
+  j.target_file = journal_table_file(target[0], book_table_name);
+  j.target_records = journal_whole_number(target[1], UINT32_MAX);
+  j.edited_record = target[2] == QLatin1String("-1")
+                        ? std::int64_t(-1)
+                        : std::int64_t(journal_whole_number(target[2], UINT32_MAX));
+  j.edited_before = journal_record_bytes(target[3]);
+  if ((j.edited_record < 0) != j.edited_before.isEmpty()) throw damaged_journal{};
+  return j;
 }
 
 // What settling a move did to the book it changes.
@@ -235,21 +337,23 @@ move_settling undo_move(const QString& data_folder, const move_journal& j) {
   const std::unique_ptr<dbf_table> target = open_for_writing(data_folder, j.target_file);
   if (!target) return move_settling::settled;
   const std::int64_t e = j.edited_record;
-  const std::uint32_t r = e < 0 ? j.target_records : std::uint32_t(std::min<std::int64_t>(e, UINT32_MAX));
+  // Old bytes that do not make one record of this book were never written
+  // by a move into it.
+  if (e >= 0 && j.edited_before.size() != target->header().record_length) throw damaged_journal{};
+  const std::uint32_t r = e < 0 ? j.target_records : std::uint32_t(e);
   if (e >= 0 && (!carries_learner(*target, r, j.learner_number) || target->is_deleted(r)))
     return move_settling::left_alone;  // the record it wrote over was moved or deleted since
   if (!carries_learner(*target, r, j.learner_number))
     return holds_live_learner(*target, j.learner_number) ? move_settling::left_alone : move_settling::settled;
   if (e < 0 && !target->is_deleted(r)) target->set_deleted(r, true);
-  if (e >= 0 && j.edited_before.size() == target->header().record_length)
-    target->write_changes(r, target->record_bytes(r), j.edited_before);
+  if (e >= 0) target->write_changes(r, target->record_bytes(r), j.edited_before);
   sync_table(*target);
   return move_settling::settled;
 }
 
 void settle_move(const QString& data_folder, step_journal& held, const QStringList& lines) {
-  move_journal j;
-  if (!parse_move(lines, j)) return;
+  const move_journal j = parse_move(lines);
+  check_named_for(held, QStringLiteral("move"), {j.source_file, j.target_file});
   move_settling settling = move_settling::settled;
   try {
     settling = j.target_written ? finish_move(data_folder, j) : undo_move(data_folder, j);
@@ -289,13 +393,21 @@ void settle_journal(const QString& data_folder, const QString& name) {
   platform::dbf_io::remove_stale_temporaries(native);  // what a killed write of it left
   if (!QFileInfo(native).isFile()) return;
   QStringList lines;
-  if (!held.take_over(lines) || lines.isEmpty()) return;
-  if (step_journal::marked_done(lines))
-    held.complete();  // a complete step whose journal could not be removed
-  else if (lines[0] == QLatin1String("export"))
-    settle_export(data_folder, held, lines);
-  else if (lines[0] == QLatin1String("move"))
-    settle_move(data_folder, held, lines);
+  const journal_taking taking = held.take_over(lines);
+  if (taking == journal_taking::left) return;
+  try {
+    if (taking == journal_taking::damaged) throw damaged_journal{};
+    if (step_journal::marked_done(lines))
+      held.complete();  // a complete step whose journal could not be removed
+    else if (lines.value(0) == QLatin1String("export"))
+      settle_export(data_folder, held, lines);
+    else if (lines.value(0) == QLatin1String("move"))
+      settle_move(data_folder, held, lines);
+    else
+      throw damaged_journal{};
+  } catch (const damaged_journal&) {
+    held.set_aside_damaged();
+  }
 }
 
 }  // namespace
@@ -356,6 +468,15 @@ QString move_undone_message(const QString& learner) {
                          QStringLiteral(" IS ONDERBREEK EN ONGEDAAN GEMAAK ... SKUIF WEER"),
                      QStringLiteral("THE MOVE OF LEARNER ") + learner +
                          QStringLiteral(" WAS INTERRUPTED AND UNDONE ... MOVE AGAIN"));
+}
+
+QString damaged_journal_message(const QString& journal) {
+  return in_language(QStringLiteral("DIE JOERNAAL ") + journal +
+                         QStringLiteral(" IS BESKADIG: DIT HET NIKS VERANDER NIE EN IS NA DIE SAVE-GIDS "
+                                        "GESKUIF ... KONTROLEER DIE PUNTE VAN DIE LAASTE STAP"),
+                     QStringLiteral("THE JOURNAL ") + journal +
+                         QStringLiteral(" IS DAMAGED: IT CHANGED NOTHING AND WAS MOVED INTO THE SAVE FOLDER "
+                                        "... CHECK THE MARKS OF THE LAST STEP"));
 }
 
 QString move_left_alone_message(const QString& learner, const QString& book) {

@@ -60,6 +60,25 @@ struct move_journal {
   QString learner_number;       // as field 0 of the learner's record holds it
 };
 
+// Thrown by a journal's reader when what the journal says is not what this
+// program writes for its step: a line missing or out of place, a number
+// that is not one, a file its step never touches, bytes that do not fit
+// the table. The journal then changes nothing: it is set aside
+// (set_aside_damaged) and the teacher told.
+struct damaged_journal {};
+
+// A whole number a journal holds: digits only, at most `most`; throws
+// damaged_journal for anything else (a sign, a blank, a letter, a number
+// past `most`).
+std::uint32_t journal_whole_number(const QString& text, std::uint32_t most);
+
+// What taking over a journal found.
+enum class journal_taking {
+  taken,    // its lines are read and whole: the journal is held for settling
+  left,     // held by its step's process, gone, or not readable now
+  damaged,  // its check line does not fit what it holds
+};
+
 // The journal of one step while it runs: locked for as long as this object
 // holds it. When it goes without complete() (the step failed in a way the
 // next opening must settle), the journal stays and only the lock goes.
@@ -75,9 +94,18 @@ class step_journal {
   // the journal is then as it was.
   void write(const QStringList& lines);
 
-  // Takes over the journal in place for settling it: true, with its lines,
-  // when no other process holds it and it can be read.
-  bool take_over(QStringList& lines);
+  // Takes over the journal in place for settling it: taken, with its lines
+  // (the check line the journal ends with left out), when no other process
+  // holds it, it can be read and it is whole. A journal is written with a
+  // check of everything it holds, so that a journal a bit flip or a cut
+  // write changed is never acted on.
+  journal_taking take_over(QStringList& lines);
+
+  // A journal taken over that is damaged (its check failed, or its reader
+  // threw damaged_journal): it goes whole into the folder's save folder,
+  // where it changes nothing, and the teacher is told once. Where it cannot
+  // be moved it stays, and is told again at the next opening.
+  void set_aside_damaged();
 
   // True when the lines taken over are those of a journal marked done by
   // complete(): its step is complete, and the journal only has to go.
@@ -121,6 +149,8 @@ void finish_interrupted_steps(const QString& data_folder);
 QString export_undone_message(const QString& task);
 QString move_finished_message(const QString& learner);
 QString move_undone_message(const QString& learner);
+// The journal (Windows path) is damaged and was set aside without a change.
+QString damaged_journal_message(const QString& journal);
 // The book (Windows path) was changed by another program after the move
 // stopped, so that the learner is no longer where the journal says.
 QString move_left_alone_message(const QString& learner, const QString& book);

@@ -65,15 +65,21 @@ void finish_interrupted_book_steps(const QString& data_folder) {
     QStringList lines;
     // Held by the process whose step is running (on this computer or
     // another), or not readable now: left for a later opening.
-    if (!journal.take_over(lines) || lines.isEmpty()) continue;
+    const journal_taking taking = journal.take_over(lines);
+    if (taking == journal_taking::left) continue;
     const QRegularExpressionMatch m = journal_name.match(name);
-    const int n = m.captured(2).toInt();
-    // A step marked done only has its journal left to remove.
-    const bool done = step_journal::marked_done(lines) ||
-                      (m.captured(3).compare(QStringLiteral("rows"), Qt::CaseInsensitive) == 0
-                           ? finish_task_row_step(data_folder, n, lines)
-                           : finish_mark_book_update(data_folder, n, journal, lines));
-    if (done) journal.complete();
+    try {
+      if (taking == journal_taking::damaged) throw damaged_journal{};
+      const int n = int(journal_whole_number(m.captured(2), INT32_MAX));
+      // A step marked done only has its journal left to remove.
+      const bool done = step_journal::marked_done(lines) ||
+                        (m.captured(3).compare(QStringLiteral("rows"), Qt::CaseInsensitive) == 0
+                             ? finish_task_row_step(data_folder, n, lines)
+                             : finish_mark_book_update(data_folder, n, journal, lines));
+      if (done) journal.complete();
+    } catch (const damaged_journal&) {
+      journal.set_aside_damaged();
+    }
   }
 }
 

@@ -322,6 +322,7 @@ mark_book_update_result update_mark_book(platform::data_control& learner_control
 
 bool finish_mark_book_update(const QString& data_folder, int n, step_journal& journal,
                              const QStringList& lines) {
+  if (lines.size() != 1 || (lines[0] != started_line && lines[0] != copy_kept_line)) throw damaged_journal{};
   platform::data_control learner_control;
   platform::data_control book_control;
   mark_book_update_result result;

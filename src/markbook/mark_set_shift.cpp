@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 
 #include "common/folder_path.h"
@@ -188,11 +189,36 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
   return shifted;
 }
 
+namespace {
+
+// The set-up file a task-row journal names: a set-up file of the data
+// folder ("setup_10WISA.txt"), never a path or a file of another kind.
+QString journal_setup_name(const QString& text) {
+  static const QRegularExpression name(QStringLiteral("^setup_[^\\\\/:*?\"<>|]+\\.txt$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  if (!name.match(text).hasMatch()) throw damaged_journal{};
+  return text;
+}
+
+// The book's fingerprint a journal holds: a hash, or empty when the book
+// could not be read.
+QString journal_fingerprint(const QString& text) {
+  static const QRegularExpression hash(QStringLiteral("^([0-9a-f]{64})?$"));
+  if (!hash.match(text).hasMatch()) throw damaged_journal{};
+  return text;
+}
+
+}  // namespace
+
 bool finish_task_row_step(const QString& data_folder, int n, const QStringList& lines) {
-  if (lines.size() != task_row_journal_head + setup_row_count * setup_column_count) return false;
+  if (lines.size() != task_row_journal_head + setup_row_count * setup_column_count ||
+      (lines[0] != QStringLiteral("insert") && lines[0] != QStringLiteral("delete")))
+    throw damaged_journal{};
   const bool insert = lines[0] == QStringLiteral("insert");
-  const int line = lines[1].toInt();
-  const QString setup_name = lines[2];
+  const int line = int(journal_whole_number(lines[1], setup_row_count));
+  if (line < 1) throw damaged_journal{};
+  const QString setup_name = journal_setup_name(lines[2]);
+  journal_fingerprint(lines[3]);
   if (!platform::file_exists(platform::join_win_path(data_folder, marks_table_file(n)))) return true;
   if (book_fingerprint(data_folder, n) == lines[3] &&
       shift_for_rows(data_folder, n, insert, line, setup_name).outcome != shift_outcome::shifted)

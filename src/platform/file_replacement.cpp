@@ -236,9 +236,16 @@ void rename_into_place(std::vector<staged_file>& staged, const QString& tag, fil
     fail_replacement(staged[renamed].target, QStringLiteral("Cannot replace"), EBUSY);
   }
   // An aside that cannot be removed is settled when the file is next
-  // written (its file is in place, so it goes then).
+  // written (its file is in place, so it goes then). The removals are made
+  // lasting too, so that a power cut brings back no aside of a file that
+  // was replaced.
+  bool removed_asides = false;
   for (const staged_file& s : staged)
-    if (!s.aside.isEmpty()) remove_for_replacement(s.aside);
+    if (!s.aside.isEmpty()) {
+      remove_for_replacement(s.aside);
+      removed_asides = true;
+    }
+  if (removed_asides) sync_folder_of(staged.front().target);
 }
 
 }  // namespace
@@ -387,6 +394,8 @@ void settle(const std::vector<leftover>& files) {
         static_cast<void>(rename_for_replacement(f.path, f.owner_path, file_step::table_rename));
     }
   }
+  // What was settled stays settled after a power cut.
+  if (!files.empty()) sync_folder_of(files.front().path);
 }
 
 }  // namespace

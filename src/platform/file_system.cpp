@@ -244,6 +244,9 @@ void delete_file(const QString& win_path, bool force) {
     check_file_fault(file_step::remove, native);
     if (!QFile::remove(native)) throw file_error(kind::permission_denied, win_path);
     folder_listing::note_removed(native);
+    // Made lasting at once: a file a power cut brought back (a journal, a
+    // source already copied into save) would have its step run again.
+    sync_folder_of(native);
   }
 }
 

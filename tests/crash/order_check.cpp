@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <vector>
 
 #include "child_process.h"
 #include "crash_paths.h"
 #include "order_rules.h"
 #include "path_test.h"
+#include "platform/file_faults.h"
 
 namespace km::crash {
 namespace {
@@ -48,6 +51,8 @@ const file_call write_undo_tmp{k::write, "/d/t.dbf.undo.tmp", {}, {}};
 const file_call sync_undo_tmp{k::sync, "/d/t.dbf.undo.tmp", {}, {}};
 const file_call undo_in_place{k::rename, "/d/t.dbf.undo", "/d/t.dbf.undo.tmp", {}};
 const file_call undo_removed{k::remove, "/d/t.dbf.undo", {}, {}};
+const file_call write_merge_work{k::write, "/d/HW2_MERGE_RANDOM.TMP", {}, {}};
+const file_call sync_merge_work{k::sync, "/d/HW2_MERGE_RANDOM.TMP", {}, {}};
 
 const rules_case rules_cases[] = {
     {"a replacement in order", {write_tmp, sync_tmp, tmp_in_place, folder_synced}, ""},
@@ -57,10 +62,12 @@ const rules_case rules_cases[] = {
     {"renamed before its writes were synced", {write_tmp, tmp_in_place, sync_table, folder_synced}, "b"},
     {"written again after its sync", {write_tmp, sync_tmp, write_tmp, tmp_in_place, folder_synced}, "b"},
     {"a journal around synced writes",
-     {write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, write_table, sync_table, jnl_removed},
+     {write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, write_table, sync_table, jnl_removed,
+      folder_synced},
      ""},
     {"a journal removed before the table's sync",
-     {write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, write_table, jnl_removed, sync_table},
+     {write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, write_table, jnl_removed, sync_table,
+      folder_synced},
      "c"},
     {"a journal renamed into place over unsynced writes",
      {write_table, write_jnl_tmp, sync_jnl_tmp, jnl_in_place, folder_synced, sync_table},
@@ -70,16 +77,22 @@ const rules_case rules_cases[] = {
      ""},
     {"a journal taking its place unsynced", {write_jnl_tmp, jnl_in_place, folder_synced}, "b"},
     {"an undo journal around synced writes",
-     {write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, write_table, sync_table, undo_removed},
+     {write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, write_table, sync_table, undo_removed,
+      folder_synced},
      ""},
     {"an undo journal removed before the table's sync",
-     {write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, write_table, undo_removed, sync_table},
+     {write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, write_table, undo_removed, sync_table,
+      folder_synced},
      "c"},
     {"an undo journal renamed into place over unsynced writes",
      {write_table, write_undo_tmp, sync_undo_tmp, undo_in_place, folder_synced, sync_table},
      "c"},
     {"a journal's name told without regard to case",
-     {write_table, {k::remove, "/d/T.DBF.UNDO", {}, {}}, {k::remove, "/d/X.JNL", {}, {}}, sync_table},
+     {write_table,
+      {k::remove, "/d/T.DBF.UNDO", {}, {}},
+      {k::remove, "/d/X.JNL", {}, {}},
+      sync_table,
+      folder_synced},
      "cc"},
     // A file written without a name, linked under a temporary one and
     // renamed into place: known by its inode all along.
@@ -89,6 +102,22 @@ const rules_case rules_cases[] = {
       {k::rename, "/d/r.pdf", "/d/r.pdf.x", "1:7"},
       folder_synced},
      ""},
+    {"a removal followed by a sync of its folder", {write_table, sync_table, jnl_removed, folder_synced}, ""},
+    {"a removal never followed by a sync of its folder", {write_table, sync_table, jnl_removed}, "a"},
+    {"a removal followed by a sync of another folder",
+     {{k::remove, "/d/t.tmp", {}, {}}, {k::folder_sync, "/d/save", {}, {}}},
+     "a"},
+    // The behaviour merge's work file tells the next opening whether the
+    // merge it holds is in place: it is synced before the merge goes on.
+    {"a work file synced before its step goes on",
+     {write_merge_work, sync_merge_work, write_tmp, sync_tmp, tmp_in_place, folder_synced},
+     ""},
+    {"a work file unsynced when its step goes on",
+     {write_merge_work, write_tmp, sync_tmp, tmp_in_place, folder_synced, sync_merge_work},
+     "d"},
+    {"a journal unsynced when a file of its folder is removed",
+     {{k::write, "/d/x.jnl", {}, {}}, {k::remove, "/d/t.dbf", {}, {}}, folder_synced},
+     "d"},
     {"a nameless file renamed unsynced",
      {{k::write, "/d/#7 (deleted)", {}, "1:7"}, {k::rename, "/d/r.pdf", "/d/r.pdf.x", "1:7"}, folder_synced},
      "b"},
@@ -141,7 +170,7 @@ TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
   const std::vector<order_fault> faults = order_faults(calls);
   // KM_SHOW_CALLS=1 prints the calls, for a look at a path's order.
   if (std::getenv("KM_SHOW_CALLS")) std::printf("%s", calls_to_text(calls).c_str());
-  for (const order_rule rule : {order_rule::a, order_rule::b, order_rule::c}) {
+  for (const order_rule rule : {order_rule::a, order_rule::b, order_rule::c, order_rule::d}) {
     std::string broken;
     for (const order_fault& f : faults)
       if (f.rule == rule) broken += "\n  " + f.text;
@@ -154,6 +183,47 @@ TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
   }
   std::printf("[ order    ] %-32s %4zu calls, rules broken: %s\n", path().name.c_str(), calls.size(),
               letters_of(faults).c_str());
+}
+
+// The next opening that settles a stopped step writes to tables and
+// journals too, and is held to the same rules: each path is stopped half
+// way and just before its last file step, and the opening after each stop
+// is recorded.
+TEST_P(order_check, the_opening_after_a_stop_keeps_the_order_too) {
+  namespace fs = std::filesystem;
+  const std::string folder = drives.base().toStdString();
+  const std::string drive = drives.native_drive('C').toStdString();
+  const std::string pristine = folder + "/pristine";
+  fs::copy(drive, pristine, fs::copy_options::recursive);
+  const std::string counted = output_of_child([&] {
+    platform::reset_file_step_count();
+    path().run();
+    return std::to_string(platform::file_steps_counted());
+  });
+  ASSERT_FALSE(counted.empty());
+  const std::size_t steps = std::stoul(counted);
+  for (const std::size_t n : std::set<std::size_t>{steps / 2, steps - 1}) {
+    if (n == 0) continue;
+    fs::remove_all(drive);
+    fs::copy(pristine, drive, fs::copy_options::recursive);
+    ASSERT_EQ(in_child([n, this] {
+                platform::reset_file_step_count();
+                platform::set_crash_point(n);
+                path().run();
+              }),
+              platform::crash_point_exit_status)
+        << "stopped at step " << n;
+    const std::vector<file_call> calls = calls_from_text(output_of_child([&] {
+      start_recording(drive);
+      path().next_opening();
+      return calls_to_text(stop_recording());
+    }));
+    std::string broken;
+    for (const order_fault& f : order_faults(calls))
+      broken += "\n  (" + std::string(1, rule_letter(f.rule)) + ") " + f.text;
+    EXPECT_TRUE(broken.empty()) << "the opening after a stop at step " << n << " of " << steps << ":"
+                                << broken;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(paths, order_check, ::testing::Range<std::size_t>(0, all_paths().size()),

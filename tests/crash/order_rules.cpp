@@ -9,13 +9,25 @@ namespace {
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
 
-// A step's journal ("*.jnl") or the table engine's undo journal of a table
-// written in place ("<table file>.undo").
-bool is_journal(const std::string& path) {
+std::string lower_name_of(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
+  return name;
+}
+
+// A step's journal ("*.jnl") or the table engine's undo journal of a table
+// written in place ("<table file>.undo").
+bool is_journal(const std::string& path) {
+  const std::string name = lower_name_of(path);
   return name.ends_with(".jnl") || name.ends_with(".undo");
+}
+
+// A file the next opening reads to decide what to do: a journal, or the
+// work file of the behaviour merge, whose length tells whether the merge
+// it holds is the one in place.
+bool steers_next_opening(const std::string& path) {
+  return is_journal(path) || lower_name_of(path) == "hw2_merge_random.tmp";
 }
 
 // The file a call is on: its device and inode where the recording knew
@@ -36,35 +48,47 @@ class order_state {
         unsynced_.erase(file_of(call));
         break;
       case call_kind::folder_sync:
-        std::erase_if(renamed_unsynced_folder_,
+        std::erase_if(changed_unsynced_folder_,
                       [&](const auto& r) { return folder_of(r.first) == call.path; });
         break;
       case call_kind::rename:
         renamed(call);
         break;
       case call_kind::remove:
+        step_goes_on(call.path, "removed");
         if (is_journal(call.path)) journal_settled(call.path, "removed");
         if (!call.file.empty() || call.path == file_of(call)) unsynced_.erase(file_of(call));
+        changed_unsynced_folder_.insert_or_assign(call.path, "the removal of " + call.path);
         break;
     }
   }
 
   std::vector<order_fault> finish() {
-    for (const auto& [to, from] : renamed_unsynced_folder_)
-      faults_.push_back({order_rule::a, "the rename of " + from + " to " + to +
-                                            " is never followed by a sync of its folder"});
+    for (const auto& [path, change] : changed_unsynced_folder_)
+      faults_.push_back({order_rule::a, change + " is never followed by a sync of its folder"});
     return std::move(faults_);
   }
 
  private:
   void renamed(const file_call& call) {
+    step_goes_on(call.path, "renamed into place");
     if (const auto written = unsynced_.find(file_of(call)); written != unsynced_.end()) {
       faults_.push_back({order_rule::b, written->second + " was renamed to " + call.path +
                                             " before its writes were synced"});
       written->second = call.path;
     }
-    renamed_unsynced_folder_.insert_or_assign(call.path, call.from);
+    changed_unsynced_folder_.insert_or_assign(call.path, "the rename of " + call.from + " to " + call.path);
     if (is_journal(call.path)) journal_settled(call.path, "renamed into place");
+  }
+
+  // A file of the folder of `path` is renamed into place or removed: a
+  // journal or work file there must say on the disk what the step did.
+  void step_goes_on(const std::string& path, const char* how) {
+    const std::string folder = folder_of(path);
+    for (const auto& [file, name] : unsynced_)
+      if (name != path && folder_of(name) == folder && steers_next_opening(name))
+        faults_.push_back({order_rule::d, path + " was " + how + " while the writes of " + name +
+                                              ", which the next opening reads, were not synced"});
   }
 
   void journal_settled(const std::string& journal, const char* how) {
@@ -75,8 +99,10 @@ class order_state {
                                               path + " were not synced"});
   }
 
-  std::map<std::string, std::string> unsynced_;                 // file -> its name now
-  std::map<std::string, std::string> renamed_unsynced_folder_;  // renamed to -> from
+  std::map<std::string, std::string> unsynced_;  // file -> its name now
+  // A file renamed into place or removed whose folder is not synced since
+  // -> what was done.
+  std::map<std::string, std::string> changed_unsynced_folder_;
   std::vector<order_fault> faults_;
 };
 
@@ -96,6 +122,8 @@ char rule_letter(order_rule rule) {
       return 'b';
     case order_rule::c:
       return 'c';
+    case order_rule::d:
+      return 'd';
   }
   return '?';
 }

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,13 @@ class step_journal_test : public test::mark_book_test {
   // A message the next opening shows, as every settled step tells it.
   void expect_told(const QString& text) {
     dialogs.expect_message(text).icon(platform::msg_icon::exclamation);
+  }
+
+  // A journal as the program writes it: its text, then the check line.
+  void write_journal(const QString& name, const QByteArray& text) const {
+    QFile f(data_native() + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text + "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "\n");
   }
 
   void open_next(const QString& table) {
@@ -315,13 +323,8 @@ TEST_F(step_journal_test, journals_of_the_older_names_are_still_settled) {
   write_move_books(false);
   test::write_mark_book(native(marks_table_file(2)),
                         {{"2001", "DEE", {"9.0"}}, {"1002", "BEN SMIT", {"1.5", "2.5", "3.5"}}});
-  const auto write_text = [&](const char* name, const QByteArray& text) {
-    QFile f(data_native() + QLatin1Char('/') + QLatin1String(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  };
-  write_text("export.jnl", "export\n\npunte3.dbf 1 1001,1002\n");
-  write_text("move.jnl", "move\n  1002 BEN SMIT\n1\nmarks1.dbf 1 1002\nmarks2.dbf 1 -1 -\n");
+  write_journal("export.jnl", "export\n\npunte3.dbf 1 1001,1002\n");
+  write_journal("move.jnl", "move\n  1002 BEN SMIT\n1\nmarks1.dbf 1 1002\nmarks2.dbf 1 -1 -\n");
 
   expect_told(QStringLiteral("THE EXPORT OF TASK  WAS INTERRUPTED AND UNDONE ... EXPORT IT AGAIN"));
   expect_told(

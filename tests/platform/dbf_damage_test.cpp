@@ -163,6 +163,39 @@ TEST_P(dbf_damage_test, is_classified_with_a_reason) {
 INSTANTIATE_TEST_SUITE_P(cases, dbf_damage_test, ::testing::ValuesIn(k_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The reason is told in words a reader can follow: the version byte in
+// hexadecimal within the sentence, the memo file called damaged.
+TEST(dbf_damage, reasons_read_as_sentences) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& dbf)> make;
+    QString text;
+  } cases[] = {
+      {"unknown_version", [](const QString& p) { sound().version(0x02).write(p); },
+       QStringLiteral("Table 't.dbf' is damaged: version byte 0x02 is not a dBase III table")},
+      {"another_unknown_version", [](const QString& p) { sound().version(0xAB).write(p); },
+       QStringLiteral("Table 't.dbf' is damaged: version byte 0xAB is not a dBase III table")},
+      {"memo_pointer_past_the_memo_file",
+       [](const QString& p) {
+         dbf_builder b = sound();
+         b.raw_record(QByteArray(" 3   Cat     ") + "        99");
+         b.write(p);
+       },
+       QStringLiteral("Memo file 't.dbt' is damaged: ")},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("t.dbf"));
+    c.make(p);
+    try {
+      dbf_table t(p, dbf_table::access::read_only);
+      ADD_FAILURE() << c.name << ": opened without an error";
+    } catch (const dbf_error& e) {
+      EXPECT_TRUE(e.text().startsWith(c.text)) << c.name << ": " << e.text().toStdString();
+    }
+  }
+}
+
 TEST(dbf_damage, error_numbers_of_the_kinds) {
   using km::platform::dbf_error_number;
   EXPECT_EQ(dbf_error_number(dbf_error_kind::not_found), 3011);

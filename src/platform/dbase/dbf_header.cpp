@@ -107,8 +107,7 @@ dbf_header parse_dbf_header(const char* data, qint64 available, const QString& n
   h.version = std::uint8_t(le_u8(data));
   if (!is_known_dbf_version(h.version))
     damaged(name, QStringLiteral("version byte 0x%1 is not a dBase III table")
-                      .arg(unsigned(h.version), 2, 16, QLatin1Char('0'))
-                      .toUpper());
+                      .arg(QStringLiteral("%1").arg(unsigned(h.version), 2, 16, QLatin1Char('0')).toUpper()));
   h.year = 1900 + int(le_u8(data + 1));
   h.month = int(le_u8(data + 2));
   h.day = int(le_u8(data + 3));

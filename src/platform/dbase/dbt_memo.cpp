@@ -40,7 +40,7 @@ std::uint32_t next_free_block(qint64 file_size, int block_size) {
 
 [[noreturn]] void memo_damaged(const QString& path, const QString& what) {
   throw dbf_error(dbf_error_kind::bad_format,
-                  QStringLiteral("Memo file '%1' is memo_damaged: %2").arg(QFileInfo(path).fileName(), what));
+                  QStringLiteral("Memo file '%1' is damaged: %2").arg(QFileInfo(path).fileName(), what));
 }
 
 }  // namespace

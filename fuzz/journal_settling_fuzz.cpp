@@ -1,0 +1,217 @@
+// Settles an arbitrary journal in a data folder of small tables, as the
+// next opening does after a crash, and checks that it wrote nothing a
+// journal of its step could not have made it write:
+//   - an export's journal: only deletion flags of punte3.dbf and obe_p3.dbf;
+//   - a learner move's: deletion flags of marks1.dbf, and deletion flags or
+//     one record's bytes of marks2.dbf;
+//   - a task-row journal: the mark fields of marks3.dbf (never its header,
+//     its learner numbers or names) and a set-up file of the folder.
+// Every other file keeps its bytes, every table its length, and new files
+// go only into the save folder. The first byte of the input chooses the
+// journal (its low bits) and whether the check line it ends with fits what
+// it holds (its top bit), so that the readers' own checks are reached.
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <vector>
+
+#include "common/step_journal.h"
+#include "fuzz_files.h"
+#include "markbook/book_step_journal.h"
+#include "platform/numbered_files.h"
+
+namespace {
+
+struct field {
+  QByteArray name;
+  char type;
+  int width;
+};
+
+void put16(QByteArray& b, int at, int v) {
+  b[at] = char(v & 0xFF);
+  b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+// A dBase III table of the fields and records given, byte by byte.
+QByteArray dbf(const std::vector<field>& fields, const std::vector<std::vector<QByteArray>>& records) {
+  const int header = 32 + 32 * int(fields.size()) + 1;
+  int length = 1;
+  for (const field& f : fields) length += f.width;
+  QByteArray b(header, '\0');
+  b[0] = 0x03;
+  b[1] = 124;
+  b[2] = 1;
+  b[3] = 1;
+  b[4] = char(records.size());
+  put16(b, 8, header);
+  put16(b, 10, length);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const int at = 32 + 32 * int(i);
+    b.replace(at, int(fields[i].name.size()), fields[i].name);
+    b[at + 11] = fields[i].type;
+    b[at + 16] = char(fields[i].width);
+  }
+  b[header - 1] = 0x0D;
+  for (const auto& values : records) {
+    b += ' ';
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      QByteArray v = i < values.size() ? values[i] : QByteArray();
+      v = v.left(fields[i].width);
+      if (fields[i].type == 'N')
+        b += QByteArray(fields[i].width - v.size(), ' ') + v;
+      else
+        b += v + QByteArray(fields[i].width - v.size(), ' ');
+    }
+  }
+  return b + char(0x1A);
+}
+
+QByteArray mark_book(const std::vector<std::vector<QByteArray>>& records) {
+  std::vector<field> fields{{"MB_T_NR", 'N', 8}, {"MB_NAME", 'C', 40}};
+  for (int r = 1; r <= 40; ++r) fields.push_back({"MB_R" + QByteArray::number(r), 'C', 5});
+  return dbf(fields, records);
+}
+
+QByteArray admin_table(const char* prefix) {
+  const QByteArray p(prefix);
+  return dbf({{p + "_T_NR", 'N', 8}, {p + "_NAME", 'C', 40}, {p + "_PUNT", 'C', 5}},
+             {{"900", "EARLIER", "12.0"}, {"1001", "ANN", "5.0"}, {"1002", "BEN", "7.0"}});
+}
+
+QByteArray setup_text(const char* first) {
+  QByteArray text;
+  for (int line = 0; line < 200; ++line)
+    text += line == 0 ? "\"" + QByteArray(first) + "\"\r\n" : QByteArray("\"\"\r\n");
+  return text;
+}
+
+const std::map<QString, QByteArray>& fixture() {
+  static const std::map<QString, QByteArray> files{
+      {QStringLiteral("marks1.dbf"),
+       mark_book({{"1001", "ANN", "1.0"}, {"1002", "BEN", "2.0", "3.0"}, {"1003", "CID", "4.0"}})},
+      {QStringLiteral("marks2.dbf"), mark_book({{"2001", "DEE", "9.0"}, {"1002", "BEN"}})},
+      {QStringLiteral("marks3.dbf"),
+       mark_book({{"3001", "EVE", "1.0", "2.0", "3.0"}, {"3002", "FAY", "4.0"}})},
+      {QStringLiteral("marks4.dbf"), mark_book({{"4001", "GUS", "6.0"}})},
+      {QStringLiteral("punte3.dbf"), admin_table("EF")},
+      {QStringLiteral("obe_p3.dbf"), admin_table("EO")},
+      {QStringLiteral("setup_3.txt"), setup_text("TASK ONE")},
+      {QStringLiteral("setup_2.txt"), setup_text("TASK TWO")},
+  };
+  return files;
+}
+
+const char* const journal_names[] = {"export_punte3_obe_p3.jnl", "move_marks1_marks2.jnl", "marks3_rows.jnl"};
+
+// Every file below the folder, by its path relative to it.
+std::map<QString, QByteArray> files_below(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    files[QDir(folder).relativeFilePath(path)] = f.readAll();
+  }
+  return files;
+}
+
+int word(const QByteArray& b, int at) { return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8); }
+
+// The header of a table but the date of its last change, which any write
+// may set.
+QByteArray header_but_date(const QByteArray& table, int header) {
+  return table.left(1) + table.mid(4, header - 4);
+}
+
+// The table keeps its header and length; its records differ only in their
+// deletion flags, or (when one_record) also within a single record.
+bool only_flags_changed(const QByteArray& was, const QByteArray& now, bool one_record) {
+  if (was.size() != now.size()) return false;
+  const int header = word(was, 8);
+  const int length = word(was, 10);
+  if (header_but_date(was, header) != header_but_date(now, header)) return false;
+  int records_changed = 0;
+  for (int at = header; at + length <= was.size(); at += length) {
+    if (was.mid(at + 1, length - 1) != now.mid(at + 1, length - 1)) ++records_changed;
+  }
+  return records_changed == 0 || (one_record && records_changed == 1);
+}
+
+// The book keeps its header, length, deletion flags, learner numbers and
+// names: only mark fields move.
+bool only_marks_changed(const QByteArray& was, const QByteArray& now) {
+  if (was.size() != now.size()) return false;
+  const int header = word(was, 8);
+  const int length = word(was, 10);
+  if (header_but_date(was, header) != header_but_date(now, header)) return false;
+  for (int at = header; at + length <= was.size(); at += length)
+    if (was.mid(at, 1 + 8 + 40) != now.mid(at, 1 + 8 + 40)) return false;
+  return true;
+}
+
+[[noreturn]] void fail(const char* what, const QString& file) {
+  std::fprintf(stderr, "%s: %s\n", what, qPrintable(file));
+  std::abort();
+}
+
+void check_what_was_written(int kind, const std::map<QString, QByteArray>& now) {
+  for (const auto& [name, bytes] : now) {
+    if (name.startsWith(QStringLiteral("save/"))) continue;
+    const auto was = fixture().find(name);
+    // A task-row step saves the set-up file its journal names, which the
+    // step may have to make anew.
+    const bool setup_file = kind == 2 && name.startsWith(QLatin1String("setup_")) &&
+                            name.endsWith(QLatin1String(".txt")) && !name.contains(QLatin1Char('/'));
+    if (was == fixture().end()) {
+      if (name == QLatin1String(journal_names[kind]) || setup_file) continue;  // left, or made by the step
+      fail("a file no step of this kind makes", name);
+    }
+    if (bytes == was->second) continue;
+    const bool allowed =
+        (kind == 0 && (name == QLatin1String("punte3.dbf") || name == QLatin1String("obe_p3.dbf")) &&
+         only_flags_changed(was->second, bytes, false)) ||
+        (kind == 1 && name == QLatin1String("marks1.dbf") && only_flags_changed(was->second, bytes, false)) ||
+        (kind == 1 && name == QLatin1String("marks2.dbf") && only_flags_changed(was->second, bytes, true)) ||
+        (kind == 2 && name == QLatin1String("marks3.dbf") && only_marks_changed(was->second, bytes)) ||
+        setup_file;
+    if (!allowed) fail("a change no step of this kind makes", name);
+  }
+  for (const auto& [name, bytes] : fixture())
+    if (!now.count(name)) fail("a file of the folder is gone", name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const QString folder = km::fuzz::drive_c() + QStringLiteral("/DATA");
+  QDir(folder).removeRecursively();
+  if (!QDir().mkpath(folder)) std::abort();
+  for (const auto& [name, bytes] : fixture())
+    km::fuzz::write_file(QStringLiteral("DATA/") + name, bytes.constData(), std::size_t(bytes.size()));
+  const int kind = (data[0] & 0x7F) % 3;
+  QByteArray journal(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+  if (data[0] & 0x80)
+    journal += "check " + QCryptographicHash::hash(journal, QCryptographicHash::Sha256).toHex() + "\n";
+  km::fuzz::write_file(QStringLiteral("DATA/") + QLatin1String(journal_names[kind]), journal.constData(),
+                       std::size_t(journal.size()));
+  try {
+    km::finish_interrupted_steps(QStringLiteral("C:\\DATA"));
+    km::finish_interrupted_book_steps(QStringLiteral("C:\\DATA"));
+  } catch (const std::exception&) {
+    // The teacher would be told (no one answers prompts here): what was
+    // written by then is checked all the same.
+  }
+  km::platform::close_all_numbered_files();
+  check_what_was_written(kind, files_below(folder));
+  return 0;
+}
