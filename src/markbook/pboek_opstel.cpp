@@ -316,6 +316,14 @@ void pboek_opstel::pboek_data_ok_Click() {
     platform::beep();
     return;
   }
+  // A line without a name is not in use: the book takes no mark for it and
+  // its totals empty its column. A total is refused without a TASK/PROJECT,
+  // as a name is without a TOTAL, and the keyboard goes to the name.
+  if (trim_blanks(data_box(1)->text()).isEmpty()) {
+    platform::beep();
+    data_box(1)->setFocus();
+    return;
+  }
   // A result row names another row from 1 to 40, or is empty or "0".
   const QString result = trim_blanks(data_box(3)->text());
   if (!result.isEmpty() && result != QStringLiteral("0") && !result_target(chosen_row_, result)) {

@@ -178,7 +178,8 @@ void pboek_uitvoer::load_setup_rows() {
 void pboek_uitvoer::msflexgrid2_DblClick() {
   const int row = setup_grid().row();
   if (combination_ == 0 || row < 1 || row > setup_row_count) return;  // the heading row holds no task
-  chosen_row_ = row;
+  // A line without a name is not in use: no series to export.
+  chosen_row_ = trim_blanks(setup_grid().text_matrix(row, name_column)).isEmpty() ? 0 : row;
   task_total_ = platform::val(setup_grid().text_matrix(row, total_column));
   pboek_uitvoer_Click();
 }
