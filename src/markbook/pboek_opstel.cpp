@@ -167,7 +167,9 @@ void pboek_opstel::on_load() {
   pboek_grid_->hide();
   lay_out_setup_grid(setup_grid());
 
-  fill_subject_grid(subject_grid());
+  // A subject list that could not be read is told: a set-up that could not
+  // be saved is not opened.
+  if (!fill_subject_grid(subject_grid())) return pboek_opstel_exit_Click();
   close_file(g_exp_mrk_control_file_number);
   show_list_view();
   fill_copy_lists();

@@ -117,7 +117,9 @@ void pboek_uitvoer::on_load() {
   show_window_heading(*this);
   set_key_preview(true);
   msflexgrid2_->hide();
-  fill_subject_grid(subject_grid());
+  // A subject list that could not be read is told: an export that could not
+  // write is not offered.
+  if (!fill_subject_grid(subject_grid())) return pboek_uitvoer_exit_Click();
   close_file(g_exp_mrk_control_file_number);
   Timer1_Timer();
   centre_form(*this);  // once the texts of the language have sized the window

@@ -27,6 +27,7 @@
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset_model.h"
+#include "platform/file_faults.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "shell/idle_watch.h"
 #include "shell/menu_windows.h"
@@ -912,6 +913,40 @@ TEST_F(pboek_inlees_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stor
     EXPECT_EQ(stored_mark_of(first, 2), QStringLiteral("5.0"));
     EXPECT_FALSE(is_book_open(g_data_folder, 1));
   }
+}
+
+// A data folder this computer may not write to is told as such, and no
+// window that writes to it opens: the menu it came from is back, in both
+// languages.
+TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_window) {
+  register_menu_windows();
+  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
+    if (step == platform::file_step::open_write &&
+        path.endsWith(QStringLiteral("exp_mrk_control.txt"), Qt::CaseInsensitive))
+      throw platform::file_error(platform::file_error::kind::permission_denied, path);
+  });
+  const struct {
+    const char* window;
+    const char* menu;
+  } cases[] = {
+      {"pboek_inlees", "punte_mnu"}, {"pboek_opstel", "punte_menu2"}, {"pboek_uitvoer", "punte_menu2"}};
+  for (const bool afrikaans : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.window);
+      g_language = afrikaans;
+      dialogs
+          .expect_message(
+              afrikaans ? QStringLiteral("DIE GIDS C:\\DATA KAN NIE GESKRYF WORD NIE!\r\nToegang geweier")
+                        : QStringLiteral("THE FOLDER C:\\DATA CANNOT BE WRITTEN!\r\nPermission denied"))
+          .icon(msg_icon::critical);
+      platform::show_form(QLatin1String(c.window));
+      dialogs.verify();
+      EXPECT_FALSE(platform::is_loaded(QLatin1String(c.window)));
+      EXPECT_TRUE(platform::is_loaded(QLatin1String(c.menu)));
+      EXPECT_EQ(g_exp_mrk_control_file_number, 0);
+    }
+  }
+  platform::set_file_fault_hook({});
 }
 
 // The buttons keep their captions and each has its own access key, in
