@@ -35,6 +35,7 @@
 #include "support/lock_holder.h"
 #include "support/mark_book_table.h"
 #include "support/qt_dialog_steps.h"
+#include "support/read_only_folder.h"
 
 namespace km::test {
 namespace {
@@ -920,11 +921,7 @@ TEST_F(pboek_inlees_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stor
 // languages.
 TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_window) {
   register_menu_windows();
-  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-    if (step == platform::file_step::open_write &&
-        path.endsWith(QStringLiteral("exp_mrk_control.txt"), Qt::CaseInsensitive))
-      throw platform::file_error(platform::file_error::kind::permission_denied, path);
-  });
+  refuse_writing_exp_mrk_control();
   const struct {
     const char* window;
     const char* menu;
@@ -934,10 +931,7 @@ TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_win
     for (const auto& c : cases) {
       SCOPED_TRACE(c.window);
       g_language = afrikaans;
-      dialogs
-          .expect_message(
-              afrikaans ? QStringLiteral("DIE GIDS C:\\DATA KAN NIE GESKRYF WORD NIE!\r\nToegang geweier")
-                        : QStringLiteral("THE FOLDER C:\\DATA CANNOT BE WRITTEN!\r\nPermission denied"))
+      dialogs.expect_message(folder_not_written_message(QStringLiteral("C:\\DATA"), afrikaans))
           .icon(msg_icon::critical);
       platform::show_form(QLatin1String(c.window));
       dialogs.verify();

@@ -16,6 +16,7 @@
 #include "printing/print_messages.h"
 #include "shell/idle_watch.h"
 #include "support/class_names.h"
+#include "support/read_only_folder.h"
 #include "support/xlsx_reader.h"
 
 namespace km::test {
@@ -556,18 +557,12 @@ TEST_F(punte_inlees_commands_test, the_log_out_drops_a_half_typed_mark_and_keeps
 // back, in both languages, for the cycle and the OBE window alike.
 TEST_F(punte_inlees_commands_test, a_folder_that_cannot_be_written_opens_no_capture_window) {
   put_five_learners(50);
-  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-    if (step == platform::file_step::open_write && path.endsWith(QStringLiteral("exp_mrk_control.txt")))
-      throw platform::file_error(platform::file_error::kind::permission_denied, path);
-  });
+  refuse_writing_exp_mrk_control();
   for (const bool afrikaans : {false, true}) {
     for (const char* name : {"punte_inlees", "obe_inlees"}) {
       SCOPED_TRACE(name);
       g_language = afrikaans;
-      dialogs
-          .expect_message(
-              afrikaans ? QStringLiteral("DIE GIDS C:\\DATA KAN NIE GESKRYF WORD NIE!\r\nToegang geweier")
-                        : QStringLiteral("THE FOLDER C:\\DATA CANNOT BE WRITTEN!\r\nPermission denied"))
+      dialogs.expect_message(folder_not_written_message(QStringLiteral("C:\\DATA"), afrikaans))
           .icon(msg_icon::critical);
       platform::show_form(QLatin1String(name));
       dialogs.verify();
