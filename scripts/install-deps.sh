@@ -18,6 +18,8 @@ packages=(
   shapelib libshp-dev
   # a virtual display, for screenshots of the windows
   xvfb xauth
+  # what opens the PDF manuals: the desktop's opener and a PDF viewer
+  xdg-utils mupdf
   samba smbclient python3-impacket
 )
 

@@ -1,5 +1,7 @@
 #include "markbook/column_lists.h"
 
+#include <algorithm>
+
 #include "common/text_routines.h"
 #include "markbook/result_row.h"
 
@@ -41,6 +43,22 @@ int column_lists::target_field(int column) const {
 
 bool column_lists::is_total_column(int column) const {
   return column >= 2 && column < rks_list[2].size() && rks_list[2][column] == QStringLiteral("True");
+}
+
+bool column_lists::in_use(int column) const {
+  return column >= 2 && column < rks_list[0].size() && !trim_blanks(rks_list[0][column]).isEmpty();
+}
+
+int column_lists::typing_column(int column) const {
+  const auto takes_marks = [this](int c) { return in_use(c) && !is_total_column(c); };
+  if (column >= 2 && takes_marks(column)) return column;
+  const int last = int(rks_list[0].size()) - 1;
+  if (column >= 2)
+    for (int c = column - 1; c >= 2; --c)
+      if (takes_marks(c)) return c;
+  for (int c = std::max(column + 1, 2); c <= last; ++c)
+    if (takes_marks(c)) return c;
+  return -1;
 }
 
 }  // namespace km

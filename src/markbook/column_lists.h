@@ -28,6 +28,15 @@ struct column_lists {
   // nowhere.
   int target_field(int column) const;
   bool is_total_column(int column) const;
+  // A mark column whose set-up line has a name: a line whose trimmed name
+  // is blank is not in use, whatever total it gives, and the totals empty
+  // its column; so it takes no cursor, no key and no command.
+  bool in_use(int column) const;
+  // The column a key typed in column c lands in: c itself for a task in
+  // use that is not a total; from the number or the name the first such
+  // column; from a total or a column not in use the nearest such column
+  // to the left, else to the right; -1 when the book has none.
+  int typing_column(int column) const;
 };
 
 // A line carries only into another line from 1 to 40 (the result-row rule):

@@ -174,14 +174,13 @@ void pboek_inlees::build_controls() {
   grid_->set_model(model_);
   grid_->set_frozen_columns(2);
   grid_->set_heading_lines(3);
-  grid_->set_edit_redirect([this](int c) { return edit_column(c); });
-  // The cursor keeps to the number, the name and the columns of tasks (a
-  // set-up row with a name or a total; a task may go without a name): a
-  // mark-set column no task uses holds nothing to see or type.
-  grid_->set_cursor_columns([this](int c) {
-    return c < 2 || !trim_blanks(lists_.rks_list[0].value(c)).isEmpty() ||
-           platform::val(lists_.rks_list[1].value(c)) > 0;
-  });
+  // Marks go only into the columns of tasks in use that are not totals: a
+  // key typed elsewhere lands in the nearest such column (one move only).
+  grid_->set_edit_redirect([this](int c) { return lists_.typing_column(c); });
+  // The cursor keeps to the number, the name and the columns of tasks in
+  // use: a set-up line without a name is not in use (the totals empty its
+  // column), whatever total it gives, so its column takes no mark.
+  grid_->set_cursor_columns([this](int c) { return c < 2 || lists_.in_use(c); });
   on_signal(grid_, &platform::bound_grid::head_click, [this](int c) { DBGrid1_HeadClick(c); });
   // The layout is applied again when the focus comes to the grid from
   // another control of this window; never when it comes back from a message
@@ -251,7 +250,7 @@ void pboek_inlees::on_load() {
   data2_->set_database_name(g_data_folder);
   set_texts();
   show_window_heading(*this);
-  fill_subject_grid(vak_grid_->grid());
+  if (!fill_subject_grid(vak_grid_->grid())) return close_to_menu();  // told: nothing opens that cannot save
   close_file(g_exp_mrk_control_file_number);
   layout_done_ = false;
   Timer1_Timer();
@@ -363,8 +362,7 @@ void pboek_inlees::apply_column_layout() {
   grid_->set_column_width(0, 800);
   grid_->set_column_width(1, 3100);
   for (int c = 2; c < lists_.rks_list[0].size(); ++c) {
-    model_->set_header_caption(c, mark_column_caption(lists_.rks_list[0][c], lists_.rks_list[1][c],
-                                                      column_average_[std::size_t(c)]));
+    model_->set_header_caption(c, column_caption(c));
     model_->set_column_alignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid_->set_column_width(c, 900);
   }
@@ -374,13 +372,12 @@ void pboek_inlees::apply_column_layout() {
     control<QPushButton>(QLatin1String(name))->setEnabled(true);
 }
 
-// Marks go only into mark columns that are not totals: an edit in the
-// number or name moves to the first mark column, one in a total column to
-// the column before it (one move only).
-int pboek_inlees::edit_column(int column) const {
-  if (column < 2) return 2;
-  if (!lists_.is_total_column(column)) return column;
-  return column == 2 ? 3 : column - 1;
+// A column not in use shows no total either: it is a column the book
+// leaves empty, as the columns no set-up line names.
+QString pboek_inlees::column_caption(int column) const {
+  return mark_column_caption(lists_.rks_list[0].value(column),
+                             lists_.in_use(column) ? lists_.rks_list[1].value(column) : QString(),
+                             column_average_[std::size_t(column)]);
 }
 
 bool pboek_inlees::validate_cell(int row, int column, QString& text) {
@@ -433,7 +430,7 @@ bool pboek_inlees::write_fields(qint64 position, const QHash<int, std::optional<
 
 void pboek_inlees::DBGrid1_HeadClick(int column) {
   chosen_column_ = column;
-  if (column <= 1) return;
+  if (!lists_.in_use(column)) return;  // the number, the name and columns no task uses have no options
   for (int i = 1; i <= 2; ++i)
     control<QRadioButton>(platform::control_name(QStringLiteral("kol_opsie"), i))->setChecked(false);
   kol_opsies_->show();
@@ -502,6 +499,11 @@ void pboek_inlees::marks_exit_Click() {
   show_subject_list();
 }
 
-void pboek_inlees::request_close() { platform::unload_form(this); }
+// Text typed into a cell but never confirmed is no mark: it goes with the
+// window (the log-out, the close box), and the stored mark stays.
+void pboek_inlees::request_close() {
+  if (grid_->editing()) grid_->cancel_edit();
+  platform::unload_form(this);
+}
 
 }  // namespace km

@@ -78,8 +78,8 @@ class pboek_inlees : public platform::form {
   // Tells the user (when there is a text), closes the window and shows the
   // main marks menu.
   void close_to_menu(const QString& message = QString());
+  QString column_caption(int column) const;
   bool validate_cell(int row, int column, QString& text);
-  int edit_column(int column) const;
   // Writes field values of the current record set's records, changed ones
   // only; false after telling the user when a write failed.
   bool write_fields(qint64 position, const QHash<int, std::optional<QString>>& values);

@@ -96,7 +96,7 @@ void pboek_inlees::kol_opsie_Click(int option) {
 
 void pboek_inlees::scale_column() {
   const int c = chosen_column();
-  if (!book_open() || c < 2) return;
+  if (!book_open() || !lists_.in_use(c)) return;
   if (lists_.is_total_column(c)) {
     show_critical(in_language(u"Verskalings nie moontlik op totaalkolomme nie ...",
                               u"Scaling not possible on total columns ..."));
@@ -121,12 +121,11 @@ void pboek_inlees::scale_column() {
   for (qint64 p = 0; p < count; ++p)
     if (!write_fields(p, {{c, scaled[std::size_t(p)]}})) break;
   refresh_marks_display();
-  model_->set_header_caption(
-      c, mark_column_caption(lists_.rks_list[0][c], lists_.rks_list[1][c], column_average(c)));
+  model_->set_header_caption(c, column_caption(c));
 }
 
 void pboek_inlees::copy_marks_to_grid(int column) {
-  if (!book_open() || column < 2) return;
+  if (!book_open() || !lists_.in_use(column)) return;
   platform::flex_grid& merit = merit_grid();
   merit.clear();
   merit.set_rows(1);
@@ -187,7 +186,7 @@ void pboek_inlees::copy_ok_Click() {
 void pboek_inlees::paste_into_flex_Click() {
   const int c = grid_->col();
   if (!book_open()) return;
-  if (c < 2) {
+  if (!lists_.in_use(c)) {  // the number, the name, or a column no task uses
     show_critical(in_language(u"Kies eers puntkolom waarin punte kopieer moet word !",
                               u"First select marks column into which marks must be pasted !"));
     return;
@@ -239,9 +238,7 @@ void pboek_inlees::pboek_inlees_undo_Click() {
     if (!write_fields(p, marks)) break;
   }
   refresh_marks_display();
-  for (int c = 2; c < lists_.rks_list[0].size(); ++c)
-    model_->set_header_caption(
-        c, mark_column_caption(lists_.rks_list[0][c], lists_.rks_list[1][c], column_average(c)));
+  for (int c = 2; c < lists_.rks_list[0].size(); ++c) model_->set_header_caption(c, column_caption(c));
 }
 
 }  // namespace km

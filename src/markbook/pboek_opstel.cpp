@@ -167,7 +167,9 @@ void pboek_opstel::on_load() {
   pboek_grid_->hide();
   lay_out_setup_grid(setup_grid());
 
-  fill_subject_grid(subject_grid());
+  // A subject list that could not be read is told: a set-up that could not
+  // be saved is not opened.
+  if (!fill_subject_grid(subject_grid())) return pboek_opstel_exit_Click();
   close_file(g_exp_mrk_control_file_number);
   show_list_view();
   fill_copy_lists();
@@ -314,6 +316,14 @@ void pboek_opstel::pboek_grid_MouseDown(Qt::MouseButton button) {
 void pboek_opstel::pboek_data_ok_Click() {
   if (trim_blanks(data_box(2)->text()).isEmpty()) {
     platform::beep();
+    return;
+  }
+  // A line without a name is not in use: the book takes no mark for it and
+  // its totals empty its column. A total is refused without a TASK/PROJECT,
+  // as a name is without a TOTAL, and the keyboard goes to the name.
+  if (trim_blanks(data_box(1)->text()).isEmpty()) {
+    platform::beep();
+    data_box(1)->setFocus();
     return;
   }
   // A result row names another row from 1 to 40, or is empty or "0".

@@ -117,7 +117,9 @@ void pboek_uitvoer::on_load() {
   show_window_heading(*this);
   set_key_preview(true);
   msflexgrid2_->hide();
-  fill_subject_grid(subject_grid());
+  // A subject list that could not be read is told: an export that could not
+  // write is not offered.
+  if (!fill_subject_grid(subject_grid())) return pboek_uitvoer_exit_Click();
   close_file(g_exp_mrk_control_file_number);
   Timer1_Timer();
   centre_form(*this);  // once the texts of the language have sized the window
@@ -178,7 +180,8 @@ void pboek_uitvoer::load_setup_rows() {
 void pboek_uitvoer::msflexgrid2_DblClick() {
   const int row = setup_grid().row();
   if (combination_ == 0 || row < 1 || row > setup_row_count) return;  // the heading row holds no task
-  chosen_row_ = row;
+  // A line without a name is not in use: no series to export.
+  chosen_row_ = trim_blanks(setup_grid().text_matrix(row, name_column)).isEmpty() ? 0 : row;
   task_total_ = platform::val(setup_grid().text_matrix(row, total_column));
   pboek_uitvoer_Click();
 }

@@ -138,7 +138,7 @@ platform::flex_grid& capture_form::print_grid() const { return drk_grid_->grid()
 
 platform::recordset& capture_form::captured_set() const { return captured_->recordset(); }
 
-void capture_form::load_common(const QString& caption) {
+bool capture_form::load_common(const QString& caption) {
   centre_form(*this);
   control<QLabel>(QStringLiteral("dir_disp"))->setText(g_data_folder);
   control<QLabel>(QStringLiteral("ops_ops1"))
@@ -148,13 +148,19 @@ void capture_form::load_common(const QString& caption) {
   other_->set_database_name(g_data_folder);
   list_printed_ = false;
   g_print_new_document = true;
-  fill_subject_grid(vak_grid_->grid());
+  if (!fill_subject_grid(vak_grid_->grid())) {
+    // Told already: a window that could not save the marks is not opened.
+    platform::unload_form(this);
+    platform::show_form(QStringLiteral("punte_menu1"));
+    return false;
+  }
   close_file(g_exp_mrk_control_file_number);
   const int rows = vak_grid_->grid().rows();
   vak_grid_->setFixedHeight(platform::twips_to_pixels(
       std::min(subject_list_row_twips * std::max(rows, 1), subject_list_max_twips)));
   show_subject_list();
   Timer1_Timer();
+  return true;
 }
 
 void capture_form::vak_grid_DblClick() {
@@ -492,7 +498,10 @@ void capture_form::on_unload() {
 
 void capture_form::request_close() {
   if (open_) {
-    if (!finish_edit()) pnt_grid_->cancel_edit();  // a refused text cannot wait for a teacher who left
+    // Text typed into a cell but never confirmed (by Enter, an arrow or a
+    // click) is no mark: it goes, and the stored mark stays. Nor does a
+    // refusal of it wait for a teacher who left.
+    if (pnt_grid_->editing()) pnt_grid_->cancel_edit();
     save_marks();
   }
   platform::unload_form(this);

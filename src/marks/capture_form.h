@@ -96,8 +96,9 @@ class capture_form : public platform::form {
 
   // The row of buttons at the foot, with the window's own print and paste.
   void add_capture_buttons(QVBoxLayout* column, std::function<void()> print, std::function<void()> paste);
-  // The labels, the status panel and the subject list at load.
-  void load_common(const QString& caption);
+  // The labels, the status panel and the subject list at load; false when
+  // the subject list could not be read (told), the window closed.
+  bool load_common(const QString& caption);
   // The marks grid and the hidden helpers in the window's middle, the
   // figures under them.
   void lay_out_middle(QVBoxLayout* column);

@@ -218,7 +218,7 @@ void obe_inlees::take_user_info() {
 void obe_inlees::on_load() {
   take_user_info();
   set_texts();
-  load_common(caption());
+  if (!load_common(caption())) return;
   ps_info_->setEnabled(false);
   fe_info_->setEnabled(false);
 }

@@ -72,7 +72,7 @@ void punte_inlees::set_texts() {
 
 void punte_inlees::on_load() {
   set_texts();
-  load_common(caption());
+  if (!load_common(caption())) return;
   control<QLabel>(QStringLiteral("vak_ops"))->setText(caption());
 
   // The data folder goes into user_info.txt, the list settings kept. A

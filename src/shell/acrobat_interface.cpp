@@ -1,8 +1,10 @@
 #include "shell/acrobat_interface.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "common/shared_variables.h"
 #include "common/ui/gradient_painting.h"
@@ -43,6 +45,7 @@ acrobat_interface::acrobat_interface(QWidget* parent)
   on_click("pdf_ok", &acrobat_interface::pdf_ok_click);
   on_click("pdf_soek", &acrobat_interface::pdf_soek_click);
   on_click("pdf_exit", [this] { platform::unload_form(this); });
+  set_key_preview(true);
 }
 
 QRadioButton* acrobat_interface::option(int index) const {
@@ -85,17 +88,36 @@ void acrobat_interface::on_load() {
 
 void acrobat_interface::open_pdf(const QString& path) {
   // A missing manual is not opened and not reported; its marker is still
-  // written.
+  // written. One that is there but that no program shows is told.
   const pdf_open_result result = km::open_pdf(path);
+  if (result.viewer_refused)
+    platform::message_box(manual_not_opened_text(result.opened), platform::msg_buttons::ok,
+                          platform::msg_icon::exclamation);
   if (result.marker_failure)
     platform::message_box(marker_failed_text(result.marker, *result.marker_failure),
                           platform::msg_buttons::ok, platform::msg_icon::exclamation);
 }
 
 void acrobat_interface::pdf_ok_click() {
-  const QString path = manual_path(selected_option());
+  const int chosen = selected_option();
   unselect_options();
-  open_pdf(path);
+  if (chosen == 0) return;  // no manual chosen: nothing to open, no marker beside none
+  open_pdf(manual_path(chosen));
+}
+
+// Up and Down go from option to option and choose the one they reach, as
+// a click on it does; Space chooses the one with the keyboard.
+bool acrobat_interface::on_key_down(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+  if (step == 0) return false;
+  for (int i = 1; i <= manual_option_count; ++i) {
+    if (!option(i)->hasFocus()) continue;
+    const int next = std::clamp(i + step, 1, manual_option_count);
+    option(next)->setFocus(Qt::TabFocusReason);
+    option(next)->setChecked(true);
+    return true;
+  }
+  return false;
 }
 
 void acrobat_interface::pdf_soek_click() {
@@ -104,7 +126,9 @@ void acrobat_interface::pdf_soek_click() {
   request.file_name = QStringLiteral("*.pdf");
   const auto chosen = platform::dialogs().file_dialog(request);
   if (!chosen) return;
-  if (platform::file_exists(*chosen)) platform::opener().open(*chosen, viewer_working_folder);
+  if (platform::file_exists(*chosen) && !platform::opener().open(*chosen, viewer_working_folder))
+    platform::message_box(manual_not_opened_text(*chosen), platform::msg_buttons::ok,
+                          platform::msg_icon::exclamation);
 }
 
 }  // namespace km

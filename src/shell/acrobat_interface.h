@@ -19,9 +19,11 @@ class acrobat_interface : public platform::form {
   explicit acrobat_interface(QWidget* parent = nullptr);
 
   void on_load() override;
+  bool on_key_down(QKeyEvent* event) override;
 
-  // Opens a PDF file when it is present and writes its marker; only a
-  // marker that could not be written is reported.
+  // Opens a PDF file when it is present and writes its marker; a manual no
+  // program could show and a marker that could not be written are
+  // reported.
   void open_pdf(const QString& path);
 
   void pdf_ok_click();

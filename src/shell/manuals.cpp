@@ -92,7 +92,8 @@ QString present_pdf_path(const QString& path) {
 pdf_open_result open_pdf(const QString& path) {
   pdf_open_result result;
   result.opened = present_pdf_path(path);
-  if (!result.opened.isEmpty()) platform::opener().open(result.opened, viewer_working_folder);
+  if (!result.opened.isEmpty())
+    result.viewer_refused = !platform::opener().open(result.opened, viewer_working_folder);
 
   const auto marker = manual_marker_path(path);
   if (!marker) return result;
@@ -103,6 +104,14 @@ pdf_open_result open_pdf(const QString& path) {
     result.marker_failure = file_error_reason(e);
   }
   return result;
+}
+
+QString manual_not_opened_text(const QString& path) {
+  return g_language
+             ? "Die handleiding '" + path +
+                   "' kan nie oopgemaak word nie: daar is geen program op hierdie rekenaar wat PDF-lêers "
+                   "vertoon nie."
+             : "The manual '" + path + "' cannot be opened: no program on this computer shows PDF files.";
 }
 
 QString marker_failed_text(const QString& marker, const QString& reason) {

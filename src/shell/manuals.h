@@ -36,6 +36,7 @@ extern const QString viewer_working_folder;
 
 struct pdf_open_result {
   QString opened;                         // the path handed to the viewer; "" when the file is missing
+  bool viewer_refused = false;            // present, but no viewer took it
   QString marker;                         // the marker path; "" when none is due
   std::optional<QString> marker_failure;  // why the marker could not be written
 };
@@ -48,5 +49,8 @@ pdf_open_result open_pdf(const QString& path);
 
 // The message of a marker that could not be written.
 QString marker_failed_text(const QString& marker, const QString& reason);
+
+// The message of a manual that is there but that no program could show.
+QString manual_not_opened_text(const QString& path);
 
 }  // namespace km

@@ -1,5 +1,6 @@
 #include "shell/sk1_wagwoord.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@ sk1_wagwoord::sk1_wagwoord(QWidget* parent) : platform::form(QStringLiteral("sk1
   on_click(wagwoord_ok_, [this] { wagwoord_ok_click(); });
   // Enter in the password box acts as OK.
   on_signal(scr_wagwoord_, &QLineEdit::returnPressed, [this] { wagwoord_ok_click(); });
+  set_key_preview(true);
   resize(260, 130);
 }
 
@@ -49,6 +51,13 @@ void sk1_wagwoord::showEvent(QShowEvent* event) {
   scr_wwd_txt_->setText(text);
   g_password_ok = false;
   scr_wagwoord_->setFocus(Qt::OtherFocusReason);
+}
+
+// Escape leaves the prompt as its close box does: the answer stays False.
+bool sk1_wagwoord::on_key_down(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape) return false;
+  platform::unload_form(this);
+  return true;
 }
 
 void sk1_wagwoord::wagwoord_ok_click() {

@@ -19,6 +19,7 @@ class sk1_wagwoord : public platform::form {
   explicit sk1_wagwoord(QWidget* parent = nullptr);
 
   void on_load() override;
+  bool on_key_down(QKeyEvent* event) override;
 
   // OK (or Enter in the password box): compares, sets g_password_ok, closes.
   void wagwoord_ok_click();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "common/shared_variables.h"
@@ -228,11 +230,75 @@ TEST_F(acrobat_window, the_chosen_option_opens_from_the_manuals_folder) {
   EXPECT_EQ(read("C/PF/korva-manuals/m_marks_eng.dte"), "#2017-03-17#\r\n");
   EXPECT_EQ(checked_count(w), 0);
 
-  // Nothing chosen: the folder and the extension alone, no such manual,
-  // and no message.
+  // Nothing chosen: nothing opened, no marker, no message.
   test::click(w, "pdf_ok");
   EXPECT_EQ(opener.opened_in.size(), 1);
-  EXPECT_EQ(read("C/PF/korva-manuals/.dte"), "#2017-03-17#\r\n");
+  EXPECT_FALSE(exists("C/PF/korva-manuals/.dte"));
+}
+
+// Nothing chosen where the manuals folder is missing: OK writes nothing and
+// says nothing (it once told of a marker file ".dte" it could not write).
+TEST_F(acrobat_window, ok_with_nothing_chosen_does_nothing) {
+  g_program_root = "C:\\NONE";
+  auto* w = load();
+  ASSERT_NE(w, nullptr);
+  test::click(w, "pdf_ok");
+  EXPECT_TRUE(opener.opened_in.isEmpty());
+  EXPECT_EQ(g_open_file_count, 0);
+}
+
+// By keyboard: Down and Up go from option to option and choose the one
+// they reach; Tab to OK and Space open it.
+TEST_F(acrobat_window, arrows_choose_a_manual_and_ok_opens_it) {
+  drives.write_native("C/PF/korva-manuals/assessment.pdf", "%PDF-1.4");
+  auto* w = load();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(test::activate(w));
+  w->option(1)->setFocus(Qt::TabFocusReason);
+  test::press_on_focus(Qt::Key_Down);
+  test::press_on_focus(Qt::Key_Down);
+  test::press_on_focus(Qt::Key_Down);
+  test::press_on_focus(Qt::Key_Up);
+  EXPECT_EQ(w->selected_option(), 3);
+  EXPECT_EQ(checked_count(w), 1);
+  EXPECT_EQ(QApplication::focusWidget(), w->option(3));
+  w->findChild<QPushButton*>("pdf_ok")->setFocus(Qt::TabFocusReason);
+  test::press_on_focus(Qt::Key_Space);
+  EXPECT_EQ(opener.opened, QStringList({"C:\\PF\\korva-manuals\\assessment.pdf"}));
+}
+
+// A manual that is there but that no program on the machine shows is told,
+// in the chosen language, from the list, from a sub-menu and from the search.
+TEST_F(acrobat_window, a_manual_no_program_can_show_is_told) {
+  opener.handed_over = false;
+  drives.write_native("C/PF/korva-manuals/m_marks_eng.pdf", "%PDF-1.4");
+  drives.write_native("C/PF/KORVA-MARKS/m_punteboek.pdf", "%PDF-1.4");
+  g_language = true;
+  g_manual_file_name = "m_punteboek.pdf";
+  dialogs
+      .expect_message(
+          "Die handleiding 'm_punteboek.pdf' kan nie oopgemaak word nie: daar is geen program op hierdie "
+          "rekenaar wat PDF-l\u00EAers vertoon nie.")
+      .icon(msg_icon::exclamation);
+  ASSERT_NE(load(), nullptr);
+  dialogs.verify();
+  platform::unload_all_but(QString());
+  test::run_events();
+  g_language = false;
+  auto* w = load();
+  ASSERT_NE(w, nullptr);
+  // The list's choice, then the same manual found by the search.
+  test::click(w, "um_opsie_12");
+  for (const QString button : {"pdf_ok", "pdf_soek"}) {
+    if (button == "pdf_soek") dialogs.expect_file("").choose("C:\\PF\\korva-manuals\\m_marks_eng.pdf");
+    dialogs
+        .expect_message(
+            "The manual 'C:\\PF\\korva-manuals\\m_marks_eng.pdf' cannot be opened: no program on this "
+            "computer shows PDF files.")
+        .icon(msg_icon::exclamation);
+    test::click(w, button);
+  }
+  dialogs.verify();
 }
 
 TEST_F(acrobat_window, afrikaans_option_opens_the_afrikaans_file) {

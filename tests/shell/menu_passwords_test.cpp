@@ -335,12 +335,37 @@ TEST_F(password_windows_test, key_2_asks_as_the_click_does) {
   EXPECT_TRUE(platform::is_loaded("punte_menu2"));
 }
 
-TEST_F(password_windows_test, closing_the_prompt_by_its_frame_refuses) {
-  write_c_file(passwords_file, default_system_line + pair_line("MARKS_MENU:1", "een"));
-  show_main_menu();
-  test::when_shown("sk1_wagwoord", [](platform::form* prompt) { prompt->close(); });
-  EXPECT_FALSE(password_check("MARKS_MENU", 1));
-  EXPECT_EQ(dialogs.beeps(), 1);
+// By its frame, or by Escape on the password box (with or without a
+// password typed), in both languages.
+TEST_F(password_windows_test, closing_the_prompt_by_its_frame_or_escape_refuses) {
+  const struct {
+    bool afrikaans;
+    const char* typed;  // nullptr: closed by the frame
+  } cases[] = {{false, nullptr}, {false, ""}, {true, "een"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "frame");
+    g_language = c.afrikaans;
+    write_c_file(passwords_file, default_system_line + pair_line("MARKS_MENU:1", "een"));
+    show_main_menu();
+    const int beeps = dialogs.beeps();
+    const char* typed = c.typed;
+    test::when_shown("sk1_wagwoord", [typed](platform::form* prompt) {
+      if (!typed) {
+        prompt->close();
+        return;
+      }
+      test::type_text(prompt, "scr_wagwoord", QString::fromLatin1(typed));
+      test::press_key(prompt->control<QLineEdit>("scr_wagwoord"), Qt::Key_Escape);
+      if (platform::is_loaded("sk1_wagwoord")) {
+        ADD_FAILURE() << "Escape left the prompt open";
+        prompt->close();
+      }
+    });
+    EXPECT_FALSE(password_check("MARKS_MENU", 1));
+    EXPECT_FALSE(g_password_ok);
+    EXPECT_EQ(dialogs.beeps(), beeps + 1);
+    EXPECT_FALSE(platform::is_loaded("sk1_wagwoord"));
+  }
 }
 
 TEST_F(password_windows_test, a_blank_typed_before_a_password_belongs_to_it) {

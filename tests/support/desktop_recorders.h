@@ -40,10 +40,11 @@ class recording_opener : public platform::document_opener {
   bool open(const QString& win_path, const QString& working_folder) override {
     opened.append(win_path);
     opened_in.append(win_path + " | " + working_folder);
-    return true;
+    return handed_over;
   }
-  QStringList opened;     // "C:\DOCS\guide.pdf"
-  QStringList opened_in;  // "C:\DOCS\guide.pdf | C:\"
+  QStringList opened;       // "C:\DOCS\guide.pdf"
+  QStringList opened_in;    // "C:\DOCS\guide.pdf | C:\"
+  bool handed_over = true;  // false: as a machine with no viewer for the file
 
  private:
   platform::document_opener* previous_;

@@ -5,6 +5,7 @@
 #include "common/open_exp_mrk_control.h"
 #include "common/shared_variables.h"
 #include "platform/dialogs.h"
+#include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/value.h"
 
@@ -31,6 +32,16 @@ QString read_failure_message(const QString& path, const QString& description) {
   return QStringLiteral("THE FILE ") + path + QStringLiteral(" CANNOT BE READ!\r\n") + description;
 }
 
+// A file the folder holds that cannot be opened for its records' writes
+// is a folder this computer may not write to (a share given read-only):
+// told as such, the folder named.
+QString write_refused_message(const QString& folder, const QString& description) {
+  if (g_language)
+    return QStringLiteral("DIE GIDS ") + folder + QStringLiteral(" KAN NIE GESKRYF WORD NIE!\r\n") +
+           description;
+  return QStringLiteral("THE FOLDER ") + folder + QStringLiteral(" CANNOT BE WRITTEN!\r\n") + description;
+}
+
 }  // namespace
 
 QStringList subject_grid_cells(const platform::record_buffer& rec) {
@@ -45,7 +56,7 @@ QStringList subject_grid_cells(const platform::record_buffer& rec) {
           date_cell(rec)};
 }
 
-void fill_subject_grid(platform::flex_grid& grid) {
+bool fill_subject_grid(platform::flex_grid& grid) {
   grid.clear();
   grid.set_cols(subject_grid_cols);
   grid.set_fixed_rows(0);
@@ -70,10 +81,15 @@ void fill_subject_grid(platform::flex_grid& grid) {
     } catch (const platform::file_error&) {
       // The number is free again.
     }
-    platform::message_box(
-        read_failure_message(g_data_folder + QStringLiteral("\\exp_mrk_control.txt"), file_error_reason(e)),
-        platform::msg_buttons::ok, platform::msg_icon::critical);
+    const QString path = g_data_folder + QStringLiteral("\\exp_mrk_control.txt");
+    const bool refused =
+        e.which() == platform::file_error::kind::permission_denied && platform::file_exists(path);
+    platform::message_box(refused ? write_refused_message(g_data_folder, file_error_reason(e))
+                                  : read_failure_message(path, file_error_reason(e)),
+                          platform::msg_buttons::ok, platform::msg_icon::critical);
+    return false;
   }
+  return true;
 }
 
 }  // namespace km

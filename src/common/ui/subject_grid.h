@@ -33,7 +33,9 @@ inline constexpr int subject_list_max_twips = 5655;
 // The file is left open under g_exp_mrk_control_file_number for the caller
 // to close. A missing file gives no rows (and is not made). A file that
 // cannot be read is reported in a message and leaves the grid without rows
-// and the file closed.
-void fill_subject_grid(platform::flex_grid& grid);
+// and the file closed; one that is there but refused (a folder this
+// computer may not write to) is told as a folder that cannot be written.
+// False after either message: a window that writes opens no further.
+bool fill_subject_grid(platform::flex_grid& grid);
 
 }  // namespace km

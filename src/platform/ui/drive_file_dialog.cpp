@@ -123,6 +123,16 @@ QString outside_drives_text(const QString& native_path, dialog_language language
           QLatin1Char('.'));
 }
 
+QString drive_absent_text(const QString& drive, dialog_language language) {
+  return in_language(language,
+                     QStringLiteral("Die skyf ") + drive + QStringLiteral(" is nie nou beskikbaar nie.\r\n") +
+                         QStringLiteral("Kies 'n gids op een van hierdie skywe: ") + mapped_drives_text() +
+                         QLatin1Char('.'),
+                     QStringLiteral("The drive ") + drive + QStringLiteral(" is not available now.\r\n") +
+                         QStringLiteral("Choose a folder on one of these drives: ") + mapped_drives_text() +
+                         QLatin1Char('.'));
+}
+
 QString folder_missing_text(const QString& path, dialog_language language) {
   return in_language(language, QStringLiteral("Die gids ") + path + QStringLiteral(" bestaan nie."),
                      QStringLiteral("The folder ") + path + QStringLiteral(" does not exist."));
@@ -231,7 +241,14 @@ QString drive_file_dialog::native_choice() {
   const QString typed = box ? box->text().trimmed() : QString();
   if (is_windows_form(typed)) {
     const QString native = to_native_path(typed);
-    if (native.isEmpty()) tell(outside_drives_text(typed, current_dialog_language()));
+    if (native.isEmpty()) {
+      // A drive of the map whose folder is missing is one that is not
+      // there now, not one the program does not know.
+      const QString drive = drive_name(typed);
+      tell(active_drive_map().native_root(drive).isEmpty()
+               ? outside_drives_text(typed, current_dialog_language())
+               : drive_absent_text(drive.size() == 2 ? drive.toUpper() : drive, current_dialog_language()));
+    }
     return native;
   }
   const QStringList files = selectedFiles();

@@ -60,6 +60,8 @@ QString mapped_drives_text();
 
 // Messages of the dialogs, in the dialog language.
 QString outside_drives_text(const QString& native_path, dialog_language language);
+// A drive of the map whose folder is not there now (a server that is off).
+QString drive_absent_text(const QString& drive, dialog_language language);
 QString folder_missing_text(const QString& path, dialog_language language);
 QString file_missing_text(const QString& path, dialog_language language);
 QString replace_file_text(const QString& path, dialog_language language);

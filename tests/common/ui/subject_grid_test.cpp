@@ -11,6 +11,7 @@
 #include "common/file_number_pool.h"
 #include "common/shared_variables.h"
 #include "platform/cp1252.h"
+#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
@@ -207,6 +208,39 @@ TEST_F(subject_grid_test, unreadable_file_is_reported_and_leaves_the_grid_empty)
     platform::close_numbered_file(50);
     dialogs.verify();
   }
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+// The file is there but this computer may not write to it (a folder given
+// read-only on the server): told as a folder that cannot be written, named
+// by its Windows path, in both languages; false, so no window opens on it.
+TEST_F(subject_grid_test, a_file_the_folder_refuses_is_told_as_a_folder_that_cannot_be_written) {
+  put_combinations({combination()});
+  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
+    if (step == platform::file_step::open_write && path.endsWith(QStringLiteral("exp_mrk_control.txt")))
+      throw platform::file_error(platform::file_error::kind::permission_denied, path);
+  });
+  for (const bool afrikaans : {false, true}) {
+    g_language = afrikaans;
+    dialogs
+        .expect_message(afrikaans
+                            ? QStringLiteral("DIE GIDS C:\\DATA KAN NIE GESKRYF WORD NIE!\r\nToegang geweier")
+                            : QStringLiteral("THE FOLDER C:\\DATA CANNOT BE WRITTEN!\r\nPermission denied"))
+        .icon(msg_icon::critical);
+    EXPECT_FALSE(fill_subject_grid(grid));
+    dialogs.verify();
+    EXPECT_EQ(grid.rows(), 0);
+    EXPECT_EQ(g_open_file_count, 0);
+  }
+  platform::set_file_fault_hook({});
+  EXPECT_TRUE(fill_subject_grid(grid));
+  close_file(g_exp_mrk_control_file_number);
+  EXPECT_EQ(grid.rows(), 1);
 }
 
 }  // namespace

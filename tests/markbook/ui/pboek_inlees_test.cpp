@@ -28,12 +28,15 @@
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset_model.h"
+#include "platform/file_faults.h"
 #include "platform/ui/grid/bound_grid.h"
+#include "shell/idle_watch.h"
 #include "shell/menu_windows.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 #include "support/mark_book_table.h"
 #include "support/qt_dialog_steps.h"
+#include "support/read_only_folder.h"
 
 namespace km::test {
 namespace {
@@ -74,12 +77,14 @@ class pboek_inlees_test : public pboek_opstel_test {
   int learners() const { return int(sample_learners_of(sample_combinations()[0]).size()); }
   // The mark stored in the book for the learner of grid row r, read from the
   // table's file by another reader.
-  QString stored_mark(int r, int column) const {
+  QString stored_mark(int r, int column) const { return stored_mark_of(cell(r, 0).trimmed(), column); }
+  // The same for a learner by number, with the book closed or open.
+  static QString stored_mark_of(const QString& number, int column) {
     const QJsonObject dump =
         python_dbf_dump(platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf")));
     for (const QJsonValue& row : dump[QStringLiteral("rows")].toArray()) {
       const QJsonArray cells = row.toArray();
-      if (!cells[0].toBool() && QString::number(cells[1].toDouble()) == cell(r, 0).trimmed())
+      if (!cells[0].toBool() && QString::number(cells[1].toDouble()) == number)
         return cells[1 + column].toString().trimmed();
     }
     return QStringLiteral("(no such learner)");
@@ -850,30 +855,110 @@ TEST_F(pboek_inlees_test, the_keyboard_moves_inside_the_book_and_tab_leaves_it_w
   EXPECT_EQ(test::read_native_file(path), opened);
 }
 
-// A task may go without a name: its column, which has a total, takes the
-// cursor as a named task's does.
-TEST_F(pboek_inlees_test, a_task_without_a_name_takes_the_cursor) {
+// A set-up line whose trimmed name is blank is not in use, whatever total
+// it gives: its column takes no cursor, no typed key, no paste, no column
+// option, and shows no total; RECALCULATE TOTALS (Alt+T) then keeps every
+// mark the teacher typed.
+TEST_F(pboek_inlees_test, a_line_with_a_total_but_no_name_takes_no_mark_and_the_totals_keep_every_mark) {
   setup_rows rows;
-  apply_example_setup(rows, false);
-  rows[3].task_project.clear();  // column 5
-  ASSERT_FALSE(rows[3].total.trimmed().isEmpty());
+  rows[0] = {QStringLiteral("A"), QStringLiteral("10"), {}, {}, {}};
+  rows[1] = {QString(), QStringLiteral("10"), {}, {}, {}};
+  rows[2] = {QStringLiteral("C"), QStringLiteral("10"), {}, {}, {}};
   QStringList cells;
   for (const QString& c : subject_grid_cells_of(1)) cells << c;
   write_setup_file(find_setup_file(g_data_folder, cells).win_path, rows);
-  ASSERT_TRUE(open_capture());
-  ASSERT_TRUE(activate(capture));
-  find_control(capture, QStringLiteral("vak_grid"))->setFocus();
-  press_on_focus(Qt::Key_Return);
+  open_by_keyboard();
   ASSERT_TRUE(capture->book_open());
+  EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(),
+            QStringLiteral("       \n       \n 0.0"));
   walk_grid(grid(), {
-                        {{1, 4}, Qt::Key_Right, Qt::NoModifier, {1, 5}},
-                        {{1, 6}, Qt::Key_Left, Qt::NoModifier, {1, 5}},
+                        {{0, 2}, Qt::Key_Right, Qt::NoModifier, {0, 4}},
+                        {{0, 4}, Qt::Key_Left, Qt::NoModifier, {0, 2}},
+                        {{0, 4}, Qt::Key_End, Qt::NoModifier, {0, 4}},
                     });
+  grid()->set_current(0, 3);  // nor does a click put it there
+  EXPECT_EQ(grid()->col(), 4);
+  // 5 in A, then Right and 7: the 7 goes in C, the column not in use
+  // passed by (it went there and the totals emptied it).
   grid()->current_view()->setFocus();
-  grid()->set_current(1, 5);
-  type_on_focus(QStringLiteral("3"));
+  grid()->set_current(0, 2);
+  for (const char* typed : {"5", "7"}) {
+    type_on_focus(QLatin1String(typed));
+    press_on_focus(Qt::Key_Return);
+    press_on_focus(Qt::Key_Up);
+    press_on_focus(Qt::Key_Right);
+  }
+  EXPECT_EQ(stored_mark(0, 2), QStringLiteral("5.0"));
+  EXPECT_EQ(stored_mark(0, 3), QString());
+  EXPECT_EQ(stored_mark(0, 4), QStringLiteral("7.0"));
+  // A key typed on the learner's name lands in the first task in use.
+  grid()->set_current(1, 1);
+  type_on_focus(QStringLiteral("8"));
   press_on_focus(Qt::Key_Return);
-  EXPECT_EQ(stored_mark(1, 5), QStringLiteral("3.0"));
+  EXPECT_EQ(stored_mark(1, 2), QStringLiteral("8.0"));
+  // No column option or paste reaches the column not in use.
+  capture->DBGrid1_HeadClick(3);
+  EXPECT_FALSE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());
+  capture->scale_column();
+  dialogs.verify();
+  const QString first = cell(0, 0).trimmed();
+  const QString second = cell(1, 0).trimmed();
+  ASSERT_TRUE(activate(capture));
+  press_access_key(capture, Qt::Key_T);
+  ASSERT_FALSE(capture->book_open());
+  EXPECT_EQ(stored_mark_of(first, 2), QStringLiteral("5.0"));
+  EXPECT_EQ(stored_mark_of(first, 3), QString());
+  EXPECT_EQ(stored_mark_of(first, 4), QStringLiteral("7.0"));
+  EXPECT_EQ(stored_mark_of(second, 2), QStringLiteral("8.0"));
+}
+
+// Text typed into a cell but never confirmed is no mark: the log-out drops
+// it and keeps the stored mark, and a half-typed mark the check would
+// refuse never holds the log-out up with its message.
+TEST_F(pboek_inlees_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stored_one) {
+  for (const char* typed : {"6", "1000"}) {
+    SCOPED_TRACE(typed);
+    open_by_keyboard();
+    grid()->set_current(0, 2);
+    type_on_focus(QStringLiteral("5"));
+    press_on_focus(Qt::Key_Return);
+    const QString first = cell(0, 0).trimmed();
+    grid()->set_current(0, 2);
+    type_on_focus(QLatin1String(typed));
+    ASSERT_TRUE(grid()->editing());
+    close_all_forms();
+    dialogs.verify();
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));
+    EXPECT_EQ(stored_mark_of(first, 2), QStringLiteral("5.0"));
+    EXPECT_FALSE(is_book_open(g_data_folder, 1));
+  }
+}
+
+// A data folder this computer may not write to is told as such, and no
+// window that writes to it opens: the menu it came from is back, in both
+// languages.
+TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_window) {
+  register_menu_windows();
+  refuse_writing_exp_mrk_control();
+  const struct {
+    const char* window;
+    const char* menu;
+  } cases[] = {
+      {"pboek_inlees", "punte_mnu"}, {"pboek_opstel", "punte_menu2"}, {"pboek_uitvoer", "punte_menu2"}};
+  for (const bool afrikaans : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.window);
+      g_language = afrikaans;
+      dialogs.expect_message(folder_not_written_message(QStringLiteral("C:\\DATA"), afrikaans))
+          .icon(msg_icon::critical);
+      platform::show_form(QLatin1String(c.window));
+      dialogs.verify();
+      EXPECT_FALSE(platform::is_loaded(QLatin1String(c.window)));
+      EXPECT_TRUE(platform::is_loaded(QLatin1String(c.menu)));
+      EXPECT_EQ(g_exp_mrk_control_file_number, 0);
+    }
+  }
+  platform::set_file_fault_hook({});
 }
 
 // The buttons keep their captions and each has its own access key, in

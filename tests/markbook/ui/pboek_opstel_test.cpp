@@ -152,6 +152,40 @@ TEST_F(pboek_opstel_test, ok_refuses_an_empty_total_and_results_that_name_no_oth
   EXPECT_FALSE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
 }
 
+// A line without a TASK/PROJECT is not in use (the book takes no mark for
+// it), so OK refuses a TOTAL without a name as it refuses a name without a
+// TOTAL: a beep, the boxes stay, and the keyboard goes to the name box.
+TEST_F(pboek_opstel_test, ok_refuses_a_total_without_a_name_and_puts_the_keyboard_in_the_name) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    open_window();
+    ASSERT_TRUE(activate(window));
+    press_on_focus(Qt::Key_Return);  // the first combination
+    press_on_focus(Qt::Key_Home, Qt::ControlModifier);
+    press_on_focus(Qt::Key_Down);
+    press_on_focus(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), box(window, 1));
+    press_on_focus(Qt::Key_Tab);
+    type_on_focus(QStringLiteral("10"));
+    for (int i = 3; i <= 6; ++i) press_on_focus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button(QStringLiteral("pboek_data_ok")));
+    const int beeps = dialogs.beeps();
+    press_on_focus(Qt::Key_Space);
+    EXPECT_EQ(dialogs.beeps(), beeps + 1);
+    EXPECT_TRUE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box(window, 1));
+    EXPECT_EQ(setup().text_matrix(2, 2), QString());
+    type_on_focus(QStringLiteral("b"));
+    for (int i = 2; i <= 6; ++i) press_on_focus(Qt::Key_Tab);
+    press_on_focus(Qt::Key_Space);
+    EXPECT_FALSE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
+    EXPECT_EQ(setup().text_matrix(2, 1), QStringLiteral("B"));
+    EXPECT_EQ(setup().text_matrix(2, 2), QStringLiteral("10"));
+    platform::unload_form(window);
+  }
+}
+
 TEST_F(pboek_opstel_test, a_double_click_on_the_headings_does_nothing) {
   open_window();
   choose(1);

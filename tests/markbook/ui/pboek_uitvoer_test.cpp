@@ -347,6 +347,25 @@ TEST_F(pboek_uitvoer_test, the_button_before_a_row_is_chosen_asks_for_one) {
   QTest::mouseClick(export_button(), Qt::LeftButton);
 }
 
+// A line without a name is not in use, whatever total it gives: Enter on
+// it chooses no series to export, and the window says so.
+TEST_F(pboek_uitvoer_test, a_line_without_a_name_is_no_series_to_export) {
+  setup_rows rows;
+  rows[0] = {QStringLiteral("TASK 1"), QStringLiteral("16"), {}, {}, {}};
+  rows[1] = {QString(), QStringLiteral("10"), {}, {}, {}};
+  write_setup_file(QStringLiteral("C:\\DATA\\setup_8AFRA.txt"), rows);
+  open_window();
+  choose(1);
+  ASSERT_TRUE(activate(window));
+  setup().set_row(2);
+  dialogs.expect_message(QStringLiteral("NO MARK SERIES SELECTED ... DOUBLE CLICK ON SERIES TO EXPORT  !"))
+      .buttons(msg_buttons::ok)
+      .icon(msg_icon::none);
+  press_on_focus(Qt::Key_Return);
+  dialogs.verify();
+  EXPECT_EQ(window->chosen_row(), 0);
+}
+
 TEST_F(pboek_uitvoer_test, cancelling_the_folder_keeps_the_data_folder_and_closes_the_window) {
   const QByteArray punte_before = read_native_file(native(QStringLiteral("punte1.dbf")));
   open_window();

@@ -15,6 +15,7 @@
 #include "platform/ui/printer/pdf_device.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
+#include "shell/idle_watch.h"
 #include "shell/user_info.h"
 
 namespace km::test {
@@ -324,6 +325,29 @@ TEST_F(obe_inlees_test, typed_marks_are_checked_as_in_the_cycle_window) {
   type_into(0, 2, QStringLiteral("A"));
   EXPECT_EQ(window->marks_sum(), sum - 80);
   EXPECT_EQ(window->marks_count(), count - 1);
+}
+
+// Text typed into a cell but never confirmed is no mark: the log-out drops
+// it and keeps the stored mark in both tables, and a half-typed mark the
+// check would refuse never holds the log-out up with its message.
+TEST_F(obe_inlees_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stored_one) {
+  for (const char* typed : {"7", "1000"}) {
+    SCOPED_TRACE(typed);
+    put_five_learners(100);
+    g_language = true;
+    open();
+    choose(QString(), QStringLiteral("100"), {1});
+    ASSERT_TRUE(activate(window));
+    grid()->set_current(4, 2);
+    type_on_focus(QLatin1String(typed));
+    ASSERT_TRUE(grid()->editing());
+    close_all_forms();
+    dialogs.verify();
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("obe_inlees")));
+    EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2), (QStringList{"80.0", "1.0", "A", "a", ""}));
+    EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2).mid(0, 4), (QStringList{"80.0", "1.0", "A", "a"}));
+    EXPECT_FALSE(column(QStringLiteral("PUNTE1.DBF"), 2).contains(QStringLiteral("7.0")));
+  }
 }
 
 TEST_F(obe_inlees_test, the_save_copies_the_summative_marks_into_the_cycle_table) {

@@ -8,6 +8,7 @@
 #include "common/capture_messages.h"
 #include "common/open_combinations.h"
 #include "marks_window_fixture.h"
+#include "platform/file_faults.h"
 #include "platform/ui/printer/pdf_device.h"
 #include "printing/calc_pages.h"
 #include "printing/page_fit.h"
@@ -15,6 +16,7 @@
 #include "printing/print_messages.h"
 #include "shell/idle_watch.h"
 #include "support/class_names.h"
+#include "support/read_only_folder.h"
 #include "support/xlsx_reader.h"
 
 namespace km::test {
@@ -536,6 +538,50 @@ TEST_F(punte_inlees_commands_test,
   EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "40.0", "", "0.3", "50.0"}));
   EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2), (QStringList{"", "", "", ""}));
   EXPECT_FALSE(is_open(open_kind::combination, g_data_folder, 1));
+}
+
+// Text typed into a cell but never confirmed is no mark: the log-out drops
+// it and keeps the stored mark (the save copies that one), and a half-typed
+// mark the check would refuse never holds the log-out up with its message.
+TEST_F(punte_inlees_commands_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stored_one) {
+  for (const char* typed : {"6", "1000"}) {
+    SCOPED_TRACE(typed);
+    put_five_learners(50);
+    open();
+    choose(QString(), QStringLiteral("50"));
+    ASSERT_TRUE(activate(window));
+    type_into(1, 2, QStringLiteral("40"));  // confirmed by Enter: a mark
+    grid()->set_current(0, 2);
+    type_on_focus(QLatin1String(typed));
+    ASSERT_TRUE(grid()->editing());
+    close_all_forms();
+    dialogs.verify();
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("punte_inlees")));
+    EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "40.0", "", "0.3", "50.0"}));
+    EXPECT_EQ(column(QStringLiteral("OBE_P1.DBF"), 2).mid(0, 4),
+              (QStringList{"25.0", "40.0", "0.3", "50.0"}));
+  }
+}
+
+// A data folder this computer may not write to is told as such, and no
+// capture window opens on it (its marks could not be saved): the menu is
+// back, in both languages, for the cycle and the OBE window alike.
+TEST_F(punte_inlees_commands_test, a_folder_that_cannot_be_written_opens_no_capture_window) {
+  put_five_learners(50);
+  refuse_writing_exp_mrk_control();
+  for (const bool afrikaans : {false, true}) {
+    for (const char* name : {"punte_inlees", "obe_inlees"}) {
+      SCOPED_TRACE(name);
+      g_language = afrikaans;
+      dialogs.expect_message(folder_not_written_message(QStringLiteral("C:\\DATA"), afrikaans))
+          .icon(msg_icon::critical);
+      platform::show_form(QLatin1String(name));
+      dialogs.verify();
+      EXPECT_FALSE(platform::is_loaded(QLatin1String(name)));
+      EXPECT_TRUE(platform::is_loaded(QStringLiteral("punte_menu1")));
+    }
+  }
+  platform::set_file_fault_hook({});
 }
 
 TEST_F(punte_inlees_commands_test, exit_in_the_list_closes_the_window_and_shows_the_menu) {

@@ -203,6 +203,31 @@ TEST_F(drive_file_dialog_test, a_missing_folder_or_an_unmapped_drive_is_told) {
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
+// A drive of the map whose folder is gone (a school server that is off)
+// is told as a drive not available now, in both languages.
+TEST_F(drive_file_dialog_test, a_mapped_drive_whose_folder_is_missing_is_told_as_not_available_now) {
+  ASSERT_TRUE(QDir(drives.native_drive('D')).removeRecursively());
+  const QString present = "C: (" + QDir::cleanPath(drives.native_drive('C')) + ")";
+  for (bool afrikaans : {false, true}) {
+    set_dialog_language_source(
+        [afrikaans] { return afrikaans ? dialog_language::afrikaans : dialog_language::english; });
+    dialogs
+        .expect_message(afrikaans
+                            ? "Die skyf D: is nie nou beskikbaar nie.\r\nKies 'n gids op een van hierdie "
+                              "skywe: " +
+                                  present + "."
+                            : "The drive D: is not available now.\r\nChoose a folder on one of these "
+                              "drives: " +
+                                  present + ".")
+        .icon(msg_icon::exclamation);
+    drive_file_dialog dialog(nullptr, "T", drive_dialog_mode::folder);
+    type(dialog, "d:\\KORVA-DATA");
+    dialog.accept();
+    dialogs.verify();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+  }
+}
+
 TEST_F(drive_file_dialog_test, save_asks_before_replacing_in_the_dialog_language) {
   drives.write_native("C/KORVA-DATA/punte.xlsx", "old");
   set_dialog_language_source([] { return dialog_language::afrikaans; });
