@@ -206,6 +206,7 @@ bool open_excel_export() {
   g_excel_sheet = 0;
   g_excel_sheet_count = 0;
   g_excel_row = 0;
+  g_excel_pages_before = 0;
   return true;
 }
 

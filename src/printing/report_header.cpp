@@ -67,7 +67,7 @@ header_texts today_texts() {
           platform::time_text(now),
           g_school_name.trimmed(),
           g_windows_name.trimmed(),
-          page_label_text() + QString::number(printer().page())};
+          page_label_text() + QString::number(g_export_excel ? g_excel_pages_before + 1 : printer().page())};
 }
 
 // Left: at column 3. The line goes on.
