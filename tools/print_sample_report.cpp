@@ -32,6 +32,7 @@
 #include "printing/print_variables.h"
 #include "printing/printing_windows.h"
 #include "printing/report_header.h"
+#include "printing/report_pages.h"
 #include "tools/sample_report.h"
 #include "tools/sample_school.h"
 
@@ -64,19 +65,17 @@ QString title() {
   return km::g_language ? QStringLiteral("VOORBEELD PUNTELYS") : QStringLiteral("SAMPLE MARK LIST");
 }
 
-// The page loop of a print button: header, grid, continuation mark and a
-// new page until the grid is printed; an export takes one pass.
+// The page loop of a print button: header, grid, and the page closed with
+// its continuation mark (".../2"), which starts the next page, until the
+// grid is printed; an export takes one pass.
 void print_pages(km::platform::flex_grid& grid) {
   km::grid_pages_options options;
   options.centre_table = true;
-  for (int page = 1;; ++page) {
+  for (;;) {
     QString heading = title();
     km::print_report_header(heading, nullptr, km::paper_a4_portrait);
     if (km::print_flexgrid_pages(grid, options) == -1) break;
-    auto& printer = km::platform::printer();
-    printer.set_current_x(km::g_print_page_columns - 8);
-    printer.print(QStringLiteral(".../") + QString::number(page + 1));
-    printer.new_page();
+    km::close_page_with_continuation_mark(km::continuation_mark::dots_first);
   }
 }
 

@@ -102,7 +102,12 @@ void pboek_druk::print_mark_book() {
   print_report_pages(grid, report_title(), paper_a4_landscape);
   print_task_legend(*rows);
   if (names_rows_after_20(*rows)) {
-    if (!g_export_excel) platform::printer().new_page();
+    // The second pass starts a page of its own; its worksheet's heading
+    // names that page.
+    if (g_export_excel)
+      g_excel_pages_before = printed_report_pages(grid, report_title(), paper_a4_landscape);
+    else
+      platform::printer().new_page();
     g_print_new_document = true;
     fill_print_grid(grid, *rows, book().recordset());
     hide_columns(grid, 2, last_first_pass_column);  // the name column too

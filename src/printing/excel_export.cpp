@@ -19,6 +19,7 @@
 #include "printing/print_job_start.h"
 #include "printing/print_messages.h"
 #include "printing/print_variables.h"
+#include "printing/report_header.h"
 
 namespace km {
 
@@ -205,6 +206,7 @@ bool open_excel_export() {
   g_excel_sheet = 0;
   g_excel_sheet_count = 0;
   g_excel_row = 0;
+  g_excel_pages_before = 0;
   return true;
 }
 
@@ -284,6 +286,8 @@ bool save_excel_export() {
     reason = no_workbook_open_text();
   } else {
     try {
+      for (int n = 1; n <= g_excel_workbook->sheet_count(); ++n)
+        lay_out_export_heading(g_excel_workbook->sheet(n));
       saved = g_excel_workbook->save(target, reason);
     } catch (const std::exception& e) {
       saved = false;

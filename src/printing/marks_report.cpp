@@ -12,6 +12,7 @@
 #include "platform/number_format.h"
 #include "platform/ui/printer/printer_object.h"
 #include "printing/closing_line.h"
+#include "printing/excel_cell_value.h"
 #include "printing/excel_export.h"
 #include "printing/print_job_end.h"
 #include "printing/print_job_start.h"
@@ -199,7 +200,8 @@ void write_summary_row(platform::worksheet& sheet, int number, const platform::f
                        const std::vector<summary_mark>& marks) {
   const int at = take_export_row();
   sheet.set_number(at, number_cell, number);
-  sheet.set_text(at, code_cell, trim_blanks(grid.text_matrix(row, 0)));
+  // A learner number is a number, as in every other report's workbook.
+  write_worksheet_value(sheet, at, code_cell, trim_blanks(grid.text_matrix(row, 0)));
   sheet.set_text(at, name_cell, trim_trailing_blanks(grid.text_matrix(row, 1)));
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const int col = first_mark_cell + int(i);

@@ -30,15 +30,16 @@ namespace km {
   X(float, g_print_header_rule_y)         /* line of the rule under the page header */
 
 // The rest of the choice window's hand-back and the open Excel export.
-#define KM_PV_EXPORT(X)                                                                \
-  X(QString, g_excel_folder)           /* folder of the Excel export, ending in "\" */ \
-  X(bool, g_excel_new_sheet)           /* the next grid goes to a new worksheet */     \
-  X(std::int32_t, g_excel_row)         /* last used row of the current worksheet */    \
-  X(std::int16_t, g_excel_sheet_count) /* number of the worksheet being written */     \
-  X(std::int32_t, g_excel_sheet)       /* the current worksheet's number; 0: none */   \
-  X(bool, g_export_html)               /* the HTML choice was made */                  \
-  X(QString, g_html_folder)            /* folder of the HTML page, without a "\" */    \
-  X(QString, g_html_file_name)         /* file name of the HTML page */
+#define KM_PV_EXPORT(X)                                                                 \
+  X(QString, g_excel_folder)            /* folder of the Excel export, ending in "\" */ \
+  X(bool, g_excel_new_sheet)            /* the next grid goes to a new worksheet */     \
+  X(std::int32_t, g_excel_row)          /* last used row of the current worksheet */    \
+  X(std::int16_t, g_excel_sheet_count)  /* number of the worksheet being written */     \
+  X(std::int32_t, g_excel_sheet)        /* the current worksheet's number; 0: none */   \
+  X(std::int32_t, g_excel_pages_before) /* printed pages before the next worksheet's */ \
+  X(bool, g_export_html)                /* the HTML choice was made */                  \
+  X(QString, g_html_folder)             /* folder of the HTML page, without a "\" */    \
+  X(QString, g_html_file_name)          /* file name of the HTML page */
 
 // The export file dialog's parameter block (choose_export_file).
 #define KM_PV_FILE_DIALOG(X)                                                                \

@@ -1,9 +1,13 @@
 #include "printing/report_header.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/shared_variables.h"
 #include "common/text_routines.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
+#include "platform/model/workbook/workbook.h"
 #include "platform/program.h"
 #include "platform/ui/printer/printer_object.h"
 #include "platform/value.h"
@@ -11,6 +15,7 @@
 #include "printing/print_drawing.h"
 #include "printing/print_messages.h"
 #include "printing/print_variables.h"
+#include "printing/worksheet_runs.h"
 
 namespace km {
 
@@ -62,7 +67,7 @@ header_texts today_texts() {
           platform::time_text(now),
           g_school_name.trimmed(),
           g_windows_name.trimmed(),
-          page_label_text() + QString::number(printer().page())};
+          page_label_text() + QString::number(g_export_excel ? g_excel_pages_before + 1 : printer().page())};
 }
 
 // Left: at column 3. The line goes on.
@@ -113,19 +118,73 @@ void print_header_lines(const header_texts& t, const QString& title, QString* su
   }
 }
 
+// The worksheet columns of the heading's left, middle and right texts as
+// the header writes them; lay_out_export_heading moves them.
+constexpr int heading_left = 1;
+constexpr int heading_middle = 3;
+constexpr int heading_right = 5;
+constexpr int heading_rows = 3;
+// The room kept between two texts of a heading line, in characters.
+constexpr double heading_gap = 1.0;
+// How far right a heading may reach ("XFD").
+constexpr int last_heading_column = 16384;
+
 void write_header_cells(const header_texts& t, const QString& title) {
   platform::worksheet* sheet = current_excel_sheet();
   if (!sheet) return;
-  sheet->set_text(1, 1, t.date);
-  sheet->set_text(1, 5, t.program);
-  sheet->set_text(2, 1, t.time);
-  sheet->set_text(2, 3, t.school);
-  sheet->set_text(2, 5, t.system);
-  sheet->set_text(3, 1, t.page);
-  sheet->set_text(3, 3, title.trimmed());
+  sheet->set_text(1, heading_left, t.date);
+  sheet->set_text(1, heading_right, t.program);
+  sheet->set_text(2, heading_left, t.time);
+  sheet->set_text(2, heading_middle, t.school);
+  sheet->set_text(2, heading_right, t.system);
+  sheet->set_text(3, heading_left, t.page);
+  sheet->set_text(3, heading_middle, title.trimmed());
 }
 
+struct heading_line {
+  QString left, middle, right;
+};
+
 }  // namespace
+
+void lay_out_export_heading(platform::worksheet& sheet) {
+  std::array<heading_line, heading_rows> lines;
+  double side = 0;
+  double middle = 0;
+  bool any = false;
+  for (int r = 1; r <= heading_rows; ++r) {
+    heading_line& line = lines[std::size_t(r - 1)];
+    line = {sheet.text(r, heading_left), sheet.text(r, heading_middle), sheet.text(r, heading_right)};
+    any = any || !line.left.isEmpty() || !line.middle.isEmpty() || !line.right.isEmpty();
+    side = std::max(
+        {side, sheet.text_width(r, heading_left, line.left), sheet.text_width(r, heading_right, line.right)});
+    middle = std::max(middle, sheet.text_width(r, heading_middle, line.middle));
+    for (const int column : {heading_left, heading_middle, heading_right}) sheet.set_empty(r, column);
+  }
+  if (!any) return;
+  // The left and right runs as wide as the widest side text, so that the
+  // middle run is centred as on the page; the right run ends at the table's
+  // last column, or further right when the middle texts need the room.
+  side += heading_gap;
+  middle += 2 * heading_gap;
+  const int first = next_shown_column(sheet, 1);
+  const int left_end = run_end(sheet, first, side);
+  int last = next_shown_column(sheet, std::max(last_column_from_row(sheet, heading_rows + 1), left_end + 1));
+  int right_start = run_start(sheet, last, side);
+  while ((right_start <= left_end + 1 || shown_width(sheet, left_end + 1, right_start - 1) < middle) &&
+         last < last_heading_column) {
+    last = next_shown_column(sheet, last + 1);
+    right_start = run_start(sheet, last, side);
+  }
+  using platform::horizontal_alignment;
+  for (int r = 1; r <= heading_rows; ++r) {
+    const heading_line& line = lines[std::size_t(r - 1)];
+    write_run_text(sheet, r, first, left_end, line.left, horizontal_alignment::left);
+    write_run_text(sheet, r, next_shown_column(sheet, left_end + 1), right_start - 1, line.middle,
+                   horizontal_alignment::centre);
+    write_run_text(sheet, r, right_start, last, line.right, horizontal_alignment::right);
+  }
+}
 
 double print_report_header(QString& title, QString* subtitle, const QString& paper, bool bold_titles,
                            bool no_header, double height_factor) {

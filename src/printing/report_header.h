@@ -16,6 +16,10 @@
 
 #include "printing/print_job_start.h"
 
+namespace km::platform {
+class worksheet;
+}
+
 namespace km {
 
 // title: printed centred on the third line. In landscape and in an export a
@@ -28,6 +32,15 @@ namespace km {
 // Returns the line the report body starts on: 6 when a header was printed,
 // the position after the page break with no_header, the current line when
 // no header was due, and 0 in an export.
+// Lays out the heading an export wrote into rows 1 to 3 of a worksheet
+// (left texts in column A, middle ones in C, right ones in E) across the
+// columns the worksheet has when it is saved: the left texts at the first
+// column shown, the right texts ending at the table's last column, the
+// middle ones centred between them, each merged over a run of shown
+// columns wide enough for it. A table too narrow for the heading lends it
+// the empty columns to its right. Hidden columns never hold a heading text.
+void lay_out_export_heading(platform::worksheet& sheet);
+
 double print_report_header(QString& title, QString* subtitle = nullptr,
                            const QString& paper = paper_a4_portrait, bool bold_titles = false,
                            bool no_header = false, double height_factor = 1.0);

@@ -18,6 +18,7 @@
 #include "printing/grid_report_printer.h"
 #include "printing/print_variables.h"
 #include "printing/report_header.h"
+#include "printing/wys_druk_vordering.h"
 
 namespace km {
 
@@ -59,6 +60,60 @@ void print_report_pages(platform::flex_grid& grid, const QString& title, const Q
     if (g_export_excel) return;  // the export took the whole grid
     close_page_with_continuation_mark(style.mark);
   }
+}
+
+namespace {
+
+// The print state a counting print changes, put back however it ends.
+class print_state_kept {
+ public:
+  print_state_kept()
+      : export_(g_export_excel),
+        new_document_(g_print_new_document),
+        colour_(g_print_colour),
+        font_size_(g_print_font_size),
+        chars_per_line_(g_print_chars_per_line),
+        rule_y_(g_print_header_rule_y),
+        page_columns_(g_print_page_columns),
+        line_length_(g_print_line_length),
+        page_lines_(g_print_page_lines) {}
+  ~print_state_kept() {
+    platform::printer().kill_doc();
+    if (wys_druk_vordering* window = progress_window()) window->hide();
+    g_export_excel = export_;
+    g_print_new_document = new_document_;
+    g_print_colour = colour_;
+    g_print_font_size = font_size_;
+    g_print_chars_per_line = chars_per_line_;
+    g_print_header_rule_y = rule_y_;
+    g_print_page_columns = page_columns_;
+    g_print_line_length = line_length_;
+    g_print_page_lines = page_lines_;
+  }
+  print_state_kept(const print_state_kept&) = delete;
+  print_state_kept& operator=(const print_state_kept&) = delete;
+
+ private:
+  bool export_, new_document_, colour_;
+  std::int16_t font_size_, chars_per_line_;
+  float rule_y_;
+  decltype(g_print_page_columns) page_columns_;
+  decltype(g_print_line_length) line_length_;
+  decltype(g_print_page_lines) page_lines_;
+};
+
+}  // namespace
+
+int printed_report_pages(const platform::flex_grid& grid, const QString& title, const QString& paper,
+                         const report_page_style& style) {
+  platform::flex_grid copy;
+  copy.copy_from(grid);
+  const print_state_kept kept;
+  platform::printer().kill_doc();
+  g_export_excel = false;
+  g_print_new_document = true;
+  print_report_pages(copy, title, paper, style);
+  return platform::printer().page();
 }
 
 void report_print_error(const platform::platform_error& e) {

@@ -42,6 +42,14 @@ void close_page_with_continuation_mark(continuation_mark mark = continuation_mar
 void print_report_pages(platform::flex_grid& grid, const QString& title, const QString& paper,
                         const report_page_style& style = {});
 
+// The pages the grid takes when printed as print_report_pages prints it,
+// counted by printing a copy into a document that is thrown away before
+// it reaches the printer; the export and the print measures are as they
+// were. An export gives a worksheet's heading the number of the printed
+// page its table starts on.
+int printed_report_pages(const platform::flex_grid& grid, const QString& title, const QString& paper,
+                         const report_page_style& style = {});
+
 // The message of a print that failed in the platform's printer.
 void report_print_error(const platform::platform_error& e);
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -115,7 +116,7 @@ TEST_F(excel_export_test, a_report_grid_goes_below_the_heading_without_its_hidde
   EXPECT_EQ(g_excel_row, 20);
   const xlsx_reading book = save_and_read();
 
-  EXPECT_EQ(book.text(1, QStringLiteral("C3")), QStringLiteral("CLASS LIST"));
+  EXPECT_EQ(book.shown_texts(1, 3), (QStringList{QStringLiteral("PAGE : 1"), QStringLiteral("CLASS LIST")}));
   EXPECT_EQ(book.text(1, QStringLiteral("A4")), QString());
   EXPECT_EQ(book.text(1, QStringLiteral("A7")), QStringLiteral("Name"));
   // Body rows follow one another with the hidden ones left out.
@@ -503,10 +504,15 @@ TEST_F(excel_export_test, the_excel_choice_of_the_printer_window_writes_the_work
   const xlsx_reading book(native_target(QStringLiteral("Class list")));
   ASSERT_TRUE(book.ok()) << book.error().toStdString();
   EXPECT_EQ(book.sheet_count(), 1);
-  EXPECT_EQ(book.text(1, QStringLiteral("C3")), QStringLiteral("CLASS LIST"));
+  EXPECT_EQ(book.shown_texts(1, 3), (QStringList{QStringLiteral("PAGE : 1"), QStringLiteral("CLASS LIST")}));
   EXPECT_EQ(book.text(1, QStringLiteral("A8")), QStringLiteral("Learner 1"));
   EXPECT_EQ(book.text(1, QStringLiteral("B8")), QStringLiteral("42"));
-  EXPECT_EQ(book.merges(1), QStringList{QStringLiteral("A6:C6")});
+  // The table's merge; the heading's texts are merged over runs of their
+  // own in rows 1 to 3.
+  QStringList table_merges;
+  for (const QString& merge : book.merges(1))
+    if (!QRegularExpression(QStringLiteral("^[A-Z]+[123]:")).match(merge).hasMatch()) table_merges << merge;
+  EXPECT_EQ(table_merges, QStringList{QStringLiteral("A6:C6")}) << book.merges(1).join(u' ').toStdString();
 }
 
 }  // namespace

@@ -311,17 +311,19 @@ TEST_F(marks_report_test, during_an_excel_export_the_lines_go_into_the_worksheet
   };
   const auto text = [&](const char* address) { return book.text(1, QString::fromLatin1(address)); };
   // The header's rows, then one row per printed line from row 6.
-  EXPECT_EQ(text("C3"), QStringLiteral("OBE MARKS [GRADE 10]"));
+  EXPECT_EQ(book.shown_texts(1, 3),
+            (QStringList{QStringLiteral("PAGE : 1"), QStringLiteral("OBE MARKS [GRADE 10]")}));
   EXPECT_EQ(number("A6"), 1);
   EXPECT_EQ(text("B6"), QStringLiteral("NO"));
   EXPECT_EQ(text("C6"), QStringLiteral("NAME"));
   EXPECT_TRUE(book.cell(1, QStringLiteral("D6")).isEmpty());  // a heading is no mark
   EXPECT_EQ(number("A7"), 2);
-  EXPECT_EQ(text("B7"), QStringLiteral("101"));
+  EXPECT_EQ(number("B7"), 101);  // the learner number is a number
   EXPECT_EQ(text("C7"), QStringLiteral("ALPHA, ANNA"));
   EXPECT_DOUBLE_EQ(number("D7"), 57.1);  // 40 out of 70 as out of 100, as printed
   EXPECT_EQ(text("E7"), QStringLiteral("A"));
   EXPECT_TRUE(book.cell(1, QStringLiteral("F7")).isEmpty());
+  EXPECT_EQ(number("B8"), 102);
   EXPECT_DOUBLE_EQ(number("D8"), 50.0);
   EXPECT_EQ(text("E8"), QStringLiteral("a"));
   EXPECT_TRUE(book.cell(1, QStringLiteral("F8")).isEmpty());

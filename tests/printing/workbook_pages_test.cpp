@@ -76,10 +76,11 @@ TEST_F(workbook_pages_test, a_landscape_book_keeps_its_header_out_of_the_widths_
 
   const xlsx_reading book(file);
   ASSERT_TRUE(book.ok()) << book.error().toStdString();
-  // The header's texts stand where they stood, but E (M2) is as narrow as
-  // its marks, not as wide as the system's name above it.
-  EXPECT_EQ(book.text(1, QStringLiteral("E2")), debian_name);
-  EXPECT_EQ(book.text(1, QStringLiteral("E1")), QStringLiteral("KORVA-MARKS"));
+  // The header's texts stand at the left, in the middle and at the right,
+  // but E (M2) is as narrow as its marks, not as wide as the system's name
+  // above it: the texts are merged over the columns they need.
+  EXPECT_EQ(book.shown_texts(1, 1).value(1), QStringLiteral("KORVA-MARKS"));
+  EXPECT_EQ(book.shown_texts(1, 2).value(2), debian_name);
   EXPECT_LT(book.column_width(1, QStringLiteral("E")), 8.0);
   EXPECT_GT(book.column_width(1, QStringLiteral("C")), 15.0);  // the longest name
   // Marks, totals and percentages are numbers, shown as on the page.
@@ -175,12 +176,11 @@ TEST_F(workbook_pages_test, the_obe_list_has_widths_that_hold_its_names_and_labe
   // list's lines from row 6, as the page prints the list without column
   // headings.
   EXPECT_FALSE(book.text(1, QStringLiteral("A1")).isEmpty());  // the date
-  EXPECT_EQ(book.text(1, QStringLiteral("E1")), QStringLiteral("KORVA-MARKS"));
+  EXPECT_EQ(book.shown_texts(1, 1).value(1), QStringLiteral("KORVA-MARKS"));
   EXPECT_FALSE(book.text(1, QStringLiteral("A2")).isEmpty());  // the time
-  EXPECT_EQ(book.text(1, QStringLiteral("C2")), g_school_name.trimmed());
-  EXPECT_EQ(book.text(1, QStringLiteral("E2")), debian_name);
-  EXPECT_EQ(book.text(1, QStringLiteral("A3")), QStringLiteral("PAGE : 1"));
-  EXPECT_EQ(book.text(1, QStringLiteral("C3")), QStringLiteral("OBE MARKS [GRADE 10]"));
+  EXPECT_EQ(book.shown_texts(1, 2).mid(1), (QStringList{g_school_name.trimmed(), debian_name}));
+  EXPECT_EQ(book.shown_texts(1, 3),
+            (QStringList{QStringLiteral("PAGE : 1"), QStringLiteral("OBE MARKS [GRADE 10]")}));
   for (const char* column : {"A", "B", "C", "D", "E"})
     for (int row : {4, 5})
       EXPECT_TRUE(book.cell(1, QString::fromLatin1(column) + QString::number(row)).isEmpty())

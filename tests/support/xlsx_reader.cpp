@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <map>
 
 #include "support/python_peer.h"
 
@@ -104,6 +105,26 @@ xlsx_figure xlsx_reading::figure(int sheet_number, const QString& address) const
 
 QString xlsx_reading::borders(int sheet_number, const QString& address) const {
   return cell(sheet_number, address)[QStringLiteral("border")].toString();
+}
+
+QStringList xlsx_reading::shown_texts(int sheet_number, int row) const {
+  std::map<int, QString> by_column;
+  const QJsonObject cells = sheet(sheet_number)[QStringLiteral("cells")].toObject();
+  for (auto it = cells.begin(); it != cells.end(); ++it) {
+    const QString& address = it.key();
+    qsizetype digits = 0;
+    while (digits < address.size() && address[digits].isLetter()) ++digits;
+    const QString letters = address.left(digits);
+    const QString text = this->text(sheet_number, address);
+    if (address.mid(digits).toInt() != row || text.isEmpty() || column_hidden(sheet_number, letters))
+      continue;
+    int column = 0;
+    for (const QChar c : letters) column = column * 26 + (c.unicode() - u'A' + 1);
+    by_column[column] = text;
+  }
+  QStringList texts;
+  for (const auto& [column, text] : by_column) texts << text;
+  return texts;
 }
 
 QStringList xlsx_reading::merges(int sheet_number) const {

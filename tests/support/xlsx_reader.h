@@ -41,6 +41,9 @@ class xlsx_reading {
   QString text(int sheet, const QString& address) const;
   QString borders(int sheet, const QString& address) const;
   xlsx_figure figure(int sheet, const QString& address) const;
+  // The texts of a row that stand in columns not hidden, left to right: a
+  // page heading's line as a spreadsheet program shows it.
+  QStringList shown_texts(int sheet, int row) const;
   // The merged ranges ("A6:C6"), sorted.
   QStringList merges(int sheet) const;
   // A column's width and whether it is hidden; its number format.

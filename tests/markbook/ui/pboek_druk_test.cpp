@@ -254,6 +254,62 @@ TEST_F(pboek_druk_test, a_workbook_export_puts_each_pass_and_its_legend_on_a_wor
       {QStringLiteral("M1 TASK 1"), QStringLiteral("M4 TASK 4"), QStringLiteral("M21 TASK 21")});
 }
 
+// Every worksheet carries the heading of the printed page it stands for, in
+// columns it shows, each text whole: the second pass hides the columns of
+// the names and of tasks 1 to 20, where the heading's middle and right
+// texts stood, and starts on page 3 when printed, after the two pages of
+// the first pass. The legend's entries are whole too, the long ones fewer
+// to a row.
+TEST_F(pboek_druk_test, each_worksheet_shows_the_heading_of_its_printed_page_and_the_legend_whole) {
+  write_mark_book(native(marks_table_file(1)), learners(40));
+  setup_rows rows;
+  for (int r = 1; r <= 21; ++r)
+    rows[std::size_t(r - 1)] = {QStringLiteral("TASK %1").arg(r), QStringLiteral("50"), {}, {}, {}};
+  rows[1].task_project = QStringLiteral("ASSIGNMENT ON FRACTIONS");
+  rows[4].task_project = QStringLiteral("EXAMINATION PAPER 1");
+  rows[20].task_project = QStringLiteral("EXAMINATION PAPER 2");
+  g_windows_name = QStringLiteral("LINUX WORKSTATION");
+  ASSERT_TRUE(open());
+  write_setup(grid_of(window, "vak_grid"), 1, rows);
+  choose(1);
+  // On paper: the first pass on pages 1 and 2, the second on pages 3 and 4.
+  const QString pdf = print_to_pdf(4);
+  const QString third = pdf_page_text(pdf, 3).simplified();
+  EXPECT_TRUE(third.contains(QStringLiteral("PAGE : 3"))) << third.toStdString();
+  EXPECT_TRUE(third.contains(QStringLiteral("M21"))) << third.toStdString();
+  EXPECT_FALSE(third.contains(QStringLiteral("LEARNER "))) << third.toStdString();  // no names
+
+  choose(1);
+  const QString file =
+      export_through_the_printer_choice(QStringLiteral("Book"), [&] { window->pboek_druk_print_Click(); });
+  const xlsx_reading book(file);
+  ASSERT_TRUE(book.ok()) << book.error().toStdString();
+  ASSERT_EQ(book.sheet_count(), 2);
+  const QString title = window->report_title().trimmed();
+  for (int sheet = 1; sheet <= 2; ++sheet) {
+    SCOPED_TRACE(sheet);
+    // The heading's lines as the worksheet shows them: date and program,
+    // time, school and system, page and title.
+    ASSERT_EQ(book.shown_texts(sheet, 1).size(), 2);
+    EXPECT_EQ(book.shown_texts(sheet, 1).at(1), QStringLiteral("KORVA-MARKS"));
+    EXPECT_EQ(book.shown_texts(sheet, 2).mid(1),
+              (QStringList{QStringLiteral("TEST SCHOOL"), QStringLiteral("LINUX WORKSTATION")}));
+    EXPECT_EQ(book.shown_texts(sheet, 3),
+              (QStringList{sheet == 1 ? QStringLiteral("PAGE : 1") : QStringLiteral("PAGE : 3"), title}));
+  }
+  // Calc draws each text whole, the heading on both worksheets.
+  const calc_pages calc = print_with_calc(file);
+  ASSERT_TRUE(calc.ok);
+  EXPECT_EQ(calc.words.count(QStringLiteral("TEST SCHOOL")), 2) << calc.words.toStdString();
+  EXPECT_EQ(calc.words.count(QStringLiteral("LINUX WORKSTATION")), 2) << calc.words.toStdString();
+  EXPECT_EQ(calc.words.count(title.simplified()), 2) << calc.words.toStdString();
+  EXPECT_TRUE(calc.words.contains(QStringLiteral("PAGE : 3"))) << calc.words.toStdString();
+  for (const QString& entry :
+       {QStringLiteral("M2 ASSIGNMENT ON FRACTIONS"), QStringLiteral("M5 EXAMINATION PAPER 1"),
+        QStringLiteral("M21 EXAMINATION PAPER 2"), QStringLiteral("M20 TASK 20")})
+    EXPECT_EQ(calc.words.count(entry), 2) << entry.toStdString() << "\n" << calc.words.toStdString();
+}
+
 TEST_F(pboek_druk_test, prints_the_merit_list_it_was_handed_whatever_row_the_teacher_clicks) {
   ASSERT_TRUE(open());
   platform::flex_grid merit;

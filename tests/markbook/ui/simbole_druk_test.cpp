@@ -182,6 +182,32 @@ TEST_F(simbole_druk_test, exports_the_distribution_as_its_landscape_page_shows_i
                      QStringLiteral("77.5"), QStringLiteral("M1 TASK 1"), QStringLiteral("M2 TASK 2")});
 }
 
+// A narrow distribution: its heading and its legend stand whole in the
+// workbook, though the table's own columns are only a few characters wide.
+TEST_F(simbole_druk_test, a_narrow_distribution_shows_its_heading_and_legend_whole) {
+  write_mark_book(native(marks_table_file(1)), with_marks({"80.0", "75.0"}));
+  write_symbol_table({{{"A", "80", "100"}}, {{"B", "70", "79"}}});
+  g_windows_name = QStringLiteral("LINUX WORKSTATION");
+  ASSERT_TRUE(open());
+  setup_rows rows = tasks({{1, "100"}, {2, "50"}, {3, "50"}, {4, "50"}, {5, "100"}});
+  rows[1].task_project = QStringLiteral("ASSIGNMENT ON FRACTIONS");
+  rows[4].task_project = QStringLiteral("EXAMINATION PAPER 1");
+  write_setup(grid_of(window, "vak_grid"), 1, rows);
+  choose(1);
+  const QString file =
+      export_through_the_printer_choice(QStringLiteral("Symbols"), [&] { window->pboek_druk_print_Click(); });
+  const xlsx_reading book(file);
+  ASSERT_TRUE(book.ok()) << book.error().toStdString();
+  // The school's name is no longer cut by the system's name beside it: it
+  // has a run of its own, between the left and the right texts.
+  EXPECT_NE(book.text(1, QStringLiteral("E2")), QStringLiteral("LINUX WORKSTATION"));
+  expect_calc_pages(file, 1, calc_a4_landscape,
+                    {QStringLiteral("TEST SCHOOL"), QStringLiteral("LINUX WORKSTATION"),
+                     QStringLiteral("KORVA-MARKS"), window->report_title().simplified(),
+                     QStringLiteral("M1 TASK 1"), QStringLiteral("M2 ASSIGNMENT ON FRACTIONS"),
+                     QStringLiteral("M5 EXAMINATION PAPER 1"), QStringLiteral("AVERAGE")});
+}
+
 TEST_F(simbole_druk_test, without_a_symbol_table_the_print_says_once_where_it_is_looked_for) {
   const struct {
     bool afrikaans;

@@ -218,6 +218,21 @@ TEST_F(workbook_autofit, column_width_grows_with_text_and_font_size) {
   EXPECT_DOUBLE_EQ(width_for(40), 6.0);
 }
 
+// A text measured for a cell before it is written there: in that cell's
+// font and turn, as the column fit would give it.
+TEST_F(workbook_autofit, a_text_is_measured_in_its_cells_font) {
+  EXPECT_DOUBLE_EQ(s.text_width(1, 1, QStringLiteral("ABCDE")), width_for(5 * 8.8));  // 11 points
+  s.set_font(2, 2, font_of(10));
+  EXPECT_DOUBLE_EQ(s.text_width(2, 2, QStringLiteral("ABCDE")), width_for(40));
+  s.set_rotation(2, 2, 90);
+  EXPECT_DOUBLE_EQ(s.text_width(2, 2, QStringLiteral("ABCDE")), width_for(16));  // one line high
+  EXPECT_EQ(s.text_width(2, 2, QString()), 0.0);
+  s.set_text(3, 3, QStringLiteral("ABCDEFGHIJ"));
+  s.set_font(3, 3, font_of(10));
+  s.autofit_columns(3, 3);
+  EXPECT_DOUBLE_EQ(s.text_width(3, 3, QStringLiteral("ABCDEFGHIJ")), s.column_width(3));
+}
+
 TEST_F(workbook_autofit, what_does_not_drive_a_column) {
   // Hidden: stays hidden.
   s.set_text(1, 1, "A long text in a hidden column");

@@ -98,6 +98,12 @@ QString shown_number(const QString& general, double number, const QString& forma
 
 double round_up(double value, double step) { return std::ceil(value / step - 1e-9) * step; }
 
+// The column width in characters that shows a text `twips` wide.
+double width_for(double twips) {
+  const double pixels = twips / twips_per_screen_pixel + column_slack_pixels;
+  return round_up(pixels / default_digit_pixels, 1.0 / 256.0);
+}
+
 // Measures the cells of a sheet for the fits. A report repeats its texts
 // (marks, "A") thousands of times in styles that differ only in what does
 // not change a text's size (lines, fill, alignment), so each text is
@@ -199,6 +205,14 @@ class cell_measure {
 
 }  // namespace
 
+double worksheet::text_width(int row, int column, const QString& text) const {
+  if (text.isEmpty()) return 0.0;
+  const std::shared_ptr<text_metrics> metrics = d_->metrics ? d_->metrics : default_text_metrics();
+  const sheet_cell* cell = d_->find_cell(row, column);
+  const measuring_look look = make_look(*metrics, font(row, column), d_->style_of(cell).rotation);
+  return width_for(text_extent(*metrics, look, text).across);
+}
+
 void worksheet::autofit_columns(int first_column, int last_column, int first_row, int last_row) {
   const cell_range r = ordered({1, first_column, 1, last_column});
   const int top = first_row > 0 ? first_row : 1;
@@ -210,8 +224,7 @@ void worksheet::autofit_columns(int first_column, int last_column, int first_row
     for (int row = top; row <= bottom; ++row)
       if (const auto e = measure(row, column)) widest = std::max(widest, e->across);
     if (widest < 0) continue;
-    const double pixels = widest / twips_per_screen_pixel + column_slack_pixels;
-    set_column_width(column, round_up(pixels / default_digit_pixels, 1.0 / 256.0));
+    set_column_width(column, width_for(widest));
   }
 }
 

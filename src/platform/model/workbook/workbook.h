@@ -102,7 +102,10 @@ class worksheet {
   // empty neighbours instead of widening its columns.
   void autofit_columns(int first_column, int last_column, int first_row = 0, int last_row = 0);
   void autofit_row(int row);  // height from the tallest cell (rotated text: its text width)
-  int last_row() const;       // 0 when empty
+  // The width in characters a column needs to show `text` whole in the
+  // font and turn of cell (row, column), as autofit_columns reckons it.
+  double text_width(int row, int column, const QString& text) const;
+  int last_row() const;  // 0 when empty
   int last_column() const;
 
   // Added to the shared interface: what the tests and the writer read back.
