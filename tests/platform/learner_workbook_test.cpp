@@ -136,7 +136,7 @@ TEST_F(learner_workbook_test, refuses_what_it_cannot_read) {
         << name;
 }
 
-QString describe(const Value& v) {
+QString cell_shown_as(const Value& v) {
   if (v.is_null()) return QStringLiteral("unreadable");
   if (v.is_empty()) return QStringLiteral("empty");
   return v.to_text();
@@ -194,7 +194,7 @@ z.writestr('xl/worksheets/list.xml', '<worksheet><sheetData><row r="2"><c r="A2"
     const auto rows = read_learner_workbook(QStringLiteral("C:\\DATA\\parts.xlsx"));
     ASSERT_TRUE(rows.has_value());
     QString got;
-    for (const learner_cells& row : *rows) got += describe(row.a) + u'|' + describe(row.b) + u';';
+    for (const learner_cells& row : *rows) got += cell_shown_as(row.a) + u'|' + cell_shown_as(row.b) + u';';
     EXPECT_EQ(got, QString::fromLatin1(c.rows));
   }
 }
