@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace km::crash {
 
@@ -9,14 +10,29 @@ namespace {
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
 
-// A step's journal ("*.jnl") or the table engine's undo journal of a table
-// written in place ("<table file>.undo").
-bool is_journal(const std::string& path) {
+std::string lower_name(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
+  return name;
+}
+
+// A step's journal ("*.jnl") or the table engine's undo journal of a table
+// written in place ("<table file>.undo").
+bool is_journal(const std::string& path) {
+  const std::string name = lower_name(path);
   return name.ends_with(".jnl") || name.ends_with(".undo");
 }
+
+// The memo file of a table ("/d/t.dbt" for "/d/T.DBF", the name in lower
+// case); "" for any other file.
+std::string memo_of_table(const std::string& path) {
+  const std::string name = lower_name(path);
+  if (!name.ends_with(".dbf")) return {};
+  return folder_of(path) + '/' + name.substr(0, name.size() - 3) + "dbt";
+}
+
+bool is_memo(const std::string& path) { return lower_name(path).ends_with(".dbt"); }
 
 // The file a call is on: its device and inode where the recording knew
 // them, else its name (as in calls written out by hand).
@@ -30,6 +46,7 @@ class order_state {
   void take(const file_call& call) {
     switch (call.kind) {
       case call_kind::write:
+        table_written(call.path);
         unsynced_[file_of(call)] = call.path;
         break;
       case call_kind::sync:
@@ -50,6 +67,10 @@ class order_state {
   }
 
   std::vector<order_fault> finish() {
+    for (const auto& [file, path] : unsynced_)
+      if (const std::string memo = memo_of_table(path); !memo.empty() && memo_written_.contains(memo))
+        faults_.push_back(
+            {order_rule::d, "the writes of " + path + " after its memo file's are never synced"});
     for (const auto& [to, from] : renamed_unsynced_folder_)
       faults_.push_back({order_rule::a, "the rename of " + from + " to " + to +
                                             " is never followed by a sync of its folder"});
@@ -67,6 +88,18 @@ class order_state {
     if (is_journal(call.path)) journal_settled(call.path, "renamed into place");
   }
 
+  // The memo blocks a table's records point into are on the disk before
+  // the records are written.
+  void table_written(const std::string& path) {
+    if (is_memo(path)) memo_written_.insert(folder_of(path) + '/' + lower_name(path));
+    const std::string memo = memo_of_table(path);
+    if (memo.empty()) return;
+    for (const auto& [file, written] : unsynced_)
+      if (folder_of(written) + '/' + lower_name(written) == memo)
+        faults_.push_back({order_rule::d, "the table " + path + " was written while the writes of " +
+                                              written + " were not synced"});
+  }
+
   void journal_settled(const std::string& journal, const char* how) {
     const std::string folder = folder_of(journal);
     for (const auto& [file, path] : unsynced_)
@@ -78,6 +111,7 @@ class order_state {
   std::map<std::string, std::string> unsynced_;                 // file -> its name now
   std::map<std::string, std::string> renamed_unsynced_folder_;  // renamed to -> from
   std::vector<order_fault> faults_;
+  std::set<std::string> memo_written_;  // memo files written by the path (names in lower case)
 };
 
 }  // namespace
@@ -96,6 +130,8 @@ char rule_letter(order_rule rule) {
       return 'b';
     case order_rule::c:
       return 'c';
+    case order_rule::d:
+      return 'd';
   }
   return '?';
 }

@@ -9,7 +9,12 @@
 //   (c) when a journal (a step's *.jnl, or the undo journal *.undo of a
 //       table written in place) is renamed into place or removed, every
 //       file of its folder written since its last sync has been synced
-//       (else the journal may say more than the tables hold).
+//       (else the journal may say more than the tables hold);
+//   (d) a table (*.dbf) is written only when the writes of its memo file
+//       (the *.dbt of the same name) are synced, and a table written after
+//       its memo file is synced before the path ends (else a record may
+//       point at memo blocks that never reached the disk, or an append the
+//       path reported done may be lost).
 #include <string>
 #include <vector>
 
@@ -17,7 +22,7 @@
 
 namespace km::crash {
 
-enum class order_rule { a, b, c };
+enum class order_rule { a, b, c, d };
 
 struct order_fault {
   order_rule rule;
