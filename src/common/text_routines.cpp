@@ -177,7 +177,7 @@ QString clean_field_value(Value value) {
   const QString t = value.to_text();
   if (value.is_date() && (t == QLatin1String("12:00:00 AM") || t == QLatin1String("00:00:00")))
     return QString();
-  if (trim_blanks(t).isEmpty()) return QString();
+  if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char(' '); })) return QString();
   if (t.startsWith(QChar(0))) return QString();
   return trim_trailing_blanks(t);
 }

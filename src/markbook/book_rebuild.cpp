@@ -14,7 +14,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "platform/model/grid/flex_grid.h"
+#include "platform/model/grid/grid_text.h"
 #include "platform/win_path.h"
 
 namespace km {
@@ -49,6 +49,26 @@ bool same_fields(const dbf_table& a, const dbf_table& b) {
   return true;
 }
 
+// Whether the record holds a learner: its number (first field) above 0,
+// as Val reads the field's text. A field of digits between blanks is read
+// from its bytes (above 0 when any digit is not 0); any other through the
+// text routines.
+bool holds_a_learner(const dbf_table& book, std::uint32_t record) {
+  const platform::dbf_field& f = book.fields().at(0);
+  if (f.type == 'N' || f.type == 'C') {
+    const char* p = book.record_data(record) + f.offset;
+    int i = 0;
+    while (i < f.width && p[i] == ' ') ++i;
+    const int digits_from = i;
+    bool above_0 = false;
+    for (; i < f.width && p[i] >= '0' && p[i] <= '9'; ++i) above_0 = above_0 || p[i] != '0';
+    const int digits_to = i;
+    while (i < f.width && p[i] == ' ') ++i;
+    if (i == f.width && digits_to > digits_from) return above_0;
+  }
+  return platform::val(clean_field_value(book.value(record, 0))) > 0;
+}
+
 bool holds_a_mark(const dbf_table& book, std::uint32_t record) {
   for (int f = 2; f < book.field_count(); ++f)
     if (!trim_blanks(clean_field_value(book.value(record, f))).isEmpty()) return true;
@@ -74,23 +94,8 @@ std::vector<dbf_cell> cells_of(const dbf_table& book, const dbf_table& tpl, std:
 // The kept rows in ascending order of name, by the grid's generic sort
 // (numbers as numbers, the rest as text); equal names keep their order.
 std::vector<std::size_t> name_order(const QStringList& names) {
-  platform::flex_grid grid;
-  grid.set_fixed_rows(0);
-  grid.set_fixed_cols(0);
-  grid.set_cols(2);
-  grid.set_rows(int(names.size()));
-  for (int r = 0; r < names.size(); ++r) {
-    grid.set_text_matrix(r, 0, QString::number(r));
-    grid.set_text_matrix(r, 1, names[r]);
-  }
-  if (grid.rows() > 1) {
-    grid.set_row(0);
-    grid.set_col(1);
-    grid.sort(platform::sort_order::generic_ascending);
-  }
-  std::vector<std::size_t> order;
-  for (int r = 0; r < grid.rows(); ++r) order.push_back(grid.text_matrix(r, 0).toULongLong());
-  return order;
+  const std::vector<int> sorted = platform::generic_ascending_order(names);
+  return {sorted.begin(), sorted.end()};
 }
 
 }  // namespace
@@ -110,17 +115,19 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
   // stands; any other is copied field by field.
   bool same_layout = false;
   std::vector<std::vector<dbf_cell>> kept;
-  std::vector<QByteArray> kept_records;
+  QByteArray kept_records;  // the kept records one after another (same layout)
+  qint64 record_length = 0;
   QStringList names;
   bool dropped_marks = false;
   try {
     const dbf_table book(book_path, dbf_table::access::read_only);
     same_layout = same_fields(book, *tpl);
+    record_length = book.header().record_length;
     for (std::uint32_t r = 0; r < book.record_count(); ++r) {
       if (book.is_deleted(r)) continue;
-      if (platform::val(clean_field_value(book.value(r, 0))) > 0) {
+      if (holds_a_learner(book, r)) {
         if (same_layout)
-          kept_records.push_back(book.record_bytes(r));
+          kept_records.append(book.record_data(r), record_length);
         else
           kept.push_back(cells_of(book, *tpl, r));
         names << clean_field_value(book.value(r, 1));
@@ -145,10 +152,11 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
   }
   const std::vector<std::size_t> order = name_order(names);
   std::vector<std::vector<dbf_cell>> rows;
-  std::vector<QByteArray> records;
+  QByteArray records;
+  if (same_layout) records.reserve(kept_records.size());
   for (const std::size_t i : order) {
     if (same_layout)
-      records.push_back(std::move(kept_records[i]));
+      records.append(kept_records.constData() + qint64(i) * record_length, record_length);
     else
       rows.push_back(std::move(kept[i]));
   }

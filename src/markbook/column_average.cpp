@@ -1,6 +1,7 @@
 #include "markbook/column_average.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "common/text_routines.h"
 #include "markbook/mark_value.h"
@@ -30,8 +31,72 @@ struct plain_mark {
   double number = 0;
 };
 
+// The number of digits with at most one point ("15.5", "7.", ".5"), as
+// std::from_chars reads it: exactly where the digits make an integer that
+// a double holds and the decimals are few enough that 10^decimals is exact
+// (the quotient is then rounded once, as the reading rounds), else through
+// std::from_chars itself.
+double decimal_number(const char* digits, int n) {
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t whole = 0, integer = 0;
+  int decimals = -1;  // none until the point
+  int significant = 0;
+  bool whole_number = true;  // no decimal but 0
+  for (int i = 0; i < n; ++i) {
+    if (digits[i] == '.') {
+      decimals = 0;
+      integer = whole;
+      continue;
+    }
+    if (whole != 0 || digits[i] != '0') ++significant;
+    whole = whole * 10 + std::uint64_t(digits[i] - '0');
+    if (decimals >= 0) {
+      ++decimals;
+      whole_number = whole_number && digits[i] == '0';
+    }
+  }
+  if (significant <= 15 && decimals <= 22) {
+    if (decimals <= 0) return double(whole);
+    // "40.0" is 40, as the quotient would be.
+    return whole_number ? double(integer) : double(whole) / powers[decimals];
+  }
+  double number = 0;
+  std::from_chars(digits, digits + n, number);
+  return number;
+}
+
 plain_mark read_plain_mark(const char* p, int width) {
   plain_mark m;
+  // The usual field first: digits with at most one point between blanks,
+  // "A" alone, or blanks only.
+  int from = 0, to = width;
+  while (from < to && p[from] == ' ') ++from;
+  while (to > from && p[to - 1] == ' ') --to;
+  if (from == to) {
+    m.blank = m.plain = true;
+    return m;
+  }
+  if (to - from == 1 && (p[from] == 'A' || p[from] == 'a')) {
+    m.absent = m.plain = true;
+    return m;
+  }
+  if (to - from <= 64) {
+    int points = 0, digit_count = 0;
+    for (int i = from; i < to; ++i) {
+      if (p[i] >= '0' && p[i] <= '9')
+        ++digit_count;
+      else if (p[i] == '.')
+        ++points;
+      else
+        break;
+    }
+    if (digit_count + points == to - from && points <= 1 && digit_count > 0) {
+      m.number = decimal_number(p + from, to - from);
+      m.plain = true;
+      return m;
+    }
+  }
   char digits[64];
   int n = 0, letters = 0, points = 0, digit_count = 0;
   char letter = 0;
@@ -64,8 +129,8 @@ plain_mark read_plain_mark(const char* p, int width) {
     return m;
   }
   if (points > 1 || digit_count == 0) return m;
-  const auto r = std::from_chars(digits, digits + n, m.number);
-  m.plain = r.ec == std::errc() && r.ptr == digits + n;
+  m.number = decimal_number(digits, n);
+  m.plain = true;
   return m;
 }
 
@@ -90,7 +155,7 @@ std::array<double, 43> column_averages(const platform::recordset& book, const QS
   // One mark: the text field's bytes where they are a plain mark, else its
   // value through the text routines, as a mark typed into the grid is read.
   const auto add = [&](qint64 p, int c, const char* record) {
-    const platform::dbf_field& f = book.field(c);
+    const platform::dbf_field& f = book.table().fields()[std::size_t(c)];
     if (f.type == 'C') {
       const plain_mark m = read_plain_mark(record + f.offset, f.width);
       if (m.plain) {
@@ -108,8 +173,10 @@ std::array<double, 43> column_averages(const platform::recordset& book, const QS
     sums[std::size_t(c)] += platform::val(text);
     ++counts[std::size_t(c)];
   };
-  for (qint64 p = 0; p < book.record_count(); ++p)
-    for (int c = 2; c < last; ++c) add(p, c, book.record_data_at(p));
+  for (qint64 p = 0; p < book.record_count(); ++p) {
+    const char* record = book.record_data_at(p);
+    for (int c = 2; c < last; ++c) add(p, c, record);
+  }
   for (int c = 2; c < last; ++c)
     averages[std::size_t(c)] =
         average_percent(sums[std::size_t(c)], counts[std::size_t(c)], platform::val(totals.value(c)));

@@ -54,6 +54,8 @@ QByteArray cp1252_upper(QByteArray bytes) {
 }
 
 QChar upper_char(QChar c) {
+  // ASCII is its own code page byte.
+  if (c.unicode() < 0x80) return QChar(char16_t(cp1252_upper(static_cast<unsigned char>(c.unicode()))));
   if (!has_cp1252_byte(c)) return c.toUpper();
   return cp1252_to_unicode(cp1252_upper(unicode_to_cp1252(c)));
 }

@@ -59,6 +59,10 @@ QString drive_map::native_root(const QString& root) const {
       if (entry.first.compare(unc, Qt::CaseInsensitive) == 0) return entry.second;
     return {};
   }
+  // The form the path resolver gives ("C:") is looked up as it stands.
+  if (root.size() == 2 && root.at(1) == QLatin1Char(':') && root.at(0) >= QLatin1Char('A') &&
+      root.at(0) <= QLatin1Char('Z'))
+    return drives.value(root.at(0));
   const QChar letter = drive_letter_of(root);
   if (letter.isNull()) return {};
   return drives.value(letter);

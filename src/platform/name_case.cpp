@@ -1,6 +1,7 @@
 #include "platform/name_case.h"
 
 #include <QChar>
+#include <algorithm>
 
 #include "platform/cp1252_case.h"
 
@@ -44,6 +45,13 @@ char32_t fold_name_char(char32_t c) {
 }
 
 QString fold_name_case(QStringView name) {
+  // Without a surrogate pair every unit folds on its own, in place.
+  if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isHighSurrogate(); })) {
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (const QChar c : name) *to++ = upper_char(c);
+    return out;
+  }
   QString out;
   out.reserve(name.size());
   for (code_points it(name); !it.done();) append(out, fold_name_char(it.next()));

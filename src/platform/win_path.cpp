@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 #include "platform/drive_map.h"
@@ -21,41 +22,66 @@ const QChar backslash = QLatin1Char('\\');
 
 // The text Windows sees: up to the first NUL, "/" read as "\".
 QString windows_text(const QString& path) {
+  // The usual text has neither, and is given back as it is (shared).
+  if (std::none_of(path.cbegin(), path.cend(),
+                   [](QChar c) { return c.unicode() == 0 || c == QLatin1Char('/'); }))
+    return path;
   QString p = path;
-  const qsizetype nul = p.indexOf(QChar(0));
-  if (nul >= 0) p.truncate(nul);
+  if (const qsizetype nul = p.indexOf(QChar(0)); nul >= 0) p.truncate(nul);
   p.replace(QLatin1Char('/'), backslash);
   return p;
 }
 
-bool is_drive_prefix(const QString& p) {
+bool is_drive_prefix(QStringView p) {
   return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).unicode() < 128 && p.at(0).isLetter();
+}
+
+// The length of the drive part of a Windows text ("\\" separators only):
+// 2 for "C:", that of "\\server\share" for a share, 0 for none.
+qsizetype drive_length(QStringView p) {
+  if (p.startsWith(QLatin1String("\\\\"))) {
+    const qsizetype server_end = p.indexOf(backslash, 2);
+    if (server_end <= 2 || server_end + 1 >= p.size() || p.at(server_end + 1) == backslash) return 0;
+    const qsizetype share_end = p.indexOf(backslash, server_end + 1);
+    return share_end < 0 ? p.size() : share_end;
+  }
+  return is_drive_prefix(p) ? 2 : 0;
 }
 
 // Windows drops trailing dots and blanks of a name (not of a pattern,
 // where "*." means "no extension").
-QString trimmed_name(QString name) {
+QStringView trimmed_name(QStringView name) {
   if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) return name;
   while (!name.isEmpty() && (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))))
     name.chop(1);
   return name;
 }
 
-void apply_components(QStringList& components, const QString& rest) {
-  for (const QString& part : rest.split(backslash, Qt::SkipEmptyParts)) {
+void apply_components(QStringList& components, QStringView rest) {
+  for (const QStringView part : rest.tokenize(backslash, Qt::SkipEmptyParts)) {
     if (part == QLatin1String(".")) continue;
     if (part == QLatin1String("..")) {
       if (!components.isEmpty()) components.removeLast();
       continue;
     }
-    const QString name = trimmed_name(part);
-    if (!name.isEmpty()) components.append(name);
+    const QStringView name = trimmed_name(part);
+    if (!name.isEmpty()) components.append(name.toString());
   }
 }
 
 bool bad_name_char(QChar c) {
-  static const QString refused = QStringLiteral("<>:\"|?*");
-  return c.unicode() < 32 || refused.contains(c);
+  switch (c.unicode()) {
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+      return true;
+    default:
+      return c.unicode() < 32;
+  }
 }
 
 bool valid_name(const QString& name) {
@@ -71,12 +97,11 @@ QString join_native(const QString& dir, const QString& name) {
 // The native folder of a mapped root, made absolute and clean. Every lookup
 // asks for it, mostly for the same root: the last absolute one is kept.
 QString clean_root(const QString& root) {
+  thread_local QString last_root, last_clean;  // last_root is absolute
+  if (root == last_root) return last_clean;
   if (!QDir::isAbsolutePath(root)) return QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-  thread_local QString last_root, last_clean;
-  if (root != last_root) {
-    last_clean = QDir::cleanPath(root);
-    last_root = root;
-  }
+  last_clean = QDir::cleanPath(root);
+  last_root = root;
   return last_clean;
 }
 
@@ -106,19 +131,20 @@ win_path_parts resolve_win_path(const QString& path) {
   if (p.isEmpty()) return {};
 
   win_path_parts out;
-  QString rest;
+  QStringView rest;
   if (p.startsWith(QLatin1String("\\\\"))) {
-    const QStringList parts = p.mid(2).split(backslash);
-    if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty()) return {};
-    out.root = QStringLiteral("\\\\") + parts[0] + backslash + parts[1];
-    rest = parts.mid(2).join(backslash);
+    const qsizetype root_end = drive_length(p);
+    if (root_end == 0) return {};
+    out.root = p.left(root_end);
+    rest = QStringView(p).mid(root_end);
   } else {
     // The current directory is always a full path, so resolving it does
     // not come back here.
     auto current = [] { return resolve_win_path(current_directory()); };
     if (is_drive_prefix(p)) {
-      out.root = p.left(1).toUpper() + QLatin1Char(':');
-      rest = p.mid(2);
+      out.root = QStringLiteral("?:");
+      out.root[0] = QChar(char16_t(p.at(0).unicode() & ~0x20));  // an ASCII letter, upper case
+      rest = QStringView(p).mid(2);
       // "D:x" counts from the current directory when D: is current,
       // otherwise from the root of D:.
       if (!rest.startsWith(backslash)) {
@@ -161,13 +187,14 @@ native_lookup look_up_native(const QString& win_path) {
   const QString root = active_drive_map().native_root(parts.root);
   if (root.isEmpty()) return {};
 
-  // The path as spelled, and each folder above it: paths[k] holds the first
-  // k names.
+  // Each folder above the last name as spelled: paths[k] holds the first
+  // k names; the path itself is made when it is asked for.
   const qsizetype n = parts.components.size();
   QStringList paths;
-  paths.reserve(n + 1);
+  paths.reserve(n);
   paths.append(clean_root(root));
-  for (const QString& name : parts.components) paths.append(join_native(paths.last(), name));
+  for (qsizetype i = 0; i + 1 < n; ++i) paths.append(join_native(paths.last(), parts.components[i]));
+  const auto spelled = [&] { return join_native(paths[n - 1], parts.components[n - 1]); };
   struct stat st {};
   if (n == 0) {
     if (!stat_native(paths[0], st) || !S_ISDIR(st.st_mode)) return {};
@@ -183,11 +210,11 @@ native_lookup look_up_native(const QString& win_path) {
     // answers at once; without one, the exact spelling is tried before the
     // folder is read.
     const auto m = folder_listing::find_entry(paths[k], st, parts.components[k], false);
-    if (m && m->name.isEmpty()) return {paths[n], native_lookup::what::nothing};
+    if (m && m->name.isEmpty()) return {spelled(), native_lookup::what::nothing};
     if (m) {
       if (const auto kind = trusted_kind(*m)) return {join_native(paths[k], m->name), *kind};
-    } else if (struct stat exact{}; stat_native(paths[n], exact)) {
-      return {paths[n], kind_of(exact)};
+    } else if (struct stat exact{}; stat_native(spelled(), exact)) {
+      return {spelled(), kind_of(exact)};
     }
   }
 
@@ -260,13 +287,7 @@ QString to_windows_path(const QString& native_path) {
 
 QString drive_name(const QString& path) {
   const QString p = windows_text(path);
-  if (p.startsWith(QLatin1String("\\\\"))) {
-    const QStringList parts = p.mid(2).split(backslash);
-    if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty()) return {};
-    return QStringLiteral("\\\\") + parts[0] + backslash + parts[1];
-  }
-  if (is_drive_prefix(p)) return p.left(2);
-  return {};
+  return p.left(drive_length(p));
 }
 
 QString parent_folder_name(const QString& path) {
@@ -282,11 +303,12 @@ QString parent_folder_name(const QString& path) {
 }
 
 QString file_name_part(const QString& path) {
-  QString p = windows_text(path);
-  const QString drive = drive_name(p);
-  while (p.size() > drive.size() && p.endsWith(backslash)) p.chop(1);
-  if (p.size() <= drive.size()) return {};
-  return p.mid(std::max(p.lastIndexOf(backslash) + 1, drive.size()));
+  const QString text = windows_text(path);
+  QStringView p = text;
+  const qsizetype drive = drive_length(p);
+  while (p.size() > drive && p.endsWith(backslash)) p.chop(1);
+  if (p.size() <= drive) return {};
+  return p.mid(std::max(p.lastIndexOf(backslash) + 1, drive)).toString();
 }
 
 QString join_win_path(const QString& folder, const QString& name) {

@@ -53,6 +53,9 @@ const file_call undo_in_place{k::rename, "/d/t.dbf.undo", "/d/t.dbf.undo.tmp", {
 const file_call undo_removed{k::remove, "/d/t.dbf.undo", {}, {}};
 const file_call write_merge_work{k::write, "/d/HW2_MERGE_RANDOM.TMP", {}, {}};
 const file_call sync_merge_work{k::sync, "/d/HW2_MERGE_RANDOM.TMP", {}, {}};
+// The memo file of the table.
+const file_call write_memo{k::write, "/d/t.dbt", {}, {}};
+const file_call sync_memo{k::sync, "/d/t.dbt", {}, {}};
 
 const rules_case rules_cases[] = {
     {"a replacement in order", {write_tmp, sync_tmp, tmp_in_place, folder_synced}, ""},
@@ -121,6 +124,18 @@ const rules_case rules_cases[] = {
     {"a nameless file renamed unsynced",
      {{k::write, "/d/#7 (deleted)", {}, "1:7"}, {k::rename, "/d/r.pdf", "/d/r.pdf.x", "1:7"}, folder_synced},
      "b"},
+    {"a memo synced before the record that points into it",
+     {write_memo, sync_memo, write_table, sync_table},
+     ""},
+    {"a record written before its memo was synced", {write_memo, write_table, sync_memo, sync_table}, "e"},
+    {"a record after its memo never synced", {write_memo, sync_memo, write_table}, "e"},
+    {"a table written without its memo stays the other rules' concern", {write_table}, ""},
+    {"another table's memo does not hold a table",
+     {{k::write, "/d/u.dbt", {}, {}}, write_table, {k::sync, "/d/u.dbt", {}, {}}},
+     ""},
+    {"a memo file's name told without regard to case",
+     {{k::write, "/d/T.DBT", {}, {}}, write_table, {k::sync, "/d/T.DBT", {}, {}}, sync_table},
+     "e"},
 };
 
 class order_rules_test : public ::testing::TestWithParam<rules_case> {};
@@ -170,7 +185,7 @@ TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
   const std::vector<order_fault> faults = order_faults(calls);
   // KM_SHOW_CALLS=1 prints the calls, for a look at a path's order.
   if (std::getenv("KM_SHOW_CALLS")) std::printf("%s", calls_to_text(calls).c_str());
-  for (const order_rule rule : {order_rule::a, order_rule::b, order_rule::c, order_rule::d}) {
+  for (const order_rule rule : {order_rule::a, order_rule::b, order_rule::c, order_rule::d, order_rule::e}) {
     std::string broken;
     for (const order_fault& f : faults)
       if (f.rule == rule) broken += "\n  " + f.text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace km::crash {
 
@@ -30,6 +31,16 @@ bool steers_next_opening(const std::string& path) {
   return is_journal(path) || lower_name_of(path) == "hw2_merge_random.tmp";
 }
 
+// The memo file of a table ("/d/t.dbt" for "/d/T.DBF", the name in lower
+// case); "" for any other file.
+std::string memo_of_table(const std::string& path) {
+  const std::string name = lower_name_of(path);
+  if (!name.ends_with(".dbf")) return {};
+  return folder_of(path) + '/' + name.substr(0, name.size() - 3) + "dbt";
+}
+
+bool is_memo(const std::string& path) { return lower_name_of(path).ends_with(".dbt"); }
+
 // The file a call is on: its device and inode where the recording knew
 // them, else its name (as in calls written out by hand).
 std::string file_of(const file_call& call) {
@@ -42,6 +53,7 @@ class order_state {
   void take(const file_call& call) {
     switch (call.kind) {
       case call_kind::write:
+        table_written(call.path);
         unsynced_[file_of(call)] = call.path;
         break;
       case call_kind::sync:
@@ -64,6 +76,10 @@ class order_state {
   }
 
   std::vector<order_fault> finish() {
+    for (const auto& [file, path] : unsynced_)
+      if (const std::string memo = memo_of_table(path); !memo.empty() && memo_written_.contains(memo))
+        faults_.push_back(
+            {order_rule::e, "the writes of " + path + " after its memo file's are never synced"});
     for (const auto& [path, change] : changed_unsynced_folder_)
       faults_.push_back({order_rule::a, change + " is never followed by a sync of its folder"});
     return std::move(faults_);
@@ -91,6 +107,18 @@ class order_state {
                                               ", which the next opening reads, were not synced"});
   }
 
+  // The memo blocks a table's records point into are on the disk before
+  // the records are written.
+  void table_written(const std::string& path) {
+    if (is_memo(path)) memo_written_.insert(folder_of(path) + '/' + lower_name_of(path));
+    const std::string memo = memo_of_table(path);
+    if (memo.empty()) return;
+    for (const auto& [file, written] : unsynced_)
+      if (folder_of(written) + '/' + lower_name_of(written) == memo)
+        faults_.push_back({order_rule::e, "the table " + path + " was written while the writes of " +
+                                              written + " were not synced"});
+  }
+
   void journal_settled(const std::string& journal, const char* how) {
     const std::string folder = folder_of(journal);
     for (const auto& [file, path] : unsynced_)
@@ -104,6 +132,7 @@ class order_state {
   // -> what was done.
   std::map<std::string, std::string> changed_unsynced_folder_;
   std::vector<order_fault> faults_;
+  std::set<std::string> memo_written_;  // memo files written by the path (names in lower case)
 };
 
 }  // namespace
@@ -124,6 +153,8 @@ char rule_letter(order_rule rule) {
       return 'c';
     case order_rule::d:
       return 'd';
+    case order_rule::e:
+      return 'e';
   }
   return '?';
 }

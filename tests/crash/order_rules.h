@@ -16,6 +16,11 @@
 //       writes synced before another file of its folder is renamed or
 //       removed (else the step may go on while what it reads back says
 //       less).
+//   (e) a table (*.dbf) is written only when the writes of its memo file
+//       (the *.dbt of the same name) are synced, and a table written after
+//       its memo file is synced before the path ends (else a record may
+//       point at memo blocks that never reached the disk, or an append the
+//       path reported done may be lost).
 #include <string>
 #include <vector>
 
@@ -23,7 +28,7 @@
 
 namespace km::crash {
 
-enum class order_rule { a, b, c, d };
+enum class order_rule { a, b, c, d, e };
 
 struct order_fault {
   order_rule rule;

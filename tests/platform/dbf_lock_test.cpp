@@ -8,12 +8,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cerrno>
 
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/little_endian.h"
 #include "support/dbf_builder.h"
 #include "support/lock_holder.h"
 #include "support/python_peer.h"
@@ -267,6 +269,48 @@ TEST_F(dbf_lock_range_test, a_held_run_of_appends_keeps_out_of_bytes_locked_afte
   }
   EXPECT_EQ(table_bytes(), before);
   t.release_append_range();
+}
+
+// A held run writes each record at once but its header's count and date
+// once, when the run is filled or let go: until then the file's count is
+// the one before the run (a kill part way leaves the table as it was),
+// while the table itself reads the records it appended.
+TEST_F(dbf_lock_range_test, a_held_run_counts_its_records_on_the_disk_once_at_its_end) {
+  const auto count_on_disk = [&] {
+    const QByteArray bytes = table_bytes();
+    return km::platform::le_u32(bytes.constData() + 4);
+  };
+  enum class ending { filled, let_go };
+  struct run_case {
+    const char* name;
+    ending how;
+    std::uint32_t counted;
+  };
+  const run_case cases[] = {
+      {"filled", ending::filled, 6},
+      {"let_go_after_two_of_four", ending::let_go, 5},
+  };
+  for (const run_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table = three_records(table);
+    dbf_table t(table, dbf_table::access::read_write);
+    t.hold_append_range(c.how == ending::filled ? 3 : 4);
+    EXPECT_EQ(t.append(QByteArrayLiteral("   97")), 3u);
+    EXPECT_EQ(t.append(QByteArrayLiteral("   98")), 4u);
+    EXPECT_EQ(count_on_disk(), 3u);
+    EXPECT_EQ(table_bytes().mid(record_start(3)), QByteArrayLiteral("   97   98\x1a"));
+    EXPECT_EQ(t.record_count(), 5u);
+    EXPECT_EQ(t.record_bytes(4), QByteArrayLiteral("   98"));
+    if (c.how == ending::let_go) {
+      t.release_append_range();
+    } else {
+      EXPECT_EQ(t.append(QByteArrayLiteral("   99")), 5u);
+    }
+    EXPECT_EQ(count_on_disk(), c.counted);
+    EXPECT_EQ(km::test::python_dbf_dump(table)[QStringLiteral("count")].toInt(), int(c.counted));
+    t.release_append_range();
+    EXPECT_EQ(count_on_disk(), c.counted);
+  }
 }
 
 // An edit of fields apart from each other is written at once, but a field

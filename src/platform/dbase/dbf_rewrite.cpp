@@ -174,25 +174,28 @@ void rebuild_dbf_table(const QString& table_path, const QString& template_path,
   write_table_whole(guard.file, table_path, files);
 }
 
-void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
-                                    const std::vector<QByteArray>& records) {
+namespace {
+
+[[noreturn]] void record_length_differs() {
+  throw dbf_error(dbf_error_kind::other, QStringLiteral("record length differs"));
+}
+
+// The template's live records and then those append_records(bytes, length)
+// appends to bytes (it returns how many), written as the table.
+template <typename AppendRecords>
+void rebuild_from_records(const QString& table_path, const QString& template_path,
+                          AppendRecords append_records) {
   replace_guard guard(table_path);
   const dbf_table tpl(template_path, dbf_table::access::read_only);
   const int length = tpl.header().record_length;
   QByteArray bytes;
-  bytes.reserve(qint64(tpl.record_count() + records.size()) * length + 1);
   std::uint32_t count = 0;
   for (std::uint32_t r = 0; r < tpl.record_count(); ++r) {
     if (tpl.is_deleted(r)) continue;
     bytes.append(tpl.record_data(r), length);
     ++count;
   }
-  for (const QByteArray& record : records) {
-    if (record.size() != length)
-      throw dbf_error(dbf_error_kind::other, QStringLiteral("record length differs"));
-    bytes.append(record);
-    ++count;
-  }
+  count += append_records(bytes, length);
   bytes.append(k_end_marker);
   std::vector<std::pair<QString, QByteArray>> files;
   if (tpl.header().has_memo_fields()) {
@@ -204,6 +207,30 @@ void rebuild_dbf_table_from_records(const QString& table_path, const QString& te
   }
   files.emplace_back(table_path, header_with(tpl, count) + bytes);
   write_table_whole(guard.file, table_path, files);
+}
+
+}  // namespace
+
+void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
+                                    const std::vector<QByteArray>& records) {
+  rebuild_from_records(table_path, template_path, [&](QByteArray& bytes, int length) {
+    bytes.reserve(bytes.size() + qint64(records.size()) * length + 1);
+    for (const QByteArray& record : records) {
+      if (record.size() != length) record_length_differs();
+      bytes.append(record);
+    }
+    return std::uint32_t(records.size());
+  });
+}
+
+void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
+                                    const QByteArray& records) {
+  rebuild_from_records(table_path, template_path, [&](QByteArray& bytes, int length) {
+    if (records.size() % length != 0) record_length_differs();
+    bytes.reserve(bytes.size() + records.size() + 1);
+    bytes.append(records);
+    return std::uint32_t(records.size() / length);
+  });
 }
 
 namespace {

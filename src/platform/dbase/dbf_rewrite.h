@@ -73,6 +73,10 @@ void rebuild_dbf_table(const QString& table_path, const QString& template_path,
 // written.
 void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
                                     const std::vector<QByteArray>& records);
+// The same for records held one after another in one array (a multiple of
+// the record length).
+void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
+                                    const QByteArray& records);
 
 // Rewrites the table whole with its live records in their order, each
 // record's bytes (deletion byte first) passed through change when one is

@@ -94,7 +94,9 @@ dbf_table::dbf_table(const QString& native_path, access mode, const QString& mem
   }
 }
 
-dbf_table::~dbf_table() = default;
+dbf_table::~dbf_table() {
+  if (append_range_) release_append_range();
+}
 
 int dbf_table::field_index(const QString& name) const { return names_.value(ascii_upper(name), -1); }
 
@@ -195,6 +197,7 @@ void dbf_table::write_changes(std::uint32_t record, const QByteArray& original, 
   for (const dbf_field& f : header_.fields)
     if (f.offset >= from && f.offset + f.width <= to && !changed(f)) gaps = true;
   const dbf_record_lock lock(file_, record, start, header_.record_length, name_);
+  sync_memos_stored();  // a memo pointer written points at bytes on the disk
   QByteArray span = bytes.mid(from, to - from);
   if (gaps) {
     QByteArray now(to - from, Qt::Uninitialized);
@@ -221,25 +224,25 @@ void dbf_table::take_in_new_records() {
   std::copy(count, count + 4, header_bytes_.data() + 4);
 }
 
-std::uint32_t dbf_table::append(const QByteArray& bytes) {
-  require_writable();
-  take_in_new_records();
-  const std::uint32_t record = header_.record_count;
-  QByteArray out = bytes;
-  out.append(k_end_marker);
-  std::optional<dbf_record_lock> lock;
-  if (!append_range_ || record < append_first_ || record >= append_end_)
-    lock.emplace(file_, record, header_.data_end(), out.size(), name_);
-  else  // its lock is held, but another program may have locked its bytes since
-    check_record_bytes_free(file_, record, header_.data_end(), out.size(), name_);
+void dbf_table::sync_memos_stored() {
+  if (!memo_unsynced_) return;
+  memo_->sync();
+  memo_unsynced_ = false;
+}
+
+void dbf_table::write_appended_record(std::uint32_t record, const QByteArray& bytes) {
+  const qint64 at = header_.header_length + qint64(record) * header_.record_length;
+  QByteArray out;
+  out.reserve(bytes.size() + 1);
+  out.append(bytes).append(k_end_marker);
   try {
-    dbf_io::write_at(file_, header_.data_end(), out.constData(), out.size(), name_);
+    dbf_io::write_at(file_, at, out.constData(), out.size(), name_);
   } catch (const dbf_error&) {
     // A disk that filled up mid-record: cut the part written, so the file
     // keeps agreeing with its record count.
     try {
-      dbf_io::truncate_to(file_, header_.data_end(), name_);
-      dbf_io::write_at(file_, header_.data_end(), &k_end_marker, 1, name_);
+      dbf_io::truncate_to(file_, at, name_);
+      dbf_io::write_at(file_, at, &k_end_marker, 1, name_);
     } catch (const dbf_error&) {
       // Passed over: the count was not changed, so the part written lies
       // after the counted records, where readers ignore it; the failure
@@ -247,18 +250,52 @@ std::uint32_t dbf_table::append(const QByteArray& bytes) {
     }
     throw;
   }
+}
 
+std::uint32_t dbf_table::append(const QByteArray& bytes) {
+  require_writable();
+  const bool in_run =
+      append_range_ && header_.record_count >= append_first_ && header_.record_count < append_end_;
+  // Within a held run no writer of this program appends (the records'
+  // locks are held), so the count on the disk need not be read again.
+  if (!in_run) take_in_new_records();
+  const std::uint32_t record = header_.record_count;
+  const qint64 length = qint64(bytes.size()) + 1;
+  std::optional<dbf_record_lock> lock;
+  if (!in_run)
+    lock.emplace(file_, record, header_.data_end(), length, name_);
+  else  // its lock is held, but another program may have locked its bytes since
+    check_record_bytes_free(file_, record, header_.data_end(), length, name_);
+  // The memos the record points into are on the disk before it is.
+  sync_memos_stored();
+  write_appended_record(record, bytes);
+  header_.record_count = record + 1;
+  header_behind_ = true;
+  if (!in_run || record + 1 == append_end_) {
+    try {
+      write_header_of_appends();
+    } catch (const dbf_error&) {
+      header_.record_count = record;  // not counted on the disk
+      throw;
+    }
+  }
+  return record;
+}
+
+void dbf_table::write_header_of_appends() {
+  if (!header_behind_) return;
   int y = header_.year, m = header_.month, d = header_.day;
   stamp_update_date(y, m, d);
-  const QByteArray head = dbf_date_and_count(y, m, d, record + 1);
+  const QByteArray head = dbf_date_and_count(y, m, d, header_.record_count);
   dbf_io::write_at(file_, 1, head.constData(), head.size(), name_);
-
-  header_.record_count = record + 1;
+  header_behind_ = false;
   header_.year = y;
   header_.month = m;
   header_.day = d;
   std::copy(head.begin(), head.end(), header_bytes_.data() + 1);
-  return record;
+  // A step that appended to a table with a memo file has its records and
+  // header on the disk when it says so.
+  if (memo_) dbf_io::sync_file(file_, name_);
 }
 
 void dbf_table::set_deleted(std::uint32_t record, bool deleted) {
@@ -283,6 +320,15 @@ void dbf_table::hold_append_range(std::uint32_t count) {
 }
 
 void dbf_table::release_append_range() {
+  try {
+    write_header_of_appends();
+  } catch (const dbf_error&) {
+    // Passed over (see the header): the records of the run after the
+    // count on the disk are not counted, and the table takes them back.
+    header_.record_count = le_u32(header_bytes_.constData() + 4);
+    header_behind_ = false;
+    window_count_ = 0;
+  }
   append_range_.reset();
   append_first_ = append_end_ = 0;
 }
@@ -293,6 +339,7 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   // A held run of appends goes first: it lies on the file about to be
   // replaced, and letting it go later would drop the locks taken below
   // within its range.
+  write_header_of_appends();
   release_append_range();
   take_in_new_records();
   const qint64 length = header_.record_length;
@@ -409,6 +456,7 @@ QByteArray dbf_table::store_memo(int field, const QString& text) {
   require_writable();
   const dbf_field& f = header_.fields[std::size_t(field)];
   if (text.isEmpty() || !memo_) return QByteArray(f.width, ' ');
+  memo_unsynced_ = true;
   return memo_pointer_bytes(memo_->append(encode_cp1252(text)), f.width);
 }
 

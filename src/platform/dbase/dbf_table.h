@@ -101,6 +101,10 @@ class dbf_table {
   void write_changes(std::uint32_t record, const QByteArray& original, const QByteArray& bytes);
   // Appends a record (whole record bytes) and returns its number. Records
   // another writer of this process appended meanwhile are taken in first.
+  // Memos stored for it (store_memo) reach the disk before the record that
+  // points into them is written; on a table with a memo file the record
+  // and the header are synced before append returns (at the end of a held
+  // run, see hold_append_range).
   [[nodiscard]] std::uint32_t append(const QByteArray& bytes);
   void set_deleted(std::uint32_t record, bool deleted);
   // Writes many records at once, all or nothing: the records named in
@@ -132,13 +136,27 @@ class dbf_table {
   [[nodiscard]] QByteArray store_memo(int field, const QString& text);
 
   // Holds the locks of the next `count` records to be appended, so that a
-  // run of appends (an export of a class) costs one lock call each (the
-  // check of its bytes), not a few; an append past them locks as usual.
-  // Throws in_use as append would for the first of them. Held until
-  // release_append_range, a replacement of the whole table, or the table's
-  // end.
+  // run of appends (an export of a class) costs two calls each (the check
+  // of its bytes and its write), not seven: the record count is not read
+  // again (no writer of this program can append within the held records),
+  // and the header's count and date are written once, by the append that
+  // fills the run, or by release_append_range, write_header_of_appends,
+  // replace_records or an append past the run, whichever comes first. Until then
+  // the file holds the records after the count its header gives, where
+  // readers ignore them: a kill part way leaves the table as it was.
+  // An append past them locks as usual. Throws in_use as append would for
+  // the first of them. Held until release_append_range, a replacement of
+  // the whole table, or the table's end.
   void hold_append_range(std::uint32_t count);
+  // Writes the header of the run and lets its locks go. A header that
+  // cannot be written here is passed over (the records after it are then
+  // not counted): a caller that must know appends the whole run, or calls
+  // write_header_of_appends first.
   void release_append_range();
+  // Writes the header's count and date for the records of a held run
+  // appended so far (and syncs a table with a memo file). Throws
+  // disk_error.
+  void write_header_of_appends();
 
  private:
   void require_writable() const;
@@ -150,6 +168,10 @@ class dbf_table {
   // The text of a memo field whose pointer bytes are at p.
   Value memo_value(const dbf_field& f, const char* p) const;
   void take_in_new_records();
+  // The memos stored since the last sync of the memo file reach the disk.
+  void sync_memos_stored();
+  // The write of an appended record (and the end marker after it).
+  void write_appended_record(std::uint32_t record, const QByteArray& bytes);
   const char* load_window(std::uint32_t record) const;
   // Keeps the window in step with bytes written to a record.
   void patch_window(std::uint32_t record, int offset, const char* bytes, int n);
@@ -173,6 +195,10 @@ class dbf_table {
   std::unique_ptr<dbf_record_lock> append_range_;
   std::uint32_t append_first_ = 0;
   std::uint32_t append_end_ = 0;
+  // The header on the disk counts fewer records than header_: the run's
+  // header is not written yet.
+  bool header_behind_ = false;
+  bool memo_unsynced_ = false;  // store_memo wrote since the memo file's last sync
 };
 
 }  // namespace km::platform

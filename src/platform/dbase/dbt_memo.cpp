@@ -140,6 +140,8 @@ std::uint32_t dbt_memo::append(const QByteArray& text) {
   return block;
 }
 
+void dbt_memo::sync() const { dbf_io::sync_file(file_, QFileInfo(path_).fileName()); }
+
 QByteArray dbt_memo::memo_blocks(const QByteArray& text, int block_size, bool dbase4_layout) {
   if (!dbase4_layout && text.contains(k_end))
     throw dbf_error(dbf_error_kind::other,

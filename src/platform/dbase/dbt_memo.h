@@ -46,6 +46,8 @@ class dbt_memo {
   // dbf_error: disk_error; other (conversion) for a dBase III memo holding
   // the end marker 0x1A.
   [[nodiscard]] std::uint32_t append(const QByteArray& text);
+  // Flushes what append wrote to the disk. Throws dbf_error disk_error.
+  void sync() const;
 
   // The bytes of an empty memo file.
   static QByteArray empty_file(bool dbase4_layout);

@@ -99,6 +99,15 @@ std::vector<int> merge_sort_order(int n, Compare compare) {
 
 }  // namespace
 
+std::vector<int> generic_ascending_order(const QStringList& texts) {
+  std::vector<sort_key> keys;
+  keys.reserve(std::size_t(texts.size()));
+  for (const QString& text : texts) keys.push_back(make_key(text, key_kind::generic));
+  return merge_sort_order(int(texts.size()), [&](int a, int b) {
+    return compare_keys(keys[std::size_t(a)], keys[std::size_t(b)]);
+  });
+}
+
 void flex_grid::sort(sort_order order) {
   if (order == sort_order::none || rows() == 0 || cols() == 0) return;
   int first = std::min(row_, row_sel_), last = std::max(row_, row_sel_);
