@@ -15,7 +15,7 @@
 //       what to do (the behaviour merge's hw2_merge_random.tmp), has its
 //       writes synced before another file of its folder is renamed or
 //       removed (else the step may go on while what it reads back says
-//       less).
+//       less);
 //   (e) a table (*.dbf) is written only when the writes of its memo file
 //       (the *.dbt of the same name) are synced, and a table written after
 //       its memo file is synced before the path ends (else a record may
