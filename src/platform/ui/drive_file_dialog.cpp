@@ -108,6 +108,17 @@ class afrikaans_columns : public QIdentityProxyModel {
       return QString::fromLatin1(headings[section]);
     return QIdentityProxyModel::headerData(section, orientation, role);
   }
+  // The kind of each entry too: "Gids", "txt-l\u00EAer".
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    if (index.column() != 2 || role != Qt::DisplayRole) return shown;
+    const QString kind = shown.toString();
+    if (kind == QLatin1String("Folder") || kind == QLatin1String("File Folder"))
+      return QStringLiteral("Gids");
+    if (kind == QLatin1String("File")) return QString::fromUtf8("L\u00EAer");
+    if (kind.endsWith(QLatin1String(" File"))) return kind.chopped(5) + QString::fromUtf8("-l\u00EAer");
+    return shown;
+  }
 };
 
 // The dialog's own controls, as the widget-based file dialog names them.
@@ -200,9 +211,13 @@ drive_file_dialog::drive_file_dialog(QWidget* parent, const QString& title, driv
         types && mode_ == drive_dialog_mode::folder)
       for (int i = 0; i < types->count(); ++i) types->setItemText(i, QStringLiteral("Gidse"));
   }
-  // The columns as wide as their headings and contents: the date whole.
-  if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView")))
+  // The size, type and date columns as wide as their headings and
+  // contents need (the date whole); the name takes the room left.
+  if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    details->header()->setStretchLastSection(false);
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c <= 3; ++c) details->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
 
   QList<QUrl> urls;
   for (const drive_place& place : present_places()) urls << QUrl::fromLocalFile(place.native);

@@ -812,6 +812,7 @@ TEST_F(obe_inlees_test, a_code_list_leaves_the_typed_cells_in_sight_and_shows_it
       }
       keep_picture(window, QStringLiteral("obe_code_list_%1_%2").arg(afrikaans ? "afr" : "eng", name));
     }
+    g_language = false;  // the exit helper answers the English question
     exit_saving();
     platform::unload_form(window);
   }

@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include "platform/program_location.h"
@@ -300,6 +301,11 @@ TEST_F(drive_file_dialog_test, the_columns_are_named_in_the_dialog_language_and_
     for (int c = 1; c <= 3; ++c)
       EXPECT_EQ(details->header()->sectionResizeMode(c), QHeaderView::ResizeToContents) << c;
     EXPECT_GE(details->header()->sectionSize(3), details->header()->sectionSizeHint(3));
+    // Every column within the view: nothing cut at its right edge.
+    EXPECT_LE(details->header()->length(), details->viewport()->width());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000));
+    const QModelIndex folder = details->model()->index(0, 2, details->rootIndex());
+    EXPECT_EQ(folder.data().toString(), afrikaans ? "Gids" : "Folder");
     if (afrikaans) {
       auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
       ASSERT_NE(types, nullptr);
