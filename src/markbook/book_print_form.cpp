@@ -54,10 +54,8 @@ book_print_form::book_print_form(const QString& name, QWidget* parent) : platfor
   pnt_dta_ = new platform::data_control(this);
   pnt_dta_->setObjectName(QStringLiteral("pnt_dta"));
 
-  on_signal(vak_grid_, &platform::flex_grid_view::click, [this] { vak_grid_Click(); });
-  on_signal(vak_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (key == 13) vak_grid_Click();
-  });
+  vak_grid_->set_choice(platform::flex_grid_view::choice::click);
+  on_signal(vak_grid_, &platform::flex_grid_view::chosen, [this] { vak_grid_Click(); });
   auto* clock_timer = new platform::form_timer(this, QStringLiteral("Timer1"), 1000, true);
   clock_timer->set_handler([this] { Timer1_Timer(); });
   resize(700, 480);
@@ -139,7 +137,10 @@ std::optional<setup_rows> book_print_form::read_chosen_setup() {
 
 void book_print_form::after_print() {
   vak_grid_->show();
-  vak_grid_->setFocus();
+  // The keyboard stays where the report gave it back (the print button);
+  // the list takes it only when nothing on the screen has it.
+  const QWidget* focus = focusWidget();
+  if (!focus || !focus->isVisible()) vak_grid_->setFocus();
   control<QLabel>(QStringLiteral("vak_ops"))->setText(QString());
 }
 

@@ -97,6 +97,9 @@ void column_explanations::load_column_info() {
   raise();
   box_->show();
   box_->raise();
+  // The keyboard goes to the explanations, whether a click or a key opened
+  // them: arrows read on, Tab reaches PRINT and OK.
+  box_->setFocus(Qt::OtherFocusReason);
 }
 
 bool column_explanations::eventFilter(QObject* watched, QEvent* event) {

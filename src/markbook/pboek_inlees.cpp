@@ -41,8 +41,10 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/form_timer.h"
+#include "platform/ui/choice_list.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
+#include "platform/ui/tab_ring.h"
 #include "platform/ui/window_registry.h"
 #include "platform/value.h"
 #include "platform/win_path.h"
@@ -111,11 +113,9 @@ void pboek_inlees::build_controls() {
   // The copy frame: copy a mark set onto another, or paste a column.
   kopieer_raam_ = add_named_frame(this, QStringLiteral("kopieer_raam"));
   auto* copy_row = new QHBoxLayout(kopieer_raam_);
-  for (int i = 0; i < 2; ++i) {
-    kopieer_reeks_[i] = new QListWidget(kopieer_raam_);
-    kopieer_reeks_[i]->setObjectName(platform::control_name(QStringLiteral("kopieer_reeks"), i));
-    copy_row->addWidget(kopieer_reeks_[i]);
-  }
+  for (int i = 0; i < 2; ++i)
+    kopieer_reeks_[i] = add_labelled_list(kopieer_raam_, copy_row,
+                                          platform::control_name(QStringLiteral("kopieer_reeks"), i));
   auto* copy_buttons = new QVBoxLayout;
   on_click(add_named_button(kopieer_raam_, QStringLiteral("copy_ok")), [this] { copy_ok_Click(); });
   on_click(add_named_button(kopieer_raam_, QStringLiteral("paste_into_flex")),
@@ -125,15 +125,16 @@ void pboek_inlees::build_controls() {
   copy_buttons->addStretch(1);
   copy_row->addLayout(copy_buttons);
   middle->addWidget(kopieer_raam_, 0, 0);
+  platform::keep_tab_within(kopieer_raam_);
   kopieer_raam_->hide();
 
-  // Moving learners between class groups, offered with the subject list.
-  ppl_skuif_lys_ = new QListWidget(this);
-  ppl_skuif_lys_->setObjectName(QStringLiteral("ppl_skuif_lys"));
+  // Moving learners between class groups, offered with the subject list: a
+  // click, Enter or Space chooses the learner, Escape puts the list away.
+  ppl_skuif_lys_ = new platform::choice_list(QStringLiteral("ppl_skuif_lys"), this);
   middle->addWidget(ppl_skuif_lys_, 0, 0);
   ppl_skuif_lys_->hide();
-  on_signal(ppl_skuif_lys_, &QListWidget::itemClicked,
-            [this] { ppl_skuif_lys_Click(ppl_skuif_lys_->currentRow()); });
+  on_signal(ppl_skuif_lys_, &platform::choice_list::chosen, [this](int row) { ppl_skuif_lys_Click(row); });
+  on_signal(ppl_skuif_lys_, &platform::choice_list::left, [this] { close_move_list(); });
   column->addLayout(middle, 1);
 
   progress_ = new QProgressBar(this);
@@ -193,10 +194,10 @@ void pboek_inlees::build_controls() {
     if (old->window() == this) apply_column_layout();
   });
 
-  on_signal(vak_grid_, &platform::flex_grid_view::double_click, [this] { vak_grid_DblClick(); });
-  on_signal(vak_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (key == 13) vak_grid_DblClick();  // Enter opens as the double click does, the move put away too
-  });
+  // The book opens as the double click or the keys of a list open it, the
+  // move put away too.
+  vak_grid_->set_choice(platform::flex_grid_view::choice::double_click);
+  on_signal(vak_grid_, &platform::flex_grid_view::chosen, [this] { vak_grid_DblClick(); });
 
   auto* clock_timer = new platform::form_timer(this, QStringLiteral("Timer1"), 250, true);
   clock_timer->set_handler([this] { Timer1_Timer(); });
@@ -224,6 +225,8 @@ void pboek_inlees::set_texts() {
               u" MOVE LEARNERS BETWEEN POST-/CLASS GROUPS RETAINING ENTERED MARKS "},
              {"copy_ok", u"K&OPIEER", u"C&OPY", nullptr, nullptr},
              {"paste_into_flex", u"PL&AK", u"PAST&E", nullptr, nullptr}});
+  control<QLabel>(QStringLiteral("kopieer_reeks_0_teks"))->setText(in_language(u"KOPIEER VAN", u"COPY FROM"));
+  control<QLabel>(QStringLiteral("kopieer_reeks_1_teks"))->setText(in_language(u"KOPIEER NA", u"COPY TO"));
   auto* scaling = control<QRadioButton>(QStringLiteral("kol_opsie_1"));
   scaling->setText(in_language(u"DOEN VERSKALING", u"MARK SCALING"));
   scaling->setToolTip(in_language(u"Doen punt-aanpassing volgens nuwe gemiddeld ...",

@@ -23,6 +23,7 @@ namespace km {
 
 namespace platform {
 class bound_grid;
+class choice_list;
 class data_control;
 class flex_grid;
 class flex_grid_view;
@@ -58,6 +59,8 @@ class pboek_inlees : public platform::form {
   void marks_exit_Click();
   void skuif_leerders_Click();
   void ppl_skuif_lys_Click(int index);
+  // Puts the learner list away: the subject list is back with the keyboard.
+  void close_move_list();
 
   // The open book (for tests).
   bool book_open() const;
@@ -75,6 +78,9 @@ class pboek_inlees : public platform::form {
   void set_texts();
   // The keyboard back in the open book, after a step that took it away.
   void back_to_book();
+  // Copies the mark set chosen in the copy frame's first list onto the one
+  // chosen in its second, after a Yes.
+  void copy_mark_set();
   // Tells the user (when there is a text), closes the window and shows the
   // main marks menu.
   void close_to_menu(const QString& message = QString());
@@ -109,7 +115,7 @@ class pboek_inlees : public platform::form {
   static constexpr qint64 progress_step_ms = 40;
   int progress_done_ = 0;
   qint64 progress_drawn_ms_ = 0;
-  QListWidget* ppl_skuif_lys_ = nullptr;
+  platform::choice_list* ppl_skuif_lys_ = nullptr;
   QString move_from_group_;
   QString move_to_group_;
 

@@ -152,19 +152,31 @@ void pboek_inlees::copy_marks_to_grid(int column) {
 }
 
 void pboek_inlees::marks_copy_Click() {
+  // The lists are filled afresh only when the book's tasks changed: the
+  // choices made in them stay while the frame comes and goes.
   for (QListWidget* list : kopieer_reeks_) {
+    bool same = list->count() == qsizetype(lists_.kopieer_reeks.size());
+    for (int p = 0; same && p < list->count(); ++p)
+      same = list->item(p)->text() == lists_.kopieer_reeks[std::size_t(p)].name &&
+             list->item(p)->data(Qt::UserRole).toInt() == lists_.kopieer_reeks[std::size_t(p)].field;
+    if (same) continue;
     list->clear();
     for (const copy_list_item& item : lists_.kopieer_reeks) {
       auto* entry = new QListWidgetItem(item.name, list);
       entry->setData(Qt::UserRole, item.field);
     }
   }
-  kopieer_raam_->show();
-  kopieer_raam_->raise();
+  show_frame(kopieer_raam_, kopieer_reeks_[0]);
 }
 
 void pboek_inlees::copy_ok_Click() {
   kopieer_raam_->hide();
+  copy_mark_set();
+  // The keyboard never stays in the hidden frame.
+  back_to_book();
+}
+
+void pboek_inlees::copy_mark_set() {
   const int s = first_selected(kopieer_reeks_[0]);
   const int t = first_selected(kopieer_reeks_[1]);
   if (!book_open() || s < 0 || t < 0) return;

@@ -1,13 +1,13 @@
 // Moving a learner between class groups from the capture window's subject
 // list: the two groups asked in turn, the from-group's learners listed, and
 // the clicked one moved after a Yes.
-#include <QListWidget>
-
 #include "common/language_text.h"
 #include "common/shared_variables.h"
 #include "markbook/learner_move.h"
 #include "markbook/pboek_inlees.h"
 #include "platform/dialogs.h"
+#include "platform/ui/choice_list.h"
+#include "platform/ui/grid/flex_grid_view.h"
 #include "shell/window_parts.h"
 
 namespace km {
@@ -36,8 +36,20 @@ void pboek_inlees::skuif_leerders_Click() {
     auto* item = new QListWidgetItem(e.text, ppl_skuif_lys_);
     item->setData(Qt::UserRole, e.number);
   }
+  // The list takes the subject list's place and its keys: no key reaches
+  // the subject list hidden behind it.
+  vak_grid_->hide();
   ppl_skuif_lys_->show();
   ppl_skuif_lys_->raise();
+  ppl_skuif_lys_->setCurrentRow(0);
+  ppl_skuif_lys_->setFocus();
+}
+
+void pboek_inlees::close_move_list() {
+  ppl_skuif_lys_->hide();
+  if (book_open()) return;
+  vak_grid_->show();
+  vak_grid_->setFocus();
 }
 
 void pboek_inlees::ppl_skuif_lys_Click(int index) {
@@ -57,7 +69,7 @@ void pboek_inlees::ppl_skuif_lys_Click(int index) {
                                        {item->text(), item->data(Qt::UserRole).toString()}, move_to_group_);
     if (!r.message.isEmpty()) show_critical(r.message);
   }
-  ppl_skuif_lys_->hide();
+  close_move_list();
 }
 
 }  // namespace km

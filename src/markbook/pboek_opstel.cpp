@@ -38,6 +38,7 @@
 #include "platform/form_timer.h"
 #include "platform/numbered_files.h"
 #include "platform/ui/grid/flex_grid_view.h"
+#include "platform/ui/tab_ring.h"
 #include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_registry.h"
 #include "platform/value.h"
@@ -51,9 +52,6 @@ namespace {
 
 using platform::msg_buttons;
 using platform::msg_icon;
-
-// F2's key code: it opens a task row for editing as it opens a cell.
-constexpr int row_edit_key_code = 113;
 
 }  // namespace
 
@@ -77,15 +75,15 @@ void pboek_opstel::build_controls() {
   kopieer_raam_ = add_named_frame(this, QStringLiteral("kopieer_raam"));
   auto* copy_row = new QHBoxLayout(kopieer_raam_);
   for (int i = 0; i < 2; ++i) {
-    kopieer_vaklys_[i] = new QListWidget(kopieer_raam_);
-    kopieer_vaklys_[i]->setObjectName(platform::control_name(QStringLiteral("kopieer_vaklys"), i));
+    kopieer_vaklys_[i] = add_labelled_list(kopieer_raam_, copy_row,
+                                           platform::control_name(QStringLiteral("kopieer_vaklys"), i));
     kopieer_vaklys_[i]->setSelectionMode(QAbstractItemView::MultiSelection);
-    copy_row->addWidget(kopieer_vaklys_[i]);
     on_signal(kopieer_vaklys_[i], &QListWidget::itemClicked, [this, i] { kopieer_vaklys_Click(i); });
   }
   on_click(add_named_button(kopieer_raam_, QStringLiteral("copy_ok")), [this] { copy_ok_Click(); });
   copy_row->addWidget(control<QPushButton>(QStringLiteral("copy_ok")), 0, Qt::AlignBottom);
   middle->addWidget(kopieer_raam_, 0, 0);
+  platform::keep_tab_within(kopieer_raam_);
   kopieer_raam_->hide();
   kb_raam_ = new column_explanations(this, [this] { return setup_grid().text(); });
   middle->addWidget(kb_raam_, 0, 0);
@@ -133,17 +131,13 @@ void pboek_opstel::build_controls() {
   mrk_book_ = new platform::data_control(this);
   mrk_book_->setObjectName(QStringLiteral("mrk_book"));
 
-  on_signal(vak_grid_, &platform::flex_grid_view::double_click, [this] { vak_grid_DblClick(); });
-  on_signal(vak_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (key == 13) vak_grid_DblClick();
-  });
-  on_signal(pboek_grid_, &platform::flex_grid_view::double_click, [this] { pboek_grid_DblClick(); });
-  on_signal(pboek_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    // Enter, Space and F2 open the row as the double click does.
-    if (platform::chooses_item(key) || key == row_edit_key_code) pboek_grid_DblClick();
-  });
-  on_signal(pboek_grid_, &platform::flex_grid_view::mouse_down,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) { pboek_grid_MouseDown(button); });
+  vak_grid_->set_choice(platform::flex_grid_view::choice::double_click);
+  on_signal(vak_grid_, &platform::flex_grid_view::chosen, [this] { vak_grid_DblClick(); });
+  pboek_grid_->set_choice(platform::flex_grid_view::choice::double_click);
+  on_signal(pboek_grid_, &platform::flex_grid_view::chosen, [this] { pboek_grid_DblClick(); });
+  // The column explanations come by a right click, the Menu key or Shift+F10.
+  on_signal(pboek_grid_, &platform::flex_grid_view::context_menu,
+            [this] { pboek_grid_MouseDown(Qt::RightButton); });
 
   auto* clock_timer = new platform::form_timer(this, QStringLiteral("Timer1"), 1000, true);
   clock_timer->set_handler([this] { Timer1_Timer(); });
@@ -206,10 +200,16 @@ void pboek_opstel::set_texts() {
         ->setText(in_language(captions_af[i], captions_en[i]));
   pboek_grid_->setToolTip(in_language(u" Regsklik om kolom-verduidelikings te vertoon ",
                                       u" Right click to display column explanations "));
-  kopieer_vaklys_[0]->setToolTip(in_language(u" Klik vakkombinasie waarvandaan gekopieer word ",
-                                             u" Click original subject combination "));
-  kopieer_vaklys_[1]->setToolTip(in_language(u" Klik vakkombinasie waarheen gekopieer moet word ",
-                                             u" Click destination subject combination "));
+  // The lists say on the screen, as in their tool tips, which is which.
+  const QString copy_tips[] = {in_language(u" Klik vakkombinasie waarvandaan gekopieer word ",
+                                           u" Click original subject combination "),
+                               in_language(u" Klik vakkombinasie waarheen gekopieer moet word ",
+                                           u" Click destination subject combination ")};
+  for (int i = 0; i < 2; ++i) {
+    kopieer_vaklys_[i]->setToolTip(copy_tips[i]);
+    control<QLabel>(kopieer_vaklys_[i]->objectName() + QStringLiteral("_teks"))
+        ->setText(copy_tips[i].trimmed());
+  }
 }
 
 // Both copy lists hold one line per combination: its grade, subject and
@@ -235,6 +235,10 @@ QStringList pboek_opstel::combination_cells(int n) const {
   if (g_exp_mrk_control_file_number == 0) return {};
   platform::get_record(g_exp_mrk_control_file_number, n, g_exp_mrk_control_rec);
   return subject_grid_cells(g_exp_mrk_control_rec);
+}
+
+void pboek_opstel::keyboard_to_shown_grid() {
+  (pboek_grid_->isHidden() ? vak_grid_ : pboek_grid_)->setFocus();
 }
 
 void pboek_opstel::show_list_view() {

@@ -79,6 +79,8 @@ class pboek_opstel : public platform::form {
   void set_texts();
   void fill_copy_lists();
   void show_list_view();
+  // The keyboard goes to the grid on the screen, the set-up or the list.
+  void keyboard_to_shown_grid();
   platform::flex_grid& setup_grid() const;
   platform::flex_grid& subject_grid() const;
   QLineEdit* data_box(int index) const;

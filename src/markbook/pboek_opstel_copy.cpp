@@ -16,6 +16,7 @@
 #include "platform/name_case.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/win_path.h"
+#include "shell/window_parts.h"
 
 namespace km {
 
@@ -41,10 +42,7 @@ QString no_source_message(const QString& source) {
 
 }  // namespace
 
-void pboek_opstel::pboek_copy_Click() {
-  kopieer_raam_->show();
-  kopieer_raam_->raise();
-}
+void pboek_opstel::pboek_copy_Click() { show_frame(kopieer_raam_, kopieer_vaklys_[0]); }
 
 // At most one source: choosing one deselects the others.
 void pboek_opstel::kopieer_vaklys_Click(int index) {
@@ -68,6 +66,7 @@ void pboek_opstel::copy_ok_Click() {
     const setup_file_found source = find_setup_file(g_data_folder, combination_cells(s + 1));
     if (!source.exists) {
       platform::message_box(no_source_message(list_text(0, s)), msg_buttons::ok, msg_icon::critical);
+      keyboard_to_shown_grid();
       return;
     }
     QListWidget* destinations = kopieer_vaklys_[1];

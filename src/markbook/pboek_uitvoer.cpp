@@ -26,7 +26,6 @@
 #include "platform/file_system.h"
 #include "platform/form_timer.h"
 #include "platform/ui/grid/flex_grid_view.h"
-#include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_registry.h"
 #include "platform/value.h"
 #include "platform/win_path.h"
@@ -84,14 +83,10 @@ void pboek_uitvoer::build_controls() {
   obe_pnt_ = new platform::data_control(this);
   obe_pnt_->setObjectName(QStringLiteral("obe_pnt"));
 
-  on_signal(vak_grid_, &platform::flex_grid_view::double_click, [this] { vak_grid_DblClick(); });
-  on_signal(vak_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (key == 13) vak_grid_DblClick();
-  });
-  on_signal(msflexgrid2_, &platform::flex_grid_view::double_click, [this] { msflexgrid2_DblClick(); });
-  on_signal(msflexgrid2_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (platform::chooses_item(key)) msflexgrid2_DblClick();
-  });
+  vak_grid_->set_choice(platform::flex_grid_view::choice::double_click);
+  on_signal(vak_grid_, &platform::flex_grid_view::chosen, [this] { vak_grid_DblClick(); });
+  msflexgrid2_->set_choice(platform::flex_grid_view::choice::double_click);
+  on_signal(msflexgrid2_, &platform::flex_grid_view::chosen, [this] { msflexgrid2_DblClick(); });
 
   auto* clock_timer = new platform::form_timer(this, QStringLiteral("Timer1"), 1000, true);
   clock_timer->set_handler([this] { Timer1_Timer(); });

@@ -96,10 +96,8 @@ capture_form::capture_form(const QString& name, const QString& captured, const Q
   pnt_grid_->set_model(model_);
   pnt_grid_->set_frozen_columns(2);
 
-  on_signal(vak_grid_, &platform::flex_grid_view::double_click, [this] { vak_grid_DblClick(); });
-  on_signal(vak_grid_, &platform::flex_grid_view::key_down, [this](int key, Qt::KeyboardModifiers) {
-    if (key == 13) vak_grid_DblClick();
-  });
+  vak_grid_->set_choice(platform::flex_grid_view::choice::double_click);
+  on_signal(vak_grid_, &platform::flex_grid_view::chosen, [this] { vak_grid_DblClick(); });
   auto* clock_timer = new platform::form_timer(this, QStringLiteral("Timer1"), 250, true);
   clock_timer->set_handler([this] { Timer1_Timer(); });
   // The close box leaves as the log-out does: an open combination is saved.

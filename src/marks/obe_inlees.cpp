@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -126,7 +127,9 @@ void obe_inlees::build_controls() {
   f_e_key_ = add_list(this, "f_e_key");
   for (auto [list, formative] : {std::pair{p_s_lys_, false}, std::pair{f_e_lys_, true}}) {
     on_signal(list, &QListWidget::itemDoubleClicked, [this, formative = formative] { pick(formative); });
-    list->installEventFilter(this);
+    // The grid's keys for its code lists.
+    pnt_grid_->attach_pick_list(
+        list, [this, formative = formative] { pick(formative); }, [this] { hide_pick_lists(); });
   }
 
   auto* settings = new QHBoxLayout;
@@ -389,15 +392,7 @@ void obe_inlees::show_pick_list() {
     height_twips = std::min(250 * std::min(list->count(), 20), 5000);
   }
   if (!list) return;
-  QTableView* view = pnt_grid_->current_view();
-  const QRect cell = view->visualRect(model_->index(row, col));
-  const QPoint at = view->viewport()->mapTo(this, cell.bottomLeft());
-  const int height = platform::twips_to_pixels(height_twips) + 2 * list->frameWidth();
-  const int width = std::min(360, this->width());
-  // Kept inside the window: beside the cell, or above it near the foot.
-  const int left = std::clamp(at.x(), 0, std::max(0, this->width() - width));
-  const int top = at.y() + height <= this->height() ? at.y() : std::max(0, at.y() - cell.height() - height);
-  list->setGeometry(left, top, width, height);
+  list->setGeometry(pick_list_place(list, row, col, platform::twips_to_pixels(height_twips)));
   list_row_ = row;
   list_col_ = col;
   list->show();
@@ -417,6 +412,34 @@ void obe_inlees::show_pick_list() {
       break;
     }
   }
+}
+
+QRect obe_inlees::pick_list_place(QListWidget* list, int row, int col, int list_height) const {
+  // The list stands beside the columns being typed, never over them: the
+  // cells of the next learners stay in sight. Right of the last column
+  // that takes a mark or code where it fits whole, else left of the first.
+  int last_typed = col;
+  for (int c = col; c <= last_column; ++c)
+    if (editable_columns_[std::size_t(c)]) last_typed = c;
+  const auto cell_rect = [&](int c) {
+    QTableView* view =
+        c < pnt_grid_->frozen_columns() ? pnt_grid_->frozen_view() : pnt_grid_->scrolling_view();
+    const QRect r = view->visualRect(model_->index(row, c));
+    return QRect(view->viewport()->mapTo(this, r.topLeft()), r.size());
+  };
+  const QRect cell = cell_rect(col);
+  const int right_of_typed = cell_rect(last_typed).right() + 1;
+  const int left_of_typed = cell_rect(mark_column).left() - 1;
+  // Wide enough for the longest description, within the window.
+  const int whole =
+      list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 4;
+  const int width = std::min(whole, this->width());
+  const int height = list_height + 2 * list->frameWidth();
+  int left = right_of_typed;
+  if (this->width() - right_of_typed < width && left_of_typed - width >= 0) left = left_of_typed - width;
+  left = std::clamp(left, 0, std::max(0, this->width() - width));
+  const int top = std::clamp(cell.top(), 0, std::max(0, this->height() - height));
+  return {left, top, width, height};
 }
 
 void obe_inlees::p_s_lys_DblClick() { pick(false); }
@@ -450,38 +473,6 @@ void obe_inlees::pick(bool formative) {
   pnt_grid_->set_current(row, col);
   go_to_learner(true);
   focus_cursor();
-}
-
-bool obe_inlees::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == p_s_lys_ || watched == f_e_lys_) && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      pick(watched == f_e_lys_);
-      return true;
-    }
-    if (key == Qt::Key_Escape) {
-      hide_pick_lists();
-      pnt_grid_->current_view()->setFocus();
-      return true;
-    }
-    // Tab and Shift+Tab leave the list as they leave its grid.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-      const bool forward =
-          key == Qt::Key_Tab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
-      hide_pick_lists();
-      pnt_grid_->focus_out(forward);
-      return true;
-    }
-    // A code typed while the list shows goes into the list's cell, where
-    // Enter takes it as the list allows.
-    const auto* typed = static_cast<QKeyEvent*>(event);
-    if (platform::types_character(typed) && list_row_ >= 0) {
-      pnt_grid_->set_current(list_row_, list_col_);
-      pnt_grid_->start_edit(true, typed->text());
-      return true;
-    }
-  }
-  return capture_form::eventFilter(watched, event);
 }
 
 void obe_inlees::ps_info_Click() {

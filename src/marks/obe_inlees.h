@@ -5,6 +5,7 @@
 // the cell. The save copies every summative mark into the combination's
 // cycle-marks table. What both capture windows do alike is in
 // capture_form.
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -48,9 +49,11 @@ class obe_inlees : public capture_form {
   void fill_grid() override;
   void print_saved_list() override;
   void show_subject_list() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Where a code list of the cell (row, col) stands, list_height pixels
+  // tall within its frame.
+  QRect pick_list_place(QListWidget* list, int row, int col, int list_height) const;
   void build_controls();
   void set_texts();
   // Reads user_info.txt of the data folder: its folder becomes the data

@@ -108,6 +108,8 @@ kies_drukker::kies_drukker() : form(QStringLiteral("kies_drukker")) {
     buttons->addWidget(push, b.row, b.col);
   }
   column->addLayout(buttons);
+  // Escape cancels the report as CANCEL does.
+  set_cancel_button(button(QStringLiteral("druk_stop")));
   on_signal(printer_name_, &click_label::clicked, [this] { drukker_naam_Click(); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/printer/printer_object.h"
 #include "printing/excel_export.h"
+#include "printing/print_focus.h"
 #include "printing/print_messages.h"
 #include "printing/print_target.h"
 #include "printing/print_variables.h"
@@ -26,6 +27,7 @@ void end_excel_export() {
   const QString name = g_excel_file_name;
   const QString target = excel_export_path();
   if (save_excel_export()) tell(export_complete_message(name, target), msg_icon::information);
+  give_focus_back_after_print();
 }
 
 constexpr double footer_clearance = 0.1;
@@ -75,6 +77,7 @@ void end_print_job(bool footer, bool) {
     tell(export_complete_message(g_html_file_name, html_export_path()), msg_icon::information);
   else
     tell(printing_complete_message(p.last_page_count(), p.last_output_path()), msg_icon::information);
+  give_focus_back_after_print();
   g_export_html = false;
   // A job the printer has not finished may still fail, or be held or stopped:
   // told when it is.

@@ -13,6 +13,7 @@
 #include "platform/win_path.h"
 #include "printing/kies_drukker.h"
 #include "printing/print_choice_files.h"
+#include "printing/print_focus.h"
 #include "printing/print_messages.h"
 #include "printing/print_target.h"
 #include "printing/print_variables.h"
@@ -65,6 +66,7 @@ bool choose_printer(const QString&) {
   return_printer_device();
 
   g_print_job_name = g_print_title;
+  note_focus_before_print();
   // Only a button of the window says yes: closing it any other way cancels.
   g_print_go = false;
   unload_form_if_loaded(QStringLiteral("kies_drukker"));

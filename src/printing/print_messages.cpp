@@ -5,6 +5,7 @@
 #include "common/language_text.h"
 #include "common/shared_variables.h"
 #include "platform/crlf.h"
+#include "platform/win_path.h"
 
 namespace km {
 
@@ -16,7 +17,11 @@ QString printing_complete_message(int pages, const QString& pdf_file) {
   const QString n = QString::number(pages);
   const QString done = g_language ? QStringLiteral("DRUKWERK VOLTOOI (") + n + QStringLiteral(" bladsye)")
                                   : QStringLiteral("PRINTING COMPLETE (") + n + QStringLiteral(" pages)");
-  return pdf_file.isEmpty() ? done : done + platform::crlf + QDir::toNativeSeparators(pdf_file);
+  if (pdf_file.isEmpty()) return done;
+  // The file by its Windows path where a drive holds it; one outside every
+  // drive (the user's own documents) by the path it has.
+  const QString windows = platform::to_windows_path(pdf_file);
+  return done + platform::crlf + (windows.isEmpty() ? QDir::toNativeSeparators(pdf_file) : windows);
 }
 
 QString print_error_reason(const platform::print_error& error) {

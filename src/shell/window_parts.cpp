@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,25 @@ QFrame* add_named_frame(QWidget* parent, const QString& name) {
   frame->setFrameShape(QFrame::Box);
   frame->setAutoFillBackground(true);
   return frame;
+}
+
+QListWidget* add_labelled_list(QWidget* frame, QHBoxLayout* row, const QString& name) {
+  auto* column = new QVBoxLayout;
+  QLabel* label = add_named_label(frame, name + QStringLiteral("_teks"));
+  label->setWordWrap(true);
+  auto* list = new QListWidget(frame);
+  list->setObjectName(name);
+  label->setBuddy(list);
+  column->addWidget(label);
+  column->addWidget(list, 1);
+  row->addLayout(column, 1);
+  return list;
+}
+
+void show_frame(QFrame* frame, QWidget* first_control) {
+  frame->show();
+  frame->raise();
+  first_control->setFocus(Qt::OtherFocusReason);
 }
 
 void add_window_heading(QWidget* window, QVBoxLayout* column) {

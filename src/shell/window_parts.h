@@ -12,6 +12,7 @@ class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -21,6 +22,13 @@ QLabel* add_named_label(QWidget* parent, const QString& name);
 QPushButton* add_named_button(QWidget* parent, const QString& name);
 // A boxed frame that covers what lies under it.
 QFrame* add_named_frame(QWidget* parent, const QString& name);
+// A list of a frame with a label above it in the row of the frame, the
+// label (named "<name>_teks") saying on the screen what the list is for.
+QListWidget* add_labelled_list(QWidget* frame, QHBoxLayout* row, const QString& name);
+// Shows a frame over the controls it shares its place with, the keyboard
+// on its first control (first_control); Tab and Shift+Tab go round the
+// frame's controls (keep_tab_within).
+void show_frame(QFrame* frame, QWidget* first_control);
 // The heading of a work window in its column: the title ops_stelsel (bold,
 // larger), then the centred labels ops_ops1 (the school), dir_disp (the
 // data folder) and vak_ops (the chosen combination).

@@ -444,3 +444,37 @@ TEST_F(kies_drukker_test, the_copies_chosen_through_select_show_beside_the_print
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// By keyboard: Enter presses the button that has the keyboard (Space does
+// too), and Escape cancels the report wherever the keyboard is.
+TEST_F(kies_drukker_test, enter_presses_the_focused_button_and_escape_cancels) {
+  struct key_case {
+    const char* focus;
+    Qt::Key key;
+    bool prints;
+  };
+  for (const key_case& c :
+       {key_case{"druk_ok", Qt::Key_Return, true}, key_case{"druk_ok", Qt::Key_Enter, true},
+        key_case{"druk_stop", Qt::Key_Return, false}, key_case{"druk_ok", Qt::Key_Escape, false},
+        key_case{"kies_kleur", Qt::Key_Escape, false}}) {
+    SCOPED_TRACE(std::string(c.focus) + " " + std::to_string(int(c.key)));
+    g_print_go = !c.prints;
+    const bool answer = choose_with([&](kies_drukker& window) {
+      ASSERT_TRUE(activate(&window));
+      button(window, c.focus)->setFocus();
+      press_on_focus(c.key);
+      // A key that pressed nothing leaves the window up.
+      EXPECT_FALSE(window.isVisible());
+      if (window.isVisible()) click(&window, QStringLiteral("druk_stop"));
+    });
+    EXPECT_EQ(answer, c.prints);
+    EXPECT_EQ(g_print_go, c.prints);
+    if (printer().document_open()) printer().kill_doc();
+  }
+}
+
+}  // namespace
+}  // namespace km::test

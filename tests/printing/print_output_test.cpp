@@ -107,3 +107,29 @@ TEST_F(print_output_test, the_html_choice_writes_a_page_instead_of_printing) {
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// A PDF on a drive of the program is named by its Windows path, in both
+// languages.
+TEST_F(print_output_test, a_pdf_on_a_drive_is_named_by_its_windows_path) {
+  drives.make_native_folder(QStringLiteral("D/Reports"));
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    printer().set_device(
+        platform::pdf_device::to_file(drives.native_drive('D') + QStringLiteral("/Reports/report.pdf")));
+    ASSERT_TRUE(choose_by_clicking(QStringLiteral("druk_ok")));
+    print_three_pages();
+    dialogs
+        .expect_message(afrikaans ? QStringLiteral("DRUKWERK VOLTOOI (3 bladsye)\r\nD:\\Reports\\report.pdf")
+                                  : QStringLiteral("PRINTING COMPLETE (3 pages)\r\nD:\\Reports\\report.pdf"))
+        .icon(platform::msg_icon::information);
+    end_print_job(false, false);
+    dialogs.verify();
+  }
+}
+
+}  // namespace
+}  // namespace km::test

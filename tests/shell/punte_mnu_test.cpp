@@ -92,6 +92,7 @@ TEST_F(main_menu_test, afrikaans_load) {
   EXPECT_EQ(tip_of(menu, "system_menu"), " Vertoon Stelselspyskaart ");
   EXPECT_EQ(tip_of(menu, "data_folder"), " VERANDER DATA-FOLDER VAN D:\\data NA ... ");
   EXPECT_EQ(text_of(menu, "ops_ops1"), "punte_mnu");
+  test::keep_picture(menu, "main_menu_afr");
 }
 
 TEST_F(main_menu_test, the_close_box_leaves_the_menu_loaded) {
@@ -111,6 +112,20 @@ TEST_F(main_menu_test, road_buttons_open_the_sub_menus_and_name_the_road) {
   test::click(menu, "punte_menu_2");
   EXPECT_TRUE(platform::is_loaded("punte_menu2"));
   EXPECT_EQ(text_of(menu, "ops_stelsel"), "MARKS BOOK");
+}
+
+// Enter on the focused road button opens its road, as Space and a click do.
+TEST_F(main_menu_test, enter_on_a_focused_road_button_opens_the_road) {
+  g_data_folder = "C:\\DATA";
+  punte_mnu* menu = show_menu();
+  ASSERT_TRUE(test::activate(menu));
+  menu->road_button(2)->setFocus();
+  test::press_on_focus(Qt::Key_Return);
+  ASSERT_TRUE(platform::is_loaded("punte_menu2"));
+  EXPECT_TRUE(platform::find_form("punte_menu2")->isVisible());
+  EXPECT_EQ(text_of(menu, "ops_stelsel"), "MARKS BOOK");
+  EXPECT_FALSE(platform::is_loaded("punte_menu1"));
+  test::keep_picture(menu, "main_menu_eng_road_by_enter");
 }
 
 TEST_F(main_menu_test, top_row_digit_keys) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeySequence>
@@ -242,6 +243,24 @@ void type_into_cell(platform::bound_grid* grid, int row, int col, const QString&
   QTest::keyClicks(grid->current_view(), text.left(1));
   if (text.size() > 1 && grid->editor()) QTest::keyClicks(grid->editor(), text.mid(1));
   if (grid->editor()) QTest::keyClick(grid->editor(), Qt::Key_Return);
+}
+
+QStringList tab_walk(int presses) {
+  QStringList reached;
+  for (int i = 0; i < presses; ++i) {
+    press_on_focus(Qt::Key_Tab);
+    const QWidget* focus = QApplication::focusWidget();
+    reached << (focus ? focus->objectName() : QStringLiteral("(none)"));
+  }
+  return reached;
+}
+
+void keep_picture(QWidget* window, const QString& name) {
+  const QString folder = qEnvironmentVariable("KM_PICTURES");
+  if (folder.isEmpty() || !window) return;
+  run_events();
+  QDir().mkpath(folder);
+  window->window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 }  // namespace km::test

@@ -126,6 +126,14 @@ void press_access_key(QWidget* window, Qt::Key key);
 // The caption a button shows: its text without the access-key marks.
 QString shown_caption(QWidget* root, const QString& button_name);
 
+// Presses Tab on the focused control `presses` times; the names of the
+// controls the keyboard reached, in order.
+QStringList tab_walk(int presses);
+
+// With KM_PICTURES naming a folder, keeps a picture of the window as it
+// stands now there, as <name>.png, to be looked at; otherwise does nothing.
+void keep_picture(QWidget* window, const QString& name);
+
 // Lets the event loop run: posted events, deferred deletions, zero-time
 // timers. Takes no real time beyond the work itself.
 void run_events(int rounds = 3);

@@ -1,12 +1,16 @@
 #include "platform/ui/drive_file_dialog.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 #include <utility>
 #include <vector>
@@ -92,6 +96,30 @@ QString shown_path(const QString& native) {
 }
 
 void tell(const QString& text) { message_box(text, msg_buttons::ok, msg_icon::exclamation); }
+
+// The dialog's columns under Afrikaans headings: the file system model
+// names them in English only.
+class afrikaans_columns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const headings[] = {"Naam", "Grootte", "Tipe", "Datum gewysig"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+      return QString::fromLatin1(headings[section]);
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+  // The kind of each entry too: "Gids", "txt-l\u00EAer".
+  QVariant data(const QModelIndex& index, int role) const override {
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    if (index.column() != 2 || role != Qt::DisplayRole) return shown;
+    const QString kind = shown.toString();
+    if (kind == QLatin1String("Folder") || kind == QLatin1String("File Folder"))
+      return QStringLiteral("Gids");
+    if (kind == QLatin1String("File")) return QString::fromUtf8("L\u00EAer");
+    if (kind.endsWith(QLatin1String(" File"))) return kind.chopped(5) + QString::fromUtf8("-l\u00EAer");
+    return shown;
+  }
+};
 
 // The dialog's own controls, as the widget-based file dialog names them.
 const QString name_box = QStringLiteral("fileNameEdit");
@@ -186,6 +214,20 @@ drive_file_dialog::drive_file_dialog(QWidget* parent, const QString& title, driv
   setLabelText(QFileDialog::LookIn, text("Kyk in:", "Look in:"));
   setLabelText(QFileDialog::FileType, text("L\u00EAertipe:", "Files of type:"));
   setLabelText(QFileDialog::Reject, button_text(msg_answer::cancel, language));
+  if (language == dialog_language::afrikaans) {
+    setProxyModel(new afrikaans_columns(this));
+    // The folder dialog's only filter.
+    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types && mode_ == drive_dialog_mode::folder)
+      for (int i = 0; i < types->count(); ++i) types->setItemText(i, QStringLiteral("Gidse"));
+  }
+  // The size, type and date columns as wide as their headings and
+  // contents need (the date whole); the name takes the room left.
+  if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    details->header()->setStretchLastSection(false);
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c <= 3; ++c) details->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
 
   QList<QUrl> urls;
   for (const drive_place& place : present_places()) urls << QUrl::fromLocalFile(place.native);

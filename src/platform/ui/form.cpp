@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/form_timer.h"
 #include "platform/program.h"
 #include "platform/ui/caption_width.h"
+#include "platform/ui/focus_style.h"
 #include "platform/ui/window_registry.h"
 
 namespace km::platform {
@@ -33,13 +35,28 @@ QRect screen_geometry() {
 double screen_width_twips() { return double(screen_geometry().width()) * twips_per_pixel; }
 double screen_height_twips() { return double(screen_geometry().height()) * twips_per_pixel; }
 
+namespace {
+
+// Enter on a focused push button presses it, as Space does, in every
+// window (a button of a dialog that presses itself on Enter already is
+// left to do so).
+bool press_focused_button(QObject* watched, const QKeyEvent& key) {
+  if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+  auto* button = qobject_cast<QPushButton*>(watched);
+  if (!button || !button->hasFocus() || !button->isEnabled() || button->autoDefault() || button->isDefault())
+    return false;
+  if (!key.isAutoRepeat()) button->click();
+  return true;
+}
+
+}  // namespace
+
 // Gives a window with key preview each key before the control it was typed
-// into. One filter on the application sees every key event; a key that a
-// control leaves unhandled travels on to the control's parents, and those
-// later steps of the same event are recognised and not shown twice. A key
-// belongs to the window the focused control sits in: one typed into a
-// dialog, a message box or any other top-level window is never shown to the
-// form that window happens to be parented to.
+// into, and gives Enter on a focused push button to the button. One filter on the application sees every key
+// event; a key that a control leaves unhandled travels on to the control's parents, and those later steps of
+// the same event are recognised and not shown twice. A key belongs to the window the focused control sits in:
+// one typed into a dialog, a message box or any other top-level window is never shown to the form that window
+// happens to be parented to.
 class key_preview_filter : public QObject {
  public:
   static void install() {
@@ -61,9 +78,10 @@ class key_preview_filter : public QObject {
     last_type_ = type;
     last_receiver_ = widget;
     if (same_event_moving_up) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
     form* owner = key_owner(widget);
-    if (!owner || !owner->key_preview_) return false;
-    return owner->preview_key(static_cast<QKeyEvent*>(event));
+    if (owner && owner->key_preview_ && owner->preview_key(key)) return true;
+    return type == QEvent::KeyPress && press_focused_button(watched, *key);
   }
 
  private:
@@ -76,6 +94,9 @@ class key_preview_filter : public QObject {
 form::form(const QString& name, QWidget* parent) : QWidget(parent) {
   setObjectName(name);
   key_preview_filter::install();
+  show_focus_always();
+  // The focus shows from the first showing, not only after the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 form::~form() = default;
@@ -197,6 +218,14 @@ void form::keyPressEvent(QKeyEvent* event) {
   // With key preview the application filter has shown the key already.
   if (!key_preview_ && preview_key(event)) {
     event->accept();
+    return;
+  }
+  // An Escape no control used presses the cancel button, when the window
+  // has one the teacher can reach.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancel_button_ &&
+      cancel_button_->isVisibleTo(this) && cancel_button_->isEnabled()) {
+    event->accept();
+    if (!event->isAutoRepeat()) cancel_button_->click();
     return;
   }
   QWidget::keyPressEvent(event);

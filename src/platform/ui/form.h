@@ -5,6 +5,7 @@
 // unload and close hooks that the windows override. Controls carry their
 // names as objectName; a control of an array is named "<name>_<index>".
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,6 @@
 #include "platform/program.h"
 #include "platform/ui/canvas.h"
 
-class QAbstractButton;
 class QKeyEvent;
 
 namespace km::platform {
@@ -88,6 +88,12 @@ class form : public QWidget {
   void refuse_close_box(bool refuse, std::function<void()> on_refused = {});
   bool close_box_refused() const { return refuse_close_; }
 
+  // The window's cancel button: Escape presses it when the control that
+  // has the keyboard leaves the key unused (as Enter presses the focused
+  // push button in every window).
+  void set_cancel_button(QAbstractButton* button) { cancel_button_ = button; }
+  QAbstractButton* cancel_button() const { return cancel_button_; }
+
   // The window's orderly way out, which the log-out and EXIT use. A work
   // window overrides it to run its own exit path; the default unloads.
   virtual void request_close();
@@ -151,6 +157,7 @@ class form : public QWidget {
   bool key_preview_ = false;
   bool refuse_close_ = false;
   std::function<void()> on_close_refused_;
+  QPointer<QAbstractButton> cancel_button_;
   std::unique_ptr<canvas> background_;
 };
 

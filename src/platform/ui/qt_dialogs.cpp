@@ -110,6 +110,12 @@ QMessageBox::Icon qt_icon(msg_icon icon) {
 
 }  // namespace
 
+QString screen_lines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 QString qt_name_filters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList filters;
@@ -125,7 +131,7 @@ msg_answer qt_dialogs::message_box(const message_request& request) {
   const focus_return keyboard_back;
   QMessageBox box(dialog_parent());
   box.setWindowTitle(request.title);
-  box.setText(request.text);
+  box.setText(screen_lines(request.text));
   box.setIcon(qt_icon(request.icon));
   const auto buttons = standard_buttons(request.buttons);
   const dialog_language language = current_dialog_language();
@@ -146,7 +152,7 @@ input_answer qt_dialogs::input_box(const input_request& request) {
   const focus_return keyboard_back;
   QInputDialog dialog(dialog_parent());
   dialog.setWindowTitle(request.title);
-  dialog.setLabelText(request.prompt);
+  dialog.setLabelText(screen_lines(request.prompt));
   dialog.setTextValue(request.default_text);
   const dialog_language language = current_dialog_language();
   dialog.setOkButtonText(button_text(msg_answer::ok, language));

@@ -25,6 +25,10 @@ class qt_dialogs : public dialog_service {
 // Installs one Qt service for the life of the program.
 void use_qt_dialogs();
 
+// A text's line breaks as the screen shows them: each CR LF, and each CR
+// alone, breaks the line ("A\r\rB" shows B two lines below A).
+QString screen_lines(QString text);
+
 // "Text files|*.txt;*.csv|All|*.*" -> "Text files (*.txt *.csv);;All (*.*)".
 QString qt_name_filters(const QString& filter);
 

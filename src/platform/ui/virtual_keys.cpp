@@ -161,6 +161,4 @@ int virtual_key_code(int qt_key, Qt::KeyboardModifiers modifiers) {
 
 int virtual_key_code(const QKeyEvent& event) { return virtual_key_code(event.key(), event.modifiers()); }
 
-bool chooses_item(int key_code) { return key_code == 13 || key_code == 32; }
-
 }  // namespace km::platform

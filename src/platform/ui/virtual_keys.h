@@ -17,8 +17,4 @@ namespace km::platform {
 int virtual_key_code(int qt_key, Qt::KeyboardModifiers modifiers);
 int virtual_key_code(const QKeyEvent& event);
 
-// Enter or Space (codes 13 and 32): the keys that do on the focused row or
-// heading what a click or a double click on it does.
-bool chooses_item(int key_code);
-
 }  // namespace km::platform

@@ -3,6 +3,7 @@
 // back for the maker's test school only, printed whole or as a selection.
 #include "markbook/column_explanations.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,6 +57,30 @@ TEST_F(column_explanations_test, a_right_click_loads_the_file_of_the_language) {
   g_language = true;
   right_click();
   EXPECT_TRUE(box()->toPlainText().startsWith(QStringLiteral("DIE KOLOMME VAN DIE PUNTEBOEK OPSTELLING")));
+}
+
+// The explanations come by keyboard too: the Menu key or Shift+F10 on the
+// set-up grid, as a right click brings them; F10 alone does not.
+TEST_F(column_explanations_test, the_menu_key_and_shift_f10_load_them_too) {
+  struct key_case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool shows;
+  };
+  for (const key_case& c :
+       {key_case{Qt::Key_F10, Qt::NoModifier, false}, key_case{Qt::Key_Menu, Qt::NoModifier, true},
+        key_case{Qt::Key_F10, Qt::ShiftModifier, true}}) {
+    SCOPED_TRACE(int(c.key));
+    frame()->hide();
+    ASSERT_TRUE(activate(window));
+    find_control(window, QStringLiteral("pboek_grid"))->setFocus();
+    press_on_focus(c.key, c.modifiers);
+    EXPECT_EQ(frame()->isVisible(), c.shows);
+    if (!c.shows) continue;
+    EXPECT_TRUE(box()->toPlainText().startsWith(QStringLiteral("THE COLUMNS OF THE MARK BOOK SETUP")));
+    EXPECT_EQ(QApplication::focusWidget(), box());
+    keep_picture(window, QStringLiteral("pboek_opstel_explanations_by_key_%1").arg(int(c.key)));
+  }
 }
 
 TEST_F(column_explanations_test, a_missing_file_shows_an_empty_box) {

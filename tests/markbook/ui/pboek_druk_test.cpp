@@ -3,6 +3,7 @@
 // with openpyxl), and the merit list the capture window hands it.
 #include "markbook/pboek_druk.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -483,6 +484,41 @@ TEST_F(pboek_druk_test, the_merit_list_prints_every_name_whole_inside_the_frame)
     window->close();
     platform::unload_all_but(QString());
   }
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// By keyboard: a combination chosen by Enter in the list, PRINT pressed by
+// Space, the printer choice's PRINT by Enter; after OK on the completion
+// message the keyboard is on PRINT again, where it was, so that Tab goes
+// on to EXIT (and Space never prints a second time by surprise).
+TEST_F(pboek_druk_test, the_keyboard_is_back_on_print_after_the_report) {
+  write_mark_book(native(marks_table_file(1)), learners(2));
+  ASSERT_TRUE(open());
+  write_setup(grid_of(window, "vak_grid"), 1, tasks({{1, "50"}}));
+  ASSERT_TRUE(activate(window));
+  find_control(window, QStringLiteral("vak_grid"))->setFocus();
+  press_on_focus(Qt::Key_Return);
+  ASSERT_FALSE(label_text(window, "vak_ops").isEmpty());
+  auto* print = find_control(window, QStringLiteral("pboek_druk_print"));
+  print->setFocus();
+  dialogs.expect_message(printing_complete_message(1)).icon(msg_icon::information);
+  while_choosing(
+      [](kies_drukker& w) {
+        ASSERT_TRUE(activate(&w));
+        find_control(&w, QStringLiteral("druk_ok"))->setFocus();
+        press_on_focus(Qt::Key_Return);
+      },
+      [&] { press_on_focus(Qt::Key_Space); });
+  dialogs.verify();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(QApplication::focusWidget(), print);
+  press_on_focus(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("pboek_druk_exit"));
 }
 
 }  // namespace

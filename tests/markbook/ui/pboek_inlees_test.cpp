@@ -125,6 +125,20 @@ class pboek_inlees_test : public pboek_opstel_test {
     poll.stop();
   }
 
+  // Group 8B is combination 3: gives it a book of the example set-up.
+  void give_8b_a_book() {
+    setup_rows rows;
+    apply_example_setup(rows, false);
+    write_setup_file(find_setup_file(g_data_folder, subject_grid_cells_of(3)).win_path, rows);
+    update_mark_book(g_data_folder, 3, g_program_folder);
+  }
+  // The learners group 8A's book (combination 1) holds, read from its file.
+  static int learners_in_8a() {
+    const platform::dbf_table from(platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf")),
+                                   platform::dbf_table::access::read_only);
+    return int(from.record_count()) - int(from.deleted_records().size());
+  }
+
   pboek_inlees* capture = nullptr;
 };
 
@@ -733,11 +747,7 @@ namespace km::test {
 namespace {
 
 TEST_F(pboek_inlees_test, a_learner_moves_from_the_subject_list) {
-  // Group 8B is combination 3: give it a book.
-  setup_rows rows;
-  apply_example_setup(rows, false);
-  write_setup_file(find_setup_file(g_data_folder, subject_grid_cells_of(3)).win_path, rows);
-  update_mark_book(g_data_folder, 3, g_program_folder);
+  give_8b_a_book();
   open_capture();
   const QString groups = QStringLiteral("8A, 8A, 8B, 9A, 9A, 10A, 11B, 12A");
   dialogs.expect_input(groups)
@@ -763,9 +773,7 @@ TEST_F(pboek_inlees_test, a_learner_moves_from_the_subject_list) {
       .answer(msg_answer::yes);
   capture->ppl_skuif_lys_Click(0);
   EXPECT_FALSE(list->isVisible());
-  const platform::dbf_table from(platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf")),
-                                 platform::dbf_table::access::read_only);
-  EXPECT_EQ(int(from.record_count()) - int(from.deleted_records().size()), learners() - 1);
+  EXPECT_EQ(learners_in_8a(), learners() - 1);
 }
 
 TEST_F(pboek_inlees_test, a_mark_set_is_copied_onto_another_after_a_yes) {
@@ -1004,6 +1012,100 @@ TEST_F(pboek_inlees_test, every_button_has_an_access_key_of_its_own) {
     ASSERT_TRUE(activate(capture));
     press_access_key(capture, Qt::Key_T);
     EXPECT_FALSE(capture->book_open());
+    capture->marks_exit_Click();
+  }
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// The move by keyboard alone: Enter on the MOVE LEARNERS button asks the two
+// groups; the learner list then has the keyboard in place of the subject
+// list, so the first Enter chooses a learner (never opening the book of the
+// combination hidden behind it); Space does the same; Escape puts the list
+// away with the keyboard back in the subject list.
+TEST_F(pboek_inlees_test, a_learner_is_moved_by_keyboard_alone) {
+  give_8b_a_book();
+  ASSERT_TRUE(open_capture());
+  ASSERT_TRUE(activate(capture));
+  auto* subjects = find_control_as<platform::flex_grid_view>(capture, QStringLiteral("vak_grid"));
+  auto* list = find_control_as<QListWidget>(capture, QStringLiteral("ppl_skuif_lys"));
+  const auto ask_groups = [&] {
+    dialogs.expect_input(QStringLiteral("8A, 8A, 8B, 9A, 9A, 10A, 11B, 12A")).type(QStringLiteral("8A"));
+    dialogs.expect_input(QStringLiteral("8A, 8A, 8B, 9A, 9A, 10A, 11B, 12A")).type(QStringLiteral("8B"));
+    find_control(capture, QStringLiteral("skuif_leerders"))->setFocus();
+    press_on_focus(Qt::Key_Return);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_FALSE(subjects->isVisible());
+  };
+  ask_groups();
+  keep_picture(capture, QStringLiteral("pboek_inlees_move_list_eng"));
+  // Escape: nothing moved, the subject list is back with the keyboard.
+  press_on_focus(Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_TRUE(subjects->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), subjects);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    SCOPED_TRACE(int(key));
+    const int before = learners_in_8a();
+    ask_groups();
+    press_on_focus(Qt::Key_Down);
+    const QString entry = list->item(1)->text();
+    dialogs
+        .expect_message(QStringLiteral("DO YOU REALY WISH TO MOVE ") + entry +
+                        QStringLiteral("\r\nFROM GROUP 8A TO GROUP 8B ?"))
+        .buttons(msg_buttons::yes_no)
+        .icon(msg_icon::critical)
+        .answer(msg_answer::yes);
+    press_on_focus(key);
+    EXPECT_FALSE(capture->book_open());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), subjects);
+    EXPECT_EQ(learners_in_8a(), before - 1);
+  }
+}
+
+// The copy frame by keyboard alone: Alt+C puts the keyboard in its first
+// list, each list says on the screen what it is for, Tab and Shift+Tab go
+// round the frame and never to the book below, Alt+C again keeps the
+// choices, and OK with a choice missing gives the keyboard back to the book.
+TEST_F(pboek_inlees_test, the_copy_frame_is_worked_by_keyboard) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    open_by_keyboard();
+    auto* from = find_control_as<QListWidget>(capture, QStringLiteral("kopieer_reeks_0"));
+    auto* to = find_control_as<QListWidget>(capture, QStringLiteral("kopieer_reeks_1"));
+    press_access_key(capture, afrikaans ? Qt::Key_K : Qt::Key_C);
+    ASSERT_TRUE(find_control(capture, QStringLiteral("kopieer_raam"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), from);
+    EXPECT_EQ(find_control_as<QLabel>(capture, QStringLiteral("kopieer_reeks_0_teks"))->text(),
+              afrikaans ? QStringLiteral("KOPIEER VAN") : QStringLiteral("COPY FROM"));
+    EXPECT_EQ(find_control_as<QLabel>(capture, QStringLiteral("kopieer_reeks_1_teks"))->text(),
+              afrikaans ? QStringLiteral("KOPIEER NA") : QStringLiteral("COPY TO"));
+    EXPECT_TRUE(find_control(capture, QStringLiteral("kopieer_reeks_1_teks"))->isVisible());
+    keep_picture(capture, QStringLiteral("pboek_inlees_copy_frame_%1").arg(afrikaans ? "afr" : "eng"));
+    EXPECT_EQ(tab_walk(5), QStringList({"kopieer_reeks_1", "copy_ok", "paste_into_flex", "kopieer_reeks_0",
+                                        "kopieer_reeks_1"}));
+    press_on_focus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), from);
+    EXPECT_TRUE(find_control(capture, QStringLiteral("kopieer_raam"))->isVisible());
+    // A source chosen by Space; Alt+C again keeps it.
+    press_on_focus(Qt::Key_Space);
+    ASSERT_EQ(from->selectedItems().size(), 1);
+    press_access_key(capture, afrikaans ? Qt::Key_K : Qt::Key_C);
+    EXPECT_EQ(from->selectedItems().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), from);
+    // OK without a destination: nothing copied, the keyboard in the book.
+    EXPECT_TRUE(to->selectedItems().isEmpty());
+    press_access_key(capture, Qt::Key_O);
+    EXPECT_FALSE(find_control(capture, QStringLiteral("kopieer_raam"))->isVisible());
+    ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()));
+    capture->marks_exit_Click();
     capture->marks_exit_Click();
   }
 }

@@ -1,6 +1,9 @@
 // Copying a set-up from one combination to others in the set-up window.
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 
+#include "common/language_text.h"
 #include "common/text_routines.h"
 #include "pboek_opstel_fixture.h"
 
@@ -110,6 +113,57 @@ TEST_F(pboek_copy_test, a_destination_with_a_setup_under_another_name_gets_it_re
   expect_question(0, 1, msg_answer::yes);
   window->copy_ok_Click();
   EXPECT_EQ(file_bytes(other), source_bytes);  // the file the windows read, not a second one
+}
+
+// By keyboard: the frame shown by COPY has the keyboard in its source list;
+// each list says on the screen what it is for, in the language chosen;
+// Tab and Shift+Tab go round the frame's two lists and its OK; a source
+// without a set-up is told and the keyboard is back in the grid on the
+// screen, never left in the hidden frame.
+TEST_F(pboek_copy_test, the_frame_is_worked_by_keyboard) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    platform::unload_form(window);
+    open_window();
+    choose(1);
+    ASSERT_TRUE(activate(window));
+    button(QStringLiteral("pboek_copy"))->setFocus();
+    press_on_focus(Qt::Key_Return);
+    ASSERT_TRUE(find_control(window, QStringLiteral("kopieer_raam"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), copy_list(0));
+    EXPECT_EQ(find_control_as<QLabel>(window, QStringLiteral("kopieer_vaklys_0_teks"))->text(),
+              afrikaans ? QStringLiteral("Klik vakkombinasie waarvandaan gekopieer word")
+                        : QStringLiteral("Click original subject combination"));
+    EXPECT_EQ(find_control_as<QLabel>(window, QStringLiteral("kopieer_vaklys_1_teks"))->text(),
+              afrikaans ? QStringLiteral("Klik vakkombinasie waarheen gekopieer moet word")
+                        : QStringLiteral("Click destination subject combination"));
+    EXPECT_TRUE(find_control(window, QStringLiteral("kopieer_vaklys_0_teks"))->isVisible());
+    keep_picture(window, QStringLiteral("pboek_opstel_copy_frame_%1").arg(afrikaans ? "afr" : "eng"));
+    EXPECT_EQ(tab_walk(4),
+              QStringList({"kopieer_vaklys_1", "copy_ok", "kopieer_vaklys_0", "kopieer_vaklys_1"}));
+    press_on_focus(Qt::Key_Backtab, Qt::ShiftModifier);
+    press_on_focus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), button(QStringLiteral("copy_ok")));
+    EXPECT_TRUE(find_control(window, QStringLiteral("kopieer_raam"))->isVisible());
+    // A source without a set-up, chosen by keyboard, and OK by Enter.
+    copy_list(0)->setFocus();
+    for (int i = 0; i < 5; ++i) press_on_focus(Qt::Key_Down);
+    press_on_focus(Qt::Key_Space);
+    ASSERT_TRUE(copy_list(0)->item(5)->isSelected());
+    dialogs
+        .expect_message(in_language(u"PUNTEBOEK OPSTELLING VIR ", u"MARK BOOK SETUP FOR ") + item(0, 5) +
+                        in_language(u" BESTAAN NIE ...", u" DOES NOT EXIST ..."))
+        .icon(msg_icon::critical);
+    button(QStringLiteral("copy_ok"))->setFocus();
+    press_on_focus(Qt::Key_Return);
+    EXPECT_FALSE(find_control(window, QStringLiteral("kopieer_raam"))->isVisible());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(focus->objectName(), QStringLiteral("pboek_grid"));
+    copy_list(0)->item(5)->setSelected(false);
+  }
 }
 
 }  // namespace

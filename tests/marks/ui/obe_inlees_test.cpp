@@ -4,7 +4,9 @@
 // cycle-marks table, undo, scaling, paste and the printed list.
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -811,6 +813,50 @@ TEST_F(obe_inlees_test, every_button_and_option_has_an_access_key_of_its_own) {
     EXPECT_TRUE(window->editable_columns()[2]);
     EXPECT_TRUE(access_keys_apart(window));
     window->marks_save_Click();
+    platform::unload_form(window);
+  }
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// A code list stands beside the columns being typed, never over the P-S
+// and F-E1 cells of any learner, and wide enough to show its longest
+// description whole.
+TEST_F(obe_inlees_test, a_code_list_leaves_the_typed_cells_in_sight_and_shows_its_texts_whole) {
+  put_five_learners(100);
+  put_code_lists();
+  drives.write_native(QStringLiteral("C/DATA/L8_f_e.101"),
+                      "\"Contributes well in class discussions and group work\r\nSwak\r\n\",\"\"\r\n");
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    open();
+    ASSERT_TRUE(activate(window));
+    choose(QString(), QStringLiteral("100"), {2, 3});
+    for (const auto& [col, name] : {std::pair{3, "p_s_lys"}, std::pair{4, "f_e_lys"}}) {
+      SCOPED_TRACE(name);
+      for (int r = 0; r < 5; ++r) {
+        grid()->set_current(r, col);
+        QListWidget* shown = list(name);
+        ASSERT_TRUE(shown->isVisible());
+        const QRect placed = shown->geometry();
+        for (int other = 0; other < 5; ++other)
+          for (int c = 3; c <= 4; ++c) {
+            QTableView* view = grid()->scrolling_view();
+            const QRect cell = view->visualRect(grid()->model()->index(other, c));
+            const QRect in_window(view->viewport()->mapTo(window, cell.topLeft()), cell.size());
+            EXPECT_FALSE(placed.intersects(in_window)) << "row " << other << " column " << c;
+          }
+        EXPECT_GE(shown->viewport()->width(), shown->sizeHintForColumn(0));
+      }
+      keep_picture(window, QStringLiteral("obe_code_list_%1_%2").arg(afrikaans ? "afr" : "eng", name));
+    }
+    g_language = false;  // the exit helper answers the English question
+    exit_saving();
     platform::unload_form(window);
   }
 }

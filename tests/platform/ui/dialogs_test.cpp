@@ -6,7 +6,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "platform/ui/qt_dialogs.h"
+#include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
 
 namespace km::platform {
@@ -226,6 +229,34 @@ TEST(dialogs, qt_name_filters_from_the_platform_filter_syntax) {
   };
   for (const auto& [filter, expected] : cases)
     EXPECT_EQ(qt_name_filters(filter), expected) << filter.toStdString();
+}
+
+}  // namespace
+}  // namespace km::platform
+
+namespace km::platform {
+namespace {
+
+// On the screen each CR, alone or before its LF, breaks the line: the
+// scaling prompt's two carriage returns stand the new average two lines
+// below the current one, in the input box and in a message box alike.
+TEST(qt_dialog_texts, carriage_returns_break_the_lines_on_screen) {
+  EXPECT_EQ(screen_lines(QStringLiteral("Current average  65.4\r\rNew average ...")),
+            QStringLiteral("Current average  65.4\n\nNew average ..."));
+  EXPECT_EQ(screen_lines(QStringLiteral("A\r\nB\r\n\r\nC\nD")), QStringLiteral("A\nB\n\nC\nD"));
+  QStringList shown;
+  const auto label_texts = [&](QDialog* dialog) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) shown << label->text();
+    dialog->reject();
+  };
+  km::test::qt_dialog_steps steps({label_texts, label_texts});
+  (void)input_box(QStringLiteral("Current average  65.4\r\rNew average ..."), QString(),
+                  QStringLiteral("65.4"));
+  (void)message_box(QStringLiteral("TASK 1\r\n TO \r\nTASK 2 ?"), msg_buttons::ok);
+  steps.verify();
+  EXPECT_EQ(shown, QStringList({QStringLiteral("Current average  65.4\n\nNew average ..."),
+                                QStringLiteral("TASK 1\n TO \nTASK 2 ?")}));
 }
 
 }  // namespace

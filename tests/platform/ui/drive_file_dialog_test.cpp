@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include "platform/program_location.h"
 #include "platform/ui/qt_dialogs.h"
@@ -20,6 +24,7 @@
 #include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
+#include "support/window_helpers.h"
 
 namespace km::platform {
 namespace {
@@ -293,6 +298,47 @@ TEST(dialog_language, button_texts) {
     EXPECT_EQ(button_text(c.button, dialog_language::english), c.english);
   }
   EXPECT_EQ(current_dialog_language(), dialog_language::english) << "English without a source";
+}
+
+}  // namespace
+}  // namespace km::platform
+
+namespace km::platform {
+namespace {
+
+// The dialog's columns speak the dialog language, and each is as wide as
+// its heading and contents need (the date whole).
+TEST_F(drive_file_dialog_test, the_columns_are_named_in_the_dialog_language_and_shown_whole) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    set_dialog_language_source(
+        [afrikaans] { return afrikaans ? dialog_language::afrikaans : dialog_language::english; });
+    drive_file_dialog dialog(nullptr, "WYSIG DATA GIDS", drive_dialog_mode::folder);
+    dialog.start_at("C:\\KORVA-DATA");
+    dialog.show();
+    km::test::run_events();
+    auto* details = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    QStringList headings;
+    for (int c = 0; c < 4; ++c) headings << details->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, afrikaans ? QStringList({"Naam", "Grootte", "Tipe", "Datum gewysig"})
+                                  : QStringList({"Name", "Size", "Type", "Date Modified"}));
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(details->header()->sectionResizeMode(c), QHeaderView::ResizeToContents) << c;
+    EXPECT_GE(details->header()->sectionSize(3), details->header()->sectionSizeHint(3));
+    // Every column within the view: nothing cut at its right edge.
+    EXPECT_LE(details->header()->length(), details->viewport()->width());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000));
+    const QModelIndex folder = details->model()->index(0, 2, details->rootIndex());
+    EXPECT_EQ(folder.data().toString(), afrikaans ? "Gids" : "Folder");
+    if (afrikaans) {
+      auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+      ASSERT_NE(types, nullptr);
+      EXPECT_EQ(types->currentText(), "Gidse");
+    }
+    km::test::keep_picture(&dialog, QString("folder_dialog_%1").arg(afrikaans ? "afr" : "eng"));
+    dialog.reject();
+  }
 }
 
 }  // namespace

@@ -56,18 +56,21 @@ TEST_F(subject_list, clicking_row_2_makes_it_the_current_row_and_signals_a_click
   EXPECT_EQ(view->grid().text_matrix(view->grid().row(), 2), "62.5");
 }
 
-TEST_F(subject_list, double_click_and_enter_are_signalled) {
+TEST_F(subject_list, double_click_and_the_choosing_keys_are_signalled) {
+  view->set_choice(flex_grid_view::choice::double_click);
   QSignalSpy doubles(view.get(), &flex_grid_view::double_click);
-  QSignalSpy enters(view.get(), &flex_grid_view::enter_pressed);
+  QSignalSpy chosen(view.get(), &flex_grid_view::chosen);
   QSignalSpy keys(view.get(), &flex_grid_view::key_down);
   // A double click comes after the click of its first press.
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre_of(1, 0));
+  EXPECT_EQ(chosen.count(), 0);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre_of(1, 0));
   EXPECT_EQ(doubles.count(), 1);
+  EXPECT_EQ(chosen.count(), 1);
   EXPECT_EQ(view->grid().row(), 1);
   view->setFocus();
   QTest::keyClick(view.get(), Qt::Key_Return);
-  EXPECT_EQ(enters.count(), 1);
+  EXPECT_EQ(chosen.count(), 2);
   ASSERT_EQ(keys.count(), 1);
   EXPECT_EQ(keys[0][0].toInt(), 13);
   // Arrow keys move the current row and are reported first.
@@ -75,7 +78,40 @@ TEST_F(subject_list, double_click_and_enter_are_signalled) {
   EXPECT_EQ(keys.count(), 2);
   EXPECT_EQ(keys[1][0].toInt(), 40);
   EXPECT_EQ(view->grid().row(), 2);
-  EXPECT_EQ(enters.count(), 1);
+  EXPECT_EQ(chosen.count(), 2);
+  // Enter, Space and F2 choose the item the keyboard is on, and move nothing.
+  for (Qt::Key key : {Qt::Key_Enter, Qt::Key_Space, Qt::Key_F2}) QTest::keyClick(view.get(), key);
+  EXPECT_EQ(chosen.count(), 5);
+  EXPECT_EQ(view->grid().row(), 2);
+}
+
+// A grid chosen by a single click takes the same keys; one without a choice
+// takes them and does nothing.
+TEST_F(subject_list, the_choosing_keys_follow_the_grids_choice) {
+  QSignalSpy chosen(view.get(), &flex_grid_view::chosen);
+  view->setFocus();
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  EXPECT_EQ(chosen.count(), 0);
+  view->set_choice(flex_grid_view::choice::click);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre_of(1, 0));
+  EXPECT_EQ(chosen.count(), 1);
+  QTest::keyClick(view.get(), Qt::Key_Space);
+  EXPECT_EQ(chosen.count(), 2);
+}
+
+// The context menu comes by a right click, the Menu key or Shift+F10; F10
+// alone is no such key.
+TEST_F(subject_list, the_context_menu_comes_by_mouse_and_by_keyboard) {
+  QSignalSpy menus(view.get(), &flex_grid_view::context_menu);
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, centre_of(1, 0));
+  EXPECT_EQ(menus.count(), 1);
+  view->setFocus();
+  QTest::keyClick(view.get(), Qt::Key_Menu);
+  EXPECT_EQ(menus.count(), 2);
+  QTest::keyClick(view.get(), Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(menus.count(), 3);
+  QTest::keyClick(view.get(), Qt::Key_F10);
+  EXPECT_EQ(menus.count(), 3);
 }
 
 TEST_F(subject_list, the_right_button_reports_but_does_not_choose) {

@@ -7,9 +7,11 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 
 #include "platform/dbase/recordset_model.h"
 #include "platform/ui/form.h"
@@ -341,6 +343,40 @@ bool bound_grid::heading_key(const QKeyEvent* key) {
   }
 }
 
+void bound_grid::attach_pick_list(QListWidget* list, std::function<void()> pick,
+                                  std::function<void()> put_away) {
+  pick_lists_.push_back({list, std::move(pick), std::move(put_away)});
+  list->installEventFilter(this);
+}
+
+bool bound_grid::pick_list_key(QObject* watched, const QKeyEvent* key) {
+  const auto found = std::find_if(pick_lists_.begin(), pick_lists_.end(),
+                                  [&](const pick_list& p) { return p.list == watched; });
+  if (found == pick_lists_.end()) return false;
+  const pick_list& list = *found;
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      run_handler(list.pick);
+      return true;
+    case Qt::Key_Escape:
+      run_handler(list.put_away);
+      current_view()->setFocus();
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      run_handler(list.put_away);
+      focus_out(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    default:
+      // A code typed while the list shows goes into the list's cell, where
+      // Enter takes it as the list allows.
+      if (!types_character(key)) return false;
+      start_edit(true, key->text());
+      return true;
+  }
+}
+
 bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
   if (on_closed_column(watched, event)) return true;  // the cursor never goes there
   if (event->type() != QEvent::KeyPress) {
@@ -351,6 +387,7 @@ bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* key = static_cast<QKeyEvent*>(event);
   if (watched == editor_) return editor_key(key->key(), key->modifiers());
+  if (pick_list_key(watched, key)) return true;
   if (watched != frozen_view_ && watched != scrolling_view_) return QWidget::eventFilter(watched, event);
   if (heading_col_ >= 0 && heading_key(key)) return true;
   if (key->key() == Qt::Key_Up && !(key->modifiers() & ~Qt::KeypadModifier) && row() == 0 && col() >= 0) {

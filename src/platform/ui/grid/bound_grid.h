@@ -13,9 +13,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QLineEdit;
+class QListWidget;
 class QTableView;
 
 namespace km::platform {
@@ -91,6 +93,13 @@ class bound_grid : public QWidget {
   // the first row.
   int heading_column() const { return heading_col_; }
 
+  // A list of choices the window shows beside the current cell (a code
+  // list) takes the keyboard with the grid's keys: Enter takes its choice
+  // (pick), Escape puts it away (put_away) with the keyboard back on the
+  // cell, Tab and Shift+Tab put it away and leave the grid as they leave it
+  // from a cell, and a typed character starts an edit of the cell.
+  void attach_pick_list(QListWidget* list, std::function<void()> pick, std::function<void()> put_away);
+
   // The two parts (frozen, scrolling), for tests and screenshots.
   QTableView* frozen_view() const { return frozen_view_; }
   QTableView* scrolling_view() const { return scrolling_view_; }
@@ -129,6 +138,14 @@ class bound_grid : public QWidget {
   bool crosses_parts(int key);
   void show_heading(int column);
   bool heading_key(const QKeyEvent* key);
+  bool pick_list_key(QObject* list, const QKeyEvent* key);
+
+  struct pick_list {
+    QListWidget* list;
+    std::function<void()> pick;
+    std::function<void()> put_away;
+  };
+  std::vector<pick_list> pick_lists_;
 
   recordset_model* model_ = nullptr;
   QTableView* frozen_view_ = nullptr;

@@ -85,6 +85,12 @@ flex_grid_view::flex_grid_view(const QString& name, QWidget* parent) : QTableVie
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &flex_grid_view::take_view_current);
   connect(this, &QAbstractItemView::clicked, this, &flex_grid_view::click);
   connect(this, &QAbstractItemView::doubleClicked, this, &flex_grid_view::double_click);
+  connect(this, &flex_grid_view::click, this, [this] {
+    if (choice_ == choice::click) emit chosen();
+  });
+  connect(this, &flex_grid_view::double_click, this, [this] {
+    if (choice_ == choice::double_click) emit chosen();
+  });
 
   apply_layout();
   show_grid_current();
@@ -288,6 +294,7 @@ void flex_grid_view::note_mouse(QTableView* part, const QMouseEvent* event) {
   const QPoint in_control = part->viewport()->mapTo(this, pos);
   emit mouse_down(event->button(), event->modifiers(),
                   QPoint(in_control.x() * twips_per_pixel, in_control.y() * twips_per_pixel));
+  if (event->button() == Qt::RightButton) emit context_menu();
 }
 
 void flex_grid_view::mousePressEvent(QMouseEvent* event) {
@@ -300,11 +307,35 @@ void flex_grid_view::mousePressEvent(QMouseEvent* event) {
   QTableView::mousePressEvent(event);
 }
 
+namespace {
+
+// The keys that choose the focused item, as a click or double click does:
+// Enter, Space, and F2 (the key that opens an item for editing).
+bool chooses_item_key(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+  return mods == Qt::NoModifier && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+                                    event.key() == Qt::Key_Space || event.key() == Qt::Key_F2);
+}
+
+bool context_menu_key(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Menu ||
+         (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
+}
+
+}  // namespace
+
 void flex_grid_view::keyPressEvent(QKeyEvent* event) {
   emit key_down(virtual_key_code(*event), event->modifiers());
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    emit enter_pressed();
+  if (context_menu_key(*event)) {
     event->accept();
+    emit context_menu();
+    return;
+  }
+  if (chooses_item_key(*event)) {
+    // Enter never moves a list or report grid; Space and F2 choose only
+    // where the grid has a choice.
+    event->accept();
+    if (choice_ != choice::none && grid_.rows() > grid_.fixed_rows() && !event->isAutoRepeat()) emit chosen();
     return;
   }
   QTableView::keyPressEvent(event);

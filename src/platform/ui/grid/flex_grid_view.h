@@ -34,6 +34,12 @@ class flex_grid_view : public QTableView {
   // Choose whole rows rather than single cells (for lists).
   void set_select_whole_rows(bool on);
 
+  // What chooses the current item of a list or report grid: a click or a
+  // double click, and always the keys of the one policy of every such grid
+  // (Enter, Space and F2 on the focused cell). Either way chosen() tells it.
+  enum class choice { none, click, double_click };
+  void set_choice(choice how) { choice_ = how; }
+
   // The cell under the mouse at the last button press; -1 outside the cells.
   int mouse_row() const { return mouse_row_; }
   int mouse_col() const { return mouse_col_; }
@@ -57,8 +63,10 @@ class flex_grid_view : public QTableView {
   // A key went down while the grid had the focus, before the grid moved;
   // the key as its Windows key code (13 for Enter).
   void key_down(int key_code, Qt::KeyboardModifiers modifiers);
-  // Enter or Return.
-  void enter_pressed();
+  // The current item was chosen as set_choice says.
+  void chosen();
+  // A right click, the Menu key or Shift+F10: the grid's context menu.
+  void context_menu();
   // Any mouse button went down; the position is in twips from the
   // control's top-left corner.
   void mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position_twips);
@@ -93,6 +101,7 @@ class flex_grid_view : public QTableView {
   int fixed_width_ = 0;   // pixels
   bool has_spans_ = false;
   bool syncing_ = false;
+  choice choice_ = choice::none;
   int mouse_row_ = -1;
   int mouse_col_ = -1;
   QPersistentModelIndex pressed_in_part_;
