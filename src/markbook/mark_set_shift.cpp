@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <functional>
+#include <memory>
 
 #include "common/folder_path.h"
 #include "common/save_folder.h"
@@ -97,6 +98,17 @@ shift_result delete_mark_set(const QString& data_folder, int n, int row, const Q
   const QString book = marks_table_file(n);
   if (!platform::file_exists(platform::join_win_path(data_folder, book)))
     return {shift_outcome::no_book, QString()};
+  // The book's write lock is held from before its copy into "save" to the
+  // end of the shift: a step of another computer on the book refuses this
+  // one before anything is copied, and no copy it keeps there is moved
+  // aside.
+  std::unique_ptr<dbf_table> held;
+  try {
+    held = std::make_unique<dbf_table>(platform::to_native_path(platform::join_win_path(data_folder, book)),
+                                       dbf_table::access::read_write);
+  } catch (const platform::dbf_error& e) {
+    return {shift_outcome::failed, table_failure(data_folder, book, e).message};
+  }
   QString kept = book;
   QStringList copies;  // made by this call, taken back when the shift fails
   try {
