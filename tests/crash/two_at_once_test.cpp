@@ -19,12 +19,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
 #include "child_process.h"
 #include "crash_fixtures.h"
-#include "folder_snapshot.h"
+#include "kept_drive.h"
 #include "markbook/book_rebuild.h"
 #include "markbook/book_table.h"
 #include "markbook/learner_move.h"
@@ -44,7 +43,6 @@ namespace km::crash {
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::file_step;
 
 // One step of a teacher's computer: what it tells the teacher ("" when it
@@ -263,31 +261,20 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     ASSERT_TRUE(QDir().mkpath(drives.native_drive('C') + QStringLiteral("/DATA")));
     ASSERT_TRUE(QDir().mkpath(drives.native_drive('C') + QStringLiteral("/PROGRAM")));
     write_books();
-    pristine = drives.base().toStdString() + "/pristine";
-    fs::copy(drive(), pristine, fs::copy_options::recursive);
+    kept.keep();
   }
   void TearDown() override {
     platform::set_file_fault_hook({});
     test::temp_drives_test::TearDown();
   }
 
-  std::string drive() const { return drives.native_drive('C').toStdString(); }
-  QString data() const { return drives.native_drive('C') + QStringLiteral("/DATA"); }
   std::string message_file(const char* which) const {
     return drives.base().toStdString() + "/" + which + ".txt";
-  }
-  static folder_snapshot_reader& reader() {
-    static folder_snapshot_reader r;
-    return r;
-  }
-  void restore() {
-    fs::remove_all(drive());
-    fs::copy(pristine, drive(), fs::copy_options::recursive);
   }
 
   // The steps run one after the other from the starting folder.
   run_outcome serial(const std::vector<const book_step*>& steps) {
-    restore();
+    kept.restore();
     run_outcome outcome;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const std::string text = output_of_child([s = steps[i]] { return s->run().toStdString() + "\n"; });
@@ -295,14 +282,14 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
       (i == 0 ? outcome.first_message : outcome.second_message) =
           QString::fromStdString(text).chopped(text.empty() ? 0 : 1);
     }
-    outcome.folder = reader().snapshot(data());
+    outcome.folder = kept.snapshot();
     return outcome;
   }
 
   // The first stopped before its file step `stop`, the second run to its
   // end, then the first let go on.
   run_outcome interleaved(const book_step& first, const book_step& second, std::uint64_t stop) {
-    restore();
+    kept.restore();
     QFile::remove(QString::fromStdString(message_file("first")));
     run_outcome outcome;
     stopped_step held(first, stop, message_file("first"));
@@ -314,11 +301,11 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     EXPECT_EQ(held.go_on(), 0) << first.name << " did not end cleanly";
     QFile in(QString::fromStdString(message_file("first")));
     if (in.open(QIODevice::ReadOnly)) outcome.first_message = QString::fromUtf8(in.readAll());
-    outcome.folder = reader().snapshot(data());
+    outcome.folder = kept.snapshot();
     return outcome;
   }
 
-  std::string pristine;
+  const kept_drive kept{drives};
 };
 
 TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial_order_or_in_use) {
