@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -139,16 +138,12 @@ void write_books() {
 // Pairs that still meet half-way, left out until they are mended: a task
 // row inserted or deleted on two computers from set-up windows that read
 // the set-up file before the other's change (the second writes its stale
-// rows over the first's and shifts the book again), and an export that
-// reads the book while an update is part way through it (it exports a
-// leaver the update removes, or misses a learner it adds).
+// rows over the first's and shifts the book again).
 bool not_yet_whole(const book_step& first, const book_step& second) {
-  const auto is = [](const book_step& s, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&s](const char* n) { return s.name == n; });
+  const auto is_row_step = [](const book_step& s) {
+    return s.name == "row_insert" || s.name == "row_delete";
   };
-  if (is(first, {"row_insert", "row_delete"}) && is(second, {"row_insert", "row_delete"})) return true;
-  return (is(first, {"update"}) && is(second, {"export"})) ||
-         (is(first, {"export"}) && is(second, {"update"}));
+  return is_row_step(first) && is_row_step(second);
 }
 
 bool in_use_told(const QString& message) {
