@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "child_process.h"
 #include "crash_fixtures.h"
@@ -313,6 +314,7 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
   const run_outcome first_alone = serial({&first});
   const auto start = std::chrono::steady_clock::now();
   std::map<std::string, int> seen;  // outcome -> times
+  std::set<std::string> refusals;   // what the teacher was told
   for (const book_step& second : steps) {
     if (not_yet_whole(first, second)) continue;
     const run_outcome second_alone = serial({&second});
@@ -346,12 +348,15 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
                                     << "\nfirst alone: " << first_alone.folder.toStdString()
                                     << "\nsecond alone: " << second_alone.folder.toStdString();
       ++seen[second.name + ": " + (outcome.empty() ? "neither" : outcome)];
+      for (const QString& told : {now.first_message, now.second_message})
+        if (in_use_told(told)) refusals.insert(told.toStdString());
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("[ two      ] %-14s %3llu steps, %3zu stops, %.1f s\n", first.name.c_str(),
               static_cast<unsigned long long>(count), stops.size(), seconds);
   for (const auto& [what, times] : seen) std::printf("[ two      ]     %-44s %4d\n", what.c_str(), times);
+  for (const std::string& told : refusals) std::printf("[ two      ]     told: %s\n", told.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(book_3, two_at_once_test, ::testing::Range<std::size_t>(0, book_steps().size()),
