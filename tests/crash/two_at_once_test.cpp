@@ -55,8 +55,10 @@ struct book_step {
 QString setup_path() { return in_data(QStringLiteral("setup_3.txt")); }
 
 QString change_rows(bool insert, int line) {
+  // The set-up as the window read it at its opening.
   setup_rows rows = read_setup_file(setup_path()).rows;
-  return change_task_rows(data_folder, 3, setup_path(), rows, insert, line).reason;
+  const QString as_read = setup_fingerprint(setup_path());
+  return change_task_rows(data_folder, 3, setup_path(), rows, insert, line, as_read).reason;
 }
 
 QString export_first_task() {
@@ -134,17 +136,6 @@ void write_books() {
   write_setup_file(setup_path(), rows);
   QFile f(platform::to_native_path(platform::join_win_path(program_folder, mark_book_template_name)));
   if (f.open(QIODevice::WriteOnly)) f.write(mark_book_template_bytes());
-}
-
-// Pairs that still meet half-way, left out until they are mended: a task
-// row inserted or deleted on two computers from set-up windows that read
-// the set-up file before the other's change (the second writes its stale
-// rows over the first's and shifts the book again).
-bool not_yet_whole(const book_step& first, const book_step& second) {
-  const auto is_row_step = [](const book_step& s) {
-    return s.name == "row_insert" || s.name == "row_delete";
-  };
-  return is_row_step(first) && is_row_step(second);
 }
 
 bool in_use_told(const QString& message) {
@@ -316,7 +307,6 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
   std::map<std::string, int> seen;  // outcome -> times
   std::set<std::string> refusals;   // what the teacher was told
   for (const book_step& second : steps) {
-    if (not_yet_whole(first, second)) continue;
     const run_outcome second_alone = serial({&second});
     const run_outcome first_then_second = serial({&first, &second});
     const run_outcome second_then_first = serial({&second, &first});
