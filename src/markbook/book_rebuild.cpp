@@ -119,8 +119,14 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
   qint64 record_length = 0;
   QStringList names;
   bool dropped_marks = false;
+  // The book is read under its write lock, held until the rebuilt book is
+  // in place: no other writer can change it between the read and the
+  // replacement, whose change the rebuild would otherwise undo. A writer
+  // already at work makes the rebuild "in use", before anything is done.
+  std::unique_ptr<dbf_table> held;
   try {
-    const dbf_table book(book_path, dbf_table::access::read_only);
+    held = std::make_unique<dbf_table>(book_path, dbf_table::access::read_write);
+    const dbf_table& book = *held;
     same_layout = same_fields(book, *tpl);
     record_length = book.header().record_length;
     for (std::uint32_t r = 0; r < book.record_count(); ++r) {

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_file_io.h"
+#include "platform/dbase/dbf_lock.h"
 #include "platform/file_system.h"
 #include "platform/win_path.h"
 
@@ -30,6 +32,12 @@ QString book_journal_name(int n, const QString& step) {
 }
 
 step_journal write_book_journal(const QString& data_folder, const QString& name, const QStringList& lines) {
+  // The same step on the same book runs on another computer: its journal
+  // is not written over, and this step is refused.
+  if (platform::dbf_locked_by_other_process(
+          platform::to_native_path(platform::join_win_path(data_folder, name))))
+    throw platform::dbf_error(platform::dbf_error_kind::in_use,
+                              QStringLiteral("Journal '%1' is held by another program").arg(name));
   step_journal journal(data_folder, name);
   write_book_journal(journal, lines);
   return journal;

@@ -245,7 +245,9 @@ update_end update_tables(platform::data_control& learner_control, platform::data
       // step to finish: the next opening would only fail on it again.
       return result.learners_cleared > 0 ? update_end::interrupted : update_end::blocked;
     }
-    control.close_database();
+    // The learner table stays open, its write lock held, until the book is
+    // done: a step that writes it from the book (the export of a task) is
+    // refused meanwhile rather than reading a book half updated.
   }
   const bool numbered =
       std::any_of(learners.begin(), learners.end(), [](const learner& l) { return l.number > 0; });

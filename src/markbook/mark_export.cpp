@@ -149,9 +149,12 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
   const QString book_file = marks_table_file(request.combination);
   const QString punte_file = learner_table_file(request.combination);
   const QString obe_file = obe_table_file(request.combination);
-  // Every table is opened before anything is written.
+  // Every table is opened before anything is written; the marks table
+  // first, so that its write lock is held before the book is read: an
+  // update of the book, which holds it while it works, is then either done
+  // or refused, never met half-way.
   for (const auto& [control, file, read_only] :
-       {std::tuple{&tables.book, book_file, true}, std::tuple{&tables.punte, punte_file, false},
+       {std::tuple{&tables.punte, punte_file, false}, std::tuple{&tables.book, book_file, true},
         std::tuple{&tables.obe, obe_file, false}}) {
     const QString message = open_export_table(*control, request.folder, file, read_only);
     if (!message.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
+#include <memory>
 
 #include "common/folder_path.h"
 #include "common/save_folder.h"
@@ -39,6 +40,13 @@ void set_field_bytes(const dbf_table& table, QByteArray& record, int field, QByt
   bytes = bytes.left(f.width);
   bytes.append(QByteArray(f.width - bytes.size(), ' '));
   record.replace(f.offset, f.width, bytes);
+}
+
+// The book opened for writing: its write lock held while the object lives.
+// Throws dbf_error (in_use when another program writes it).
+std::unique_ptr<dbf_table> locked_book(const QString& data_folder, const QString& book) {
+  return std::make_unique<dbf_table>(platform::to_native_path(platform::join_win_path(data_folder, book)),
+                                     dbf_table::access::read_write);
 }
 
 // One record's mark fields moved: to(k) takes the bytes of field from(k),
@@ -98,6 +106,16 @@ shift_result delete_mark_set(const QString& data_folder, int n, int row, const Q
   const QString book = marks_table_file(n);
   if (!platform::file_exists(platform::join_win_path(data_folder, book)))
     return {shift_outcome::no_book, QString()};
+  // The book's write lock is held from before its copy into "save" to the
+  // end of the shift: a step of another computer on the book refuses this
+  // one before anything is copied, and no copy it keeps there is moved
+  // aside.
+  std::unique_ptr<dbf_table> held;
+  try {
+    held = locked_book(data_folder, book);
+  } catch (const platform::dbf_error& e) {
+    return {shift_outcome::failed, table_failure(data_folder, book, e).message};
+  }
   QString kept = book;
   QStringList copies;  // made by this call, taken back when the shift fails
   try {
@@ -127,14 +145,19 @@ namespace {
 const QString task_rows_step = QStringLiteral("rows");
 constexpr int task_row_journal_head = 4;  // insert/delete, line, set-up file, fingerprint
 
-// The hash of the book's bytes: the journal tells by it whether the book
-// was shifted before a crash.
-QString book_fingerprint(const QString& data_folder, int n) {
-  QFile f(platform::to_native_path(platform::join_win_path(data_folder, marks_table_file(n))));
+// The hash of a file's bytes (Windows path); "" when it cannot be read.
+QString file_fingerprint(const QString& path) {
+  QFile f(platform::to_native_path(path));
   if (!f.open(QIODevice::ReadOnly)) return {};
   QCryptographicHash hash(QCryptographicHash::Sha256);
   hash.addData(&f);
   return QString::fromLatin1(hash.result().toHex());
+}
+
+// The hash of the book's bytes: the journal tells by it whether the book
+// was shifted before a crash.
+QString book_fingerprint(const QString& data_folder, int n) {
+  return file_fingerprint(platform::join_win_path(data_folder, marks_table_file(n)));
 }
 
 shift_result shift_for_rows(const QString& data_folder, int n, bool insert, int line,
@@ -145,8 +168,10 @@ shift_result shift_for_rows(const QString& data_folder, int n, bool insert, int 
 
 }  // namespace
 
+QString setup_fingerprint(const QString& setup_path) { return file_fingerprint(setup_path); }
+
 shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,
-                              bool insert, int line) {
+                              bool insert, int line, const QString& setup_as_saved) {
   finish_interrupted_book_steps(data_folder);  // a new step starts from a settled folder
   const book_step_running running;
   setup_rows changed = rows;
@@ -159,6 +184,20 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
   if (!platform::file_exists(platform::join_win_path(data_folder, book))) {
     rows = changed;
     return {shift_outcome::no_book, QString()};
+  }
+  // The book's write lock, held to the end of the step: another computer's
+  // step on the book is refused meanwhile, and a set-up it changed before
+  // is seen here.
+  std::unique_ptr<dbf_table> locked;
+  try {
+    locked = locked_book(data_folder, book);
+    if (!setup_as_saved.isEmpty() && platform::file_exists(setup_path) &&
+        setup_fingerprint(setup_path) != setup_as_saved)
+      throw platform::dbf_error(
+          platform::dbf_error_kind::in_use,
+          QStringLiteral("The set-up of '%1' was changed by another program").arg(book));
+  } catch (const platform::dbf_error& e) {
+    return {shift_outcome::failed, table_failure(data_folder, book, e).message};
   }
   QStringList journal{insert ? QStringLiteral("insert") : QStringLiteral("delete"), QString::number(line),
                       setup_name, book_fingerprint(data_folder, n)};

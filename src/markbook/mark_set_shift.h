@@ -35,9 +35,17 @@ shift_result delete_mark_set(const QString& data_folder, int n, int row, const Q
 // save in between is finished by the next opening, so a task never shows
 // another task's marks. rows becomes the new set-up when the book was
 // shifted or is not made yet; a book that could not be shifted leaves both
-// files and rows as they were.
+// files and rows as they were. The book's write lock is held for the whole
+// step; setup_as_saved, when given, is the fingerprint of the set-up file
+// as the window last read or saved it (setup_fingerprint): a file that
+// differs from it under the lock was changed by another computer, and the
+// step is refused as in use, nothing changed, rather than writing the
+// window's rows over that change and shifting the book a second time.
 shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,
-                              bool insert, int line);
+                              bool insert, int line, const QString& setup_as_saved = {});
+
+// The hash of the set-up file's bytes (Windows path); "" when it cannot be read.
+QString setup_fingerprint(const QString& setup_path);
 
 // True when some record of the book holds a mark for row 40.
 bool last_mark_set_used(const QString& data_folder, int n);

@@ -25,6 +25,7 @@
 #include "markbook/column_explanations.h"
 #include "markbook/example_setup.h"
 #include "markbook/mark_book_update.h"
+#include "markbook/mark_set_shift.h"
 #include "markbook/open_books.h"
 #include "markbook/result_row.h"
 #include "markbook/setup_file.h"
@@ -365,6 +366,7 @@ void pboek_opstel::pboek_opstel_stoor_Click() {
   if (!setup_shown() || refused_while_open()) return;
   try {
     write_setup_file(setup_path_, rows_of_setup_grid(setup_grid()));
+    setup_saved_ = setup_fingerprint(setup_path_);
   } catch (const platform::file_error& e) {
     show_critical(setup_path_ + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")"));
   }

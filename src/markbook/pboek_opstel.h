@@ -103,6 +103,7 @@ class pboek_opstel : public platform::form {
 
   QString setup_key_;
   QString setup_path_;
+  QString setup_saved_;  // the fingerprint of the set-up file as last saved here
   int combination_ = 0;
   int chosen_row_ = 0;
 };

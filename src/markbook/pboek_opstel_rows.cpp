@@ -52,7 +52,8 @@ void pboek_opstel::pboek_data_ins_Click() {
     platform::message_box(line_40_in_use_message(), msg_buttons::ok, msg_icon::critical);
     return;
   }
-  if (!shifted(change_task_rows(g_data_folder, combination_, setup_path_, rows, true, line))) return;
+  if (!shifted(change_task_rows(g_data_folder, combination_, setup_path_, rows, true, line, setup_saved_)))
+    return;
   grid_rows_changed(rows);
 }
 
@@ -67,7 +68,9 @@ void pboek_opstel::pboek_data_del_Click() {
     return;
   pboek_item_->hide();
   setup_rows rows = rows_of_setup_grid(setup_grid());
-  if (!shifted(change_task_rows(g_data_folder, combination_, setup_path_, rows, false, chosen_row_))) return;
+  if (!shifted(
+          change_task_rows(g_data_folder, combination_, setup_path_, rows, false, chosen_row_, setup_saved_)))
+    return;
   grid_rows_changed(rows);
   if (setup_shown()) pboek_grid_->setFocus();  // the edit frame that held the focus is gone
 }

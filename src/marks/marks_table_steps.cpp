@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "common/mark_text.h"
@@ -13,6 +14,7 @@
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_rewrite.h"
+#include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
@@ -83,6 +85,26 @@ sort_result sort_table_by_name(platform::data_control& control, platform::flex_g
                                const field_ref& name_field,
                                const std::function<void(int done, int total)>& progress) {
   sort_result result;
+  // A table that another program or computer has open is told of in the
+  // teacher's language; other failures in the engine's words.
+  const auto refused = [&](const platform::dbf_error& e) {
+    result.ok = false;
+    result.message = e.kind() == platform::dbf_error_kind::in_use
+                         ? table_failure_message(control.database_name(), control.record_source(), e)
+                         : e.text();
+  };
+  // The table's write lock is held from the read of the names to the
+  // rewrite in their order, so that no other writer changes the table in
+  // between: a change made there would be undone, or its records put out
+  // of place.
+  std::unique_ptr<platform::dbf_table> held;
+  try {
+    held =
+        std::make_unique<platform::dbf_table>(control.table_path(), platform::dbf_table::access::read_write);
+  } catch (const platform::dbf_error& e) {
+    refused(e);
+    return result;
+  }
   std::vector<std::uint32_t> order;
   try {
     platform::recordset& rs = control.recordset();
@@ -127,13 +149,9 @@ sort_result sort_table_by_name(platform::data_control& control, platform::flex_g
     });
     result.rewritten = true;
   } catch (const platform::dbf_error& e) {
-    result.ok = false;
-    // A table that another program or computer has open is told of in the
-    // teacher's language; other failures in the engine's words.
-    result.message = e.kind() == platform::dbf_error_kind::in_use
-                         ? table_failure_message(control.database_name(), control.record_source(), e)
-                         : e.text();
+    refused(e);
   }
+  held.reset();
   try {
     control.refresh();
   } catch (const platform::dbf_error& e) {

@@ -21,6 +21,7 @@
 #include "child_process.h"
 #include "crash_paths.h"
 #include "folder_snapshot.h"
+#include "kept_drive.h"
 #include "path_test.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/file_error.h"
@@ -118,9 +119,8 @@ class crash_test : public path_test {
   void SetUp() override {
     path_test::SetUp();
     if (HasFatalFailure()) return;
-    pristine = drives.base().toStdString() + "/pristine";
-    fs::copy(drive(), pristine, fs::copy_options::recursive);
-    before = reader().snapshot(data());
+    kept.keep();
+    before = kept.snapshot();
     ASSERT_FALSE(before.isEmpty()) << "the reader (python3-dbf) did not answer";
   }
   void TearDown() override {
@@ -129,28 +129,18 @@ class crash_test : public path_test {
     test::temp_drives_test::TearDown();
   }
 
-  std::string drive() const { return drives.native_drive('C').toStdString(); }
-  QString data() const { return drives.native_drive('C') + QStringLiteral("/DATA"); }
-  static folder_snapshot_reader& reader() {
-    static folder_snapshot_reader r;
-    return r;
-  }
-
-  void restore() {
-    fs::remove_all(drive());
-    fs::copy(pristine, drive(), fs::copy_options::recursive);
-  }
+  void restore() const { kept.restore(); }
 
   // The state of a clean run, checked to stay as it is at the next opening.
   QString clean_state() {
     restore();
     EXPECT_EQ(in_child(path().run), 0);
-    const QString after = reader().snapshot(data());
+    const QString after = kept.snapshot();
     if (path().changes_what_is_read) {
       EXPECT_NE(after, before) << "a clean run changed nothing";
     }
     EXPECT_EQ(in_child(path().next_opening), 0);
-    EXPECT_EQ(reader().snapshot(data()), after) << "the next opening changed a complete run";
+    EXPECT_EQ(kept.snapshot(), after) << "the next opening changed a complete run";
     return after;
   }
 
@@ -170,13 +160,13 @@ class crash_test : public path_test {
               }),
               0)
         << label;
-    const QString now = reader().snapshot(data());
+    const QString now = kept.snapshot();
     EXPECT_TRUE(now == before || now == after)
         << label << "\nbefore: " << before.toStdString() << "\nafter:  " << after.toStdString()
         << "\nfound:  " << now.toStdString();
   }
 
-  std::string pristine;
+  const kept_drive kept{drives};
   QString before;
 };
 

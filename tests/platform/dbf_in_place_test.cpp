@@ -374,4 +374,32 @@ TEST_F(in_place_write_test, without_a_lock_on_its_bytes_the_table_is_replaced_wh
   EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
 }
 
+// Between the test for other programs' locks and the rename, another
+// program that goes to edit a record of the old file (its bytes, or its
+// record lock) is refused: its edit would land in a file no longer in the
+// folder. Once the new file stands, the same locks are granted on it.
+TEST_F(in_place_write_test, no_program_locks_the_old_file_between_the_lock_test_and_the_rename) {
+  constexpr qint64 header_length = 32 + 3 * 32 + 1, record_length = 1 + 4 + 12 + 6;
+  struct range {
+    const char* what;
+    qint64 start, length;
+  };
+  const std::vector<range> ranges{{"the bytes of record 3", header_length + 2 * record_length, record_length},
+                                  {"the lock of record 3", platform::dbf_record_lock_offset(2), 1},
+                                  {"the header", 0, 32}};
+  std::vector<bool> granted;
+  platform::set_file_fault_hook([&](file_step step, const QString& path) {
+    if (step != file_step::table_rename || !path.endsWith(QStringLiteral("PUNTE3.DBF"))) return;
+    for (const range& r : ranges) granted.push_back(km::test::lock_holder(table, r.start, r.length).locked());
+  });
+  save_marks();
+  platform::set_file_fault_hook({});
+  ASSERT_EQ(granted.size(), ranges.size());
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    EXPECT_FALSE(granted[i]) << ranges[i].what << " was locked on the file being replaced";
+    EXPECT_TRUE(km::test::lock_holder(table, ranges[i].start, ranges[i].length).locked())
+        << ranges[i].what << " stays refused on the new file";
+  }
+}
+
 }  // namespace

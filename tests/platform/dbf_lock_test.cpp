@@ -4,6 +4,7 @@
 // program share the lock.
 #include "platform/dbase/dbf_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
@@ -107,6 +109,33 @@ TEST_F(dbf_lock_test, writers_of_one_program_share_the_lock_until_the_last_close
   EXPECT_EQ(probe(), QStringLiteral("busy"));
   second.reset();
   EXPECT_EQ(probe(), QStringLiteral("free"));
+}
+
+// Another writer replaces the table between our opening of its file and our
+// lock (it held the lock until its new file stood): the table is opened
+// again, so the change lands in the file in the folder, not in the old one
+// no longer there.
+TEST_F(dbf_lock_test, a_table_replaced_before_its_lock_is_taken_is_opened_again) {
+  const QString replaced = three_records(dir.filePath(QStringLiteral("new.dbf")));
+  int requests = 0;
+  km::platform::set_dbf_lock_request([&](int fd) {
+    if (++requests == 1 &&
+        ::rename(QFile::encodeName(replaced).constData(), QFile::encodeName(table).constData()))
+      return EIO;
+    bool ofd = true;
+    return km::platform::set_byte_lock(fd, F_WRLCK, km::platform::dbf_table_lock_offset, ofd) == 0 ? 0
+                                                                                                   : errno;
+  });
+  {
+    dbf_table t(table, dbf_table::access::read_write);
+    QByteArray bytes = t.record_bytes(1);
+    bytes.replace(1, 4, "  42");
+    t.write_changes(1, t.record_bytes(1), bytes);
+  }
+  km::platform::set_dbf_lock_request({});
+  EXPECT_EQ(requests, 2);
+  const dbf_table after(table, dbf_table::access::read_only);
+  EXPECT_EQ(after.value(1, 0).to_text(), QStringLiteral("42"));
 }
 
 // Where the locks lie: a table open for writing holds the table lock far

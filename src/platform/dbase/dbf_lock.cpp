@@ -133,6 +133,28 @@ bool dbf_bytes_locked_by_another(const file_handle& file) {
          bytes_locked_elsewhere(file.fd(), dbf_table_lock_offset + 1, 0);
 }
 
+bool dbf_bytes_hold::take(const file_handle& file) {
+  release();
+  const int fd = file.fd();
+  bool ofd = true;
+  if (set_byte_lock(fd, F_WRLCK, 0, ofd, dbf_table_lock_offset) != 0) return !lock_held_elsewhere(errno);
+  if (set_byte_lock(fd, F_WRLCK, dbf_table_lock_offset + 1, ofd, 0) != 0) {
+    const int refusal = errno;
+    set_byte_lock(fd, F_UNLCK, 0, ofd, dbf_table_lock_offset);
+    return !lock_held_elsewhere(refusal);
+  }
+  fd_ = fd;
+  ofd_ = ofd;
+  return true;
+}
+
+void dbf_bytes_hold::release() {
+  if (fd_ < 0) return;
+  set_byte_lock(fd_, F_UNLCK, 0, ofd_, dbf_table_lock_offset);
+  set_byte_lock(fd_, F_UNLCK, dbf_table_lock_offset + 1, ofd_, 0);
+  fd_ = -1;
+}
+
 namespace {
 
 dbf_error record_in_use(const QString& what, std::uint32_t record) {

@@ -131,6 +131,31 @@ inline dbf_lock_result try_table_lock(int fd) { return try_whole_file_lock(fd); 
 // its clients so on its own disk.
 bool dbf_bytes_locked_by_another(const file_handle& file);
 
+// Every byte of the table's file but its table lock (its header and
+// records, and the locks of its records), locked for writing on the open
+// file for as long as it is held: the test that no other program holds a
+// lock there and the keeping of every other program from taking one are
+// one step, so that a replacement of the file is never met half-way by a
+// program that starts to edit a record of the old one.
+class dbf_bytes_hold {
+ public:
+  dbf_bytes_hold() = default;
+  ~dbf_bytes_hold() { release(); }
+  dbf_bytes_hold(const dbf_bytes_hold&) = delete;
+  dbf_bytes_hold& operator=(const dbf_bytes_hold&) = delete;
+
+  // Takes the hold on the file; false, with nothing held, when another
+  // process or open file holds a lock on any of those bytes. A file system
+  // that refuses locks holds nothing and answers true, as
+  // dbf_bytes_locked_by_another then finds nothing in the way.
+  bool take(const file_handle& file);
+  void release();
+
+ private:
+  int fd_ = -1;
+  bool ofd_ = true;
+};
+
 // True when a process other than this one holds the table lock of the file
 // at the native path (false when the file cannot be opened).
 bool dbf_locked_by_other_process(const QString& native_path);

@@ -1,5 +1,8 @@
 #include "platform/dbase/dbf_table.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +52,15 @@ dbf_header checked_header(const dbf_io::file_handle& f, const QString& name, QBy
   return h;
 }
 
+// True when the path names the file open on f (a file that another
+// writer renamed a new table over is no longer named so).
+bool names_open_file(const QString& path, const dbf_io::file_handle& f) {
+  struct stat named {
+  }, open{};
+  return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(f.fd(), &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 }  // namespace
 
 dbf_table::dbf_table(const QString& native_path, access mode, const QString& memo_path)
@@ -67,6 +79,18 @@ dbf_table::dbf_table(const QString& native_path, access mode, const QString& mem
   }
   if (writable_) {
     lock_ = dbf_write_lock::acquire(file_, name_);
+    // A writer that replaced the table between the opening and the lock
+    // gave up the lock of a file no longer in the folder: the table is
+    // opened again, so that nothing is written into the old file.
+    for (int tries = 0; !names_open_file(path_, file_); ++tries) {
+      lock_.release();
+      if (tries == 3)
+        throw dbf_error(
+            dbf_error_kind::in_use,
+            QStringLiteral("Table '%1' is in use: another program keeps replacing it").arg(name_));
+      file_ = dbf_io::open_existing(path_, true, name_);
+      lock_ = dbf_write_lock::acquire(file_, name_);
+    }
     // A change written in place that could not be taken back is not
     // written over.
     if (dbf_undo_journal_left(path_))
@@ -389,7 +413,11 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   // edits; a file server holds its clients' locks so) goes on writing into
   // the file it has open: a replaced file would take its writes away
   // unseen. The records are then written in place under the undo journal.
-  if (dbf_bytes_locked_by_another(file_)) {
+  // Otherwise every such byte stays locked by this table until the new
+  // file is in place, so that no program starts to edit a record of the
+  // old file between the test and the rename.
+  dbf_bytes_hold hold;
+  if (!hold.take(file_)) {
     end_lock.reset();
     return write_in_place(changed, appended);
   }
@@ -401,10 +429,12 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
     // rename (the old file is whole again): the records are written in
     // place, each under its record lock, as the other programs of the
     // folder write theirs, rather than refusing the teacher's marks.
+    hold.release();
     end_lock.reset();
     return write_in_place(changed, appended);
   }
-  end_lock.reset();  // it lies on the old file, which is gone
+  hold.release();    // it lies on the old file, which is gone
+  end_lock.reset();  // so does this one
   file_ = std::move(replaced);
   header_.record_count = count;
   header_.year = y;

@@ -1,0 +1,359 @@
+// Two computers on one mark book, step by step: for every pair of steps
+// that meet on book 3 (the capture window's opening with its rebuild, the
+// update, a task row inserted and deleted, the learner move, the export,
+// the sort of the marks table), the first is run in a child process and
+// stopped at each of its file steps in turn (the step hook of the file
+// layer, file_faults.h); the second then runs to its end or its refusal in
+// another child, and the first goes on. The folder afterwards must equal a
+// serial order of the two (first then second, or second then first), or
+// one of them was refused with the "in use" message and the folder equals
+// the other alone. Any other message, and anything left in the folder (its
+// "save" folder included) that no serial run leaves, fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "child_process.h"
+#include "crash_fixtures.h"
+#include "kept_drive.h"
+#include "markbook/book_rebuild.h"
+#include "markbook/book_table.h"
+#include "markbook/learner_move.h"
+#include "markbook/mark_book_update.h"
+#include "markbook/mark_export.h"
+#include "markbook/mark_set_shift.h"
+#include "markbook/marks_dbf_record.h"
+#include "markbook/setup_file.h"
+#include "marks/marks_table_steps.h"
+#include "platform/dbase/data_control.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
+#include "platform/model/grid/flex_grid.h"
+#include "support/temp_drives.h"
+
+namespace km::crash {
+
+namespace {
+
+using platform::file_step;
+
+// One step of a teacher's computer: what it tells the teacher ("" when it
+// ran to its end without a word).
+struct book_step {
+  std::string name;
+  std::function<QString()> run;
+};
+
+QString setup_path() { return in_data(QStringLiteral("setup_3.txt")); }
+
+QString change_rows(bool insert, int line) {
+  // The set-up as the window read it at its opening.
+  setup_rows rows = read_setup_file(setup_path()).rows;
+  const QString as_read = setup_fingerprint(setup_path());
+  return change_task_rows(data_folder, 3, setup_path(), rows, insert, line, as_read).reason;
+}
+
+QString export_first_task() {
+  platform::data_control punte, book, obe;
+  const mark_export_result r =
+      export_mark_row({punte, book, obe}, {data_folder, 3, 1, 16, 100, QStringLiteral("TEST 1")});
+  return r.outcome == mark_export_outcome::exported ? QString() : r.message;
+}
+
+QString sort_marks_table() {
+  platform::data_control control;
+  const table_opening opened = open_book_table(control, data_folder, QStringLiteral("punte3.dbf"));
+  if (opened.state != table_state::open) return opened.message;
+  platform::flex_grid grid;
+  const sort_result sorted = sort_table_by_name(control, grid, field_ref::at(1), {});
+  control.close_database();
+  return sorted.message;
+}
+
+QString open_book_in_capture_window() {
+  {
+    platform::data_control control;
+    const table_opening opened = open_book_table(control, data_folder, QStringLiteral("marks3.dbf"));
+    if (opened.state != table_state::open) return opened.message;
+  }
+  return rebuild_mark_book(data_folder, 3, program_folder).message;
+}
+
+const std::vector<book_step>& book_steps() {
+  static const std::vector<book_step> steps{
+      {"opening", open_book_in_capture_window},
+      {"update",
+       [] {
+         const mark_book_update_result r = update_mark_book(data_folder, 3, program_folder);
+         return r.learner_message + r.book_message;
+       }},
+      {"row_insert", [] { return change_rows(true, 2); }},
+      {"row_delete", [] { return change_rows(false, 1); }},
+      {"learner_move",
+       [] {
+         return move_learner(data_folder, 3, 4, {QStringLiteral("   102 BEN"), QStringLiteral("102")},
+                             QStringLiteral("8B"))
+             .message;
+       }},
+      {"export", export_first_task},
+      {"sort", sort_marks_table},
+  };
+  return steps;
+}
+
+// Book 3 with a learner who left (104), a record without a number that
+// holds a mark (the rebuild keeps a copy in "save"), out of name order;
+// its learner list (which the export appends the marks of a task to, and
+// the sort puts in name order) with a learner the book lacks (105); book 4
+// for the learner move; the set-up of book 3; the template.
+void write_books() {
+  test::dbf_builder punte;
+  punte.field("EF_T_NR", 'N', 8).field("EF_NAME", 'C', 40).field("EF_PUNT", 'C', 5).field("EF_KLAS", 'C', 3);
+  for (const auto& [number, name] : std::vector<std::pair<QByteArray, QByteArray>>{
+           {"103", "CID"}, {"101", "ANN"}, {"102", "BEN"}, {"105", "EVE"}})
+    punte.record({number, name, "", "8A"});
+  punte.write(native_in_data("punte3.dbf"));
+  test::dbf_builder obe;
+  obe.field("EO_T_NR", 'N', 8).field("EO_NAME", 'C', 40).field("EO_P_S", 'C', 2).field("EO_PUNT", 'C', 5);
+  obe.record({"900", "Earlier Learner", "1", "12.0"}).write(native_in_data("obe_p3.dbf"));
+  write_book("marks3.dbf", {{"103", "CID", "3.0", "13.0"},
+                            {"0", "", "7.0"},
+                            {"101", "ANN", "1.0", "11.0"},
+                            {"104", "DEE", "4.0"},
+                            {"102", "BEN", "2.0", "12.0"}});
+  write_book("marks4.dbf", {{"201", "ZED", "9.0"}});
+  setup_rows rows;
+  rows[0] = {QStringLiteral("TEST 1"), QStringLiteral("50"), QStringLiteral("41"), QStringLiteral("100"), {}};
+  rows[1] = {QStringLiteral("TEST 2"), QStringLiteral("30"), QStringLiteral("41"), QStringLiteral("100"), {}};
+  write_setup_file(setup_path(), rows);
+  QFile f(platform::to_native_path(platform::join_win_path(program_folder, mark_book_template_name)));
+  if (f.open(QIODevice::WriteOnly)) f.write(mark_book_template_bytes());
+}
+
+bool in_use_told(const QString& message) {
+  return message.contains(QStringLiteral("ALREADY IN  USE ... TRY AGAIN LATER !"));
+}
+
+// A child process running a step that stops before its file step `stop`
+// (counted from 1) until it is told to go on; its message goes to a file.
+class stopped_step {
+ public:
+  stopped_step(const book_step& step, std::uint64_t stop, const std::string& message_file) {
+    int stopped[2], go[2];
+    if (::pipe(stopped) != 0 || ::pipe(go) != 0) return;
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(stopped[0]);
+      ::close(go[1]);
+      std::uint64_t seen = 0;
+      platform::set_file_fault_hook([&](file_step, const QString&) {
+        if (++seen != stop) return;
+        char c = 's';  // "go on" is the end of the pipe: the read then gives 0
+        if (::write(stopped[1], &c, 1) != 1 || ::read(go[0], &c, 1) < 0) ::_exit(escaped_exception);
+      });
+      QString message;
+      try {
+        message = step.run();
+      } catch (...) {
+        ::_exit(escaped_exception);
+      }
+      QFile out(QString::fromStdString(message_file));
+      if (out.open(QIODevice::WriteOnly)) out.write(message.toUtf8());
+      out.close();  // no destructor runs after _exit
+      ::_exit(0);
+    }
+    ::close(stopped[1]);
+    ::close(go[0]);
+    stopped_ = stopped[0];
+    go_ = go[1];
+  }
+  ~stopped_step() {
+    go_on();
+    if (stopped_ >= 0) ::close(stopped_);
+  }
+  stopped_step(const stopped_step&) = delete;
+  stopped_step& operator=(const stopped_step&) = delete;
+
+  // Waits until the step stands at its stop; false when it ended first.
+  bool wait_at_stop() {
+    char c = 0;
+    return stopped_ >= 0 && ::read(stopped_, &c, 1) == 1;
+  }
+  // Lets it go on, and waits for its end; its exit status.
+  int go_on() {
+    if (go_ >= 0) {
+      ::close(go_);
+      go_ = -1;
+    }
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stopped_ = -1;
+  int go_ = -1;
+  int status_ = -1;
+};
+
+// The file steps a step takes when it runs alone ("<kind> <file>").
+std::vector<std::string> steps_of(const book_step& step) {
+  const std::string text = output_of_child([&step] {
+    std::string log;
+    platform::set_file_fault_hook([&log](file_step kind, const QString& path) {
+      log += std::to_string(int(kind)) + " " + QFileInfo(path).fileName().toStdString() + "\n";
+    });
+    static_cast<void>(step.run());
+    return log;
+  });
+  std::vector<std::string> steps;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    steps.push_back(text.substr(at, end - at));
+  return steps;
+}
+
+// The steps the first is stopped at (numbered from 1): the first and the
+// last of each run of steps of one kind on one file (the 200 values of a
+// set-up file written one by one are one run), so that every point where
+// the first moves on to another file or kind of step is met.
+std::vector<std::uint64_t> stops_of(const std::vector<std::string>& steps) {
+  std::vector<std::uint64_t> stops;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (i == 0 || steps[i] != steps[i - 1] || i + 1 == steps.size() || steps[i] != steps[i + 1])
+      stops.push_back(i + 1);
+  return stops;
+}
+
+struct run_outcome {
+  QString folder;
+  QString first_message, second_message;
+};
+
+class two_at_once_test : public test::temp_drives_test, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(drives.native_drive('C') + QStringLiteral("/DATA")));
+    ASSERT_TRUE(QDir().mkpath(drives.native_drive('C') + QStringLiteral("/PROGRAM")));
+    write_books();
+    kept.keep();
+  }
+  void TearDown() override {
+    platform::set_file_fault_hook({});
+    test::temp_drives_test::TearDown();
+  }
+
+  std::string message_file(const char* which) const {
+    return drives.base().toStdString() + "/" + which + ".txt";
+  }
+
+  // The steps run one after the other from the starting folder.
+  run_outcome serial(const std::vector<const book_step*>& steps) {
+    kept.restore();
+    run_outcome outcome;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const std::string text = output_of_child([s = steps[i]] { return s->run().toStdString() + "\n"; });
+      EXPECT_FALSE(text.empty()) << steps[i]->name << " ended without an answer";
+      (i == 0 ? outcome.first_message : outcome.second_message) =
+          QString::fromStdString(text).chopped(text.empty() ? 0 : 1);
+    }
+    outcome.folder = kept.snapshot();
+    return outcome;
+  }
+
+  // The first stopped before its file step `stop`, the second run to its
+  // end, then the first let go on.
+  run_outcome interleaved(const book_step& first, const book_step& second, std::uint64_t stop) {
+    kept.restore();
+    QFile::remove(QString::fromStdString(message_file("first")));
+    run_outcome outcome;
+    stopped_step held(first, stop, message_file("first"));
+    const bool stood = held.wait_at_stop();
+    EXPECT_TRUE(stood) << first.name << " ended before its step " << stop;
+    const std::string text = output_of_child([&second] { return second.run().toStdString() + "\n"; });
+    EXPECT_FALSE(text.empty()) << second.name << " ended without an answer";
+    outcome.second_message = QString::fromStdString(text).chopped(text.empty() ? 0 : 1);
+    EXPECT_EQ(held.go_on(), 0) << first.name << " did not end cleanly";
+    QFile in(QString::fromStdString(message_file("first")));
+    if (in.open(QIODevice::ReadOnly)) outcome.first_message = QString::fromUtf8(in.readAll());
+    outcome.folder = kept.snapshot();
+    return outcome;
+  }
+
+  const kept_drive kept{drives};
+};
+
+TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial_order_or_in_use) {
+  const std::vector<book_step>& steps = book_steps();
+  const book_step& first = steps[GetParam()];
+  const std::vector<std::string> first_steps = steps_of(first);
+  ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
+  const std::uint64_t count = first_steps.size();
+  const std::vector<std::uint64_t> stops = stops_of(first_steps);
+  const run_outcome first_alone = serial({&first});
+  const auto start = std::chrono::steady_clock::now();
+  std::map<std::string, int> seen;  // outcome -> times
+  std::set<std::string> refusals;   // what the teacher was told
+  for (const book_step& second : steps) {
+    const run_outcome second_alone = serial({&second});
+    const run_outcome first_then_second = serial({&first, &second});
+    const run_outcome second_then_first = serial({&second, &first});
+    for (const std::uint64_t stop : stops) {
+      const std::string label = first.name + " stopped at file step " + std::to_string(stop) + " of " +
+                                std::to_string(count) + ", " + second.name + " run meanwhile";
+      const run_outcome now = interleaved(first, second, stop);
+      const bool first_refused = in_use_told(now.first_message);
+      const bool second_refused = in_use_told(now.second_message);
+      std::string outcome;
+      if (now.folder == first_then_second.folder && now.first_message == first_then_second.first_message &&
+          now.second_message == first_then_second.second_message)
+        outcome = "first then second";
+      else if (now.folder == second_then_first.folder &&
+               now.first_message == second_then_first.second_message &&
+               now.second_message == second_then_first.first_message)
+        outcome = "second then first";
+      else if (second_refused && !first_refused && now.folder == first_alone.folder &&
+               now.first_message == first_alone.first_message)
+        outcome = "second refused, in use";
+      else if (first_refused && !second_refused && now.folder == second_alone.folder &&
+               now.second_message == second_alone.first_message)
+        outcome = "first refused, in use";
+      EXPECT_FALSE(outcome.empty()) << label << "\nfirst told:  " << now.first_message.toStdString()
+                                    << "\nsecond told: " << now.second_message.toStdString()
+                                    << "\nfolder: " << now.folder.toStdString()
+                                    << "\nfirst then second: " << first_then_second.folder.toStdString()
+                                    << "\nsecond then first: " << second_then_first.folder.toStdString()
+                                    << "\nfirst alone: " << first_alone.folder.toStdString()
+                                    << "\nsecond alone: " << second_alone.folder.toStdString();
+      ++seen[second.name + ": " + (outcome.empty() ? "neither" : outcome)];
+      for (const QString& told : {now.first_message, now.second_message})
+        if (in_use_told(told)) refusals.insert(told.toStdString());
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("[ two      ] %-14s %3llu steps, %3zu stops, %.1f s\n", first.name.c_str(),
+              static_cast<unsigned long long>(count), stops.size(), seconds);
+  for (const auto& [what, times] : seen) std::printf("[ two      ]     %-44s %4d\n", what.c_str(), times);
+  for (const std::string& told : refusals) std::printf("[ two      ]     told: %s\n", told.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(book_3, two_at_once_test, ::testing::Range<std::size_t>(0, book_steps().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return book_steps()[info.param].name;
+                         });
+
+}  // namespace
+
+}  // namespace km::crash
