@@ -182,7 +182,11 @@ TEST_F(punte_inlees_commands_test, a_write_the_server_refuses_at_the_flush_or_th
     platform::set_file_fault_hook([&c](file_step step, const QString& path) {
       if (step == c.step && path.endsWith(QLatin1String("PUNTE1.DBF"))) throw file_error(c.kind, path);
     });
-    const auto told = [&] { dialogs.expect_message(QString::fromUtf8(c.message)).icon(msg_icon::critical); };
+    // Answered No, so that a window that asked its print question in the
+    // message's place would print nothing.
+    const auto told = [&] {
+      dialogs.expect_message(QString::fromUtf8(c.message)).icon(msg_icon::critical).answer(msg_answer::no);
+    };
     if (c.step == file_step::sync) told();  // before the list shows the marks saved
     if (c.exit)
       dialogs.expect_message(QStringLiteral("DO YOU WANT TO PRINT A MARK LIST ?"))
