@@ -82,7 +82,12 @@ class smb_share_test : public ::testing::Test {
     ASSERT_TRUE(km::test::python_dbf_available()) << "install python3-dbf";
     table = write_marks_table(server->path(k_table));
   }
-  void TearDown() override { km::platform::set_file_fault_hook({}); }
+  void TearDown() override {
+    km::platform::set_file_fault_hook({});
+    // A rebuild's template goes with its test: the next one finds the
+    // folder holding its table alone, in any order.
+    QFile::remove(server->path(QStringLiteral("template.dbf")));
+  }
 
   // The in-use message of the table, as the teacher reads it.
   static QString in_use_text() { return km::in_use_message(k_folder, k_table); }
