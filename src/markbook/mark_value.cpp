@@ -16,4 +16,10 @@ QString running_sum(const QString& old_mark, const QString& new_mark, const std:
   return mark_text(sum + platform::val(new_mark));
 }
 
+QHash<int, QString> typed_mark_changes(int target, const QString& old_mark, const QString& new_mark,
+                                       const std::optional<QString>& target_value) {
+  if (target < 0 || new_mark == QStringLiteral("A") || new_mark == QStringLiteral("a")) return {};
+  return {{target, running_sum(old_mark, new_mark, target_value)}};
+}
+
 }  // namespace km

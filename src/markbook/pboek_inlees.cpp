@@ -18,6 +18,7 @@
 #include "common/file_number_pool.h"
 #include "common/idle_clock.h"
 #include "common/language_text.h"
+#include "common/saved_tables.h"
 #include "common/shared_variables.h"
 #include "common/text_routines.h"
 #include "common/ui/subject_grid.h"
@@ -167,6 +168,12 @@ void pboek_inlees::build_controls() {
   data1_->set_default_table(QStringLiteral("Exp_mrk"));  // a control the window never reads
   model_ = new platform::recordset_model(*data2_, this);
   model_->set_validator([this](int row, int col, QString& text) { return validate_cell(row, col, text); });
+  // A typed mark and the running sum it changes are one write of the record.
+  model_->set_companions([this](int row, int col, const QString& stored) {
+    const int target = lists_.target_field(col);
+    return typed_mark_changes(target, field(row, col).value_or(QString()), stored,
+                              target >= 0 ? field(row, target) : std::nullopt);
+  });
   // A typed mark the book would not take is never lost without a word: a
   // record another program holds locked is "in use".
   on_signal(
@@ -383,7 +390,7 @@ QString pboek_inlees::column_caption(int column) const {
                              column_average_[std::size_t(column)]);
 }
 
-bool pboek_inlees::validate_cell(int row, int column, QString& text) {
+bool pboek_inlees::validate_cell(int /*row*/, int column, QString& text) {
   const QString total = lists_.rks_list[1].value(column);
   const mark_check check = validate_mark(text, total);
   if (!check.accepted) {
@@ -391,16 +398,7 @@ bool pboek_inlees::validate_cell(int row, int column, QString& text) {
     platform::message_box(mark_refusal_message(total));
     return false;
   }
-  const QString old = field(row, column).value_or(QString());
   text = check.stored;
-  const int target = lists_.target_field(column);
-  if (target >= 0 && check.stored != QStringLiteral("A") && check.stored != QStringLiteral("a")) {
-    QHash<int, std::optional<QString>> sum;
-    sum.insert(target, running_sum(old, check.stored, field(row, target)));
-    // A quick running sum (the totals command puts it right); a record that
-    // cannot be written takes no mark either, and the teacher is told once.
-    if (!write_fields(row, sum)) return false;
-  }
   return true;
 }
 
@@ -498,7 +496,12 @@ void pboek_inlees::marks_exit_Click() {
     return;
   }
   if (combination_ > 0) unregister_open_book(g_data_folder, combination_);
-  data2_->close_database();
+  // The typed marks reach the disk before the book closes; a server that
+  // refuses them now is told of.
+  QString failure = flush_written_table(*data2_, g_data_folder, book_table_);
+  const QString closing = close_written_table(*data2_, g_data_folder, book_table_);
+  if (failure.isEmpty()) failure = closing;
+  if (!failure.isEmpty()) show_critical(failure);
   show_subject_list();
 }
 

@@ -15,6 +15,7 @@
 #include "common/language_text.h"
 #include "common/mark_columns.h"
 #include "common/open_combinations.h"
+#include "common/saved_tables.h"
 #include "common/shared_variables.h"
 #include "common/step_journal.h"
 #include "common/table_messages.h"
@@ -399,6 +400,11 @@ void capture_form::save_marks() {
   }
   for (const double number : copied.numbers) t_nr_lys_->addItem(QString::number(number, 'g', 15));
   if (!copied.ok) show_critical(other_table_not_updated_message(other_table_name_));
+  // The marks reach the disk before the list shows them saved; a server
+  // that refuses them now is told of.
+  for (const auto& [control, table] : written_tables())
+    if (const QString failure = flush_written_table(*control, g_data_folder, table); !failure.isEmpty())
+      show_critical(failure);
   unregister_open(open_kind::combination, g_data_folder, combination_);
   show_subject_list();
 }
@@ -471,9 +477,14 @@ bool capture_form::on_key_down(QKeyEvent*) {
   return false;
 }
 
+std::array<std::pair<platform::data_control*, QString>, 2> capture_form::written_tables() const {
+  return {{{captured_, table_name_}, {other_, other_table_name_}}};
+}
+
 void capture_form::close_tables() {
-  captured_->close_database();
-  other_->close_database();
+  for (const auto& [control, table] : written_tables())
+    if (const QString failure = close_written_table(*control, g_data_folder, table); !failure.isEmpty())
+      show_critical(failure);
 }
 
 void capture_form::show_subject_list() {

@@ -11,8 +11,10 @@
 // events do.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "marks/code_lists.h"
@@ -145,6 +147,9 @@ class capture_form : public platform::form {
   // Copies the marks into the other table and goes back to the list; the
   // tables stay open for a mark list printed from the exit.
   void save_marks();
+  // The captured table and the other one, each with its file name.
+  std::array<std::pair<platform::data_control*, QString>, 2> written_tables() const;
+  // Closes both, telling the teacher of a close the system reports failed.
   void close_tables();
   virtual void show_subject_list();
   // The marks of the captured table as the grid shows them.

@@ -34,6 +34,8 @@ enum class file_step {
   rename,        // any other rename of a file, named by its native destination
   remove,        // a file removed, native path
   folder_sync,   // a folder's entries flushed to the disk, named by the folder's native path
+  close,         // a file written in place closed where its close is checked (a network file
+                 // system reports a write it could not complete there), named as its writes are
 };
 
 using file_fault_hook = std::function<void(file_step step, const QString& path)>;

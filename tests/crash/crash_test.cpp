@@ -74,6 +74,8 @@ const char* step_name(file_step s) {
       return "remove";
     case file_step::folder_sync:
       return "folder sync";
+    case file_step::close:
+      return "close";
   }
   return "step";
 }

@@ -8,7 +8,6 @@
 #include "marks/marks_table_steps.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_rewrite.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 
@@ -96,14 +95,6 @@ void paste_a_mark_column() {
                                        QStringLiteral("7"), QStringLiteral("8.5"), QStringLiteral("10")}));
 }
 
-void pack_under_a_lock() {
-  lock_the_header_elsewhere(QStringLiteral("punte3.dbf"));
-  try {
-    platform::pack_dbf_table(native_in_data("punte3.dbf"));
-  } catch (const platform::dbf_error&) {
-  }
-}
-
 }  // namespace
 
 std::vector<crash_path> in_place_paths() {
@@ -126,8 +117,6 @@ std::vector<crash_path> in_place_paths() {
          save_marks();
        },
        [] { reopen_table(QStringLiteral("obe_p3.dbf")); }},
-      {"table_pack_under_a_lock_elsewhere", write_cycle_marks, pack_under_a_lock,
-       [] { reopen_table(QStringLiteral("punte3.dbf")); }, false},
   };
 }
 

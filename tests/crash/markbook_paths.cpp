@@ -77,14 +77,6 @@ void write_rebuild_tables() {
   write_book("marks3.dbf", {{"103", "CID", "3.0"}, {"0", "", "7.0"}, {"101", "ANN", "1.0"}, {"102", "BEN"}});
 }
 
-// The same book as the program makes it from its template: the header
-// alike but for the date and count (the template's language byte set).
-void write_rebuild_tables_on_the_template() {
-  write_rebuild_tables();
-  QFile book(native_in_data(QStringLiteral("marks3.dbf")));
-  if (book.open(QIODevice::ReadWrite) && book.seek(29)) book.write(mark_book_template_bytes().mid(29, 1));
-}
-
 // The opening of a book in the capture window: opened, then rebuilt.
 void open_and_rebuild() {
   open_table("marks3.dbf");
@@ -128,15 +120,6 @@ std::vector<crash_path> markbook_paths() {
        [] { open_table("marks1.dbf"); }},
       {"mark_book_update", write_update_tables, update_book, update_book},
       {"mark_book_rebuild", write_rebuild_tables, [] { rebuild_mark_book(data_folder, 3, program_folder); },
-       open_and_rebuild},
-      // Another program holds a lock on the book: it keeps its file, and
-      // the rebuild goes in place under the undo journal, which the next
-      // opening takes back when the rebuild was cut off (and then rebuilds).
-      {"mark_book_rebuild_under_a_lock_elsewhere", write_rebuild_tables_on_the_template,
-       [] {
-         lock_the_header_elsewhere(QStringLiteral("marks3.dbf"));
-         rebuild_mark_book(data_folder, 3, program_folder);
-       },
        open_and_rebuild},
       {"setup_save", write_setup,
        [] { passing_over_file_errors([] { write_setup_file(in_data("setup_3.txt"), example_rows()); }); },

@@ -82,7 +82,12 @@ class smb_share_test : public ::testing::Test {
     ASSERT_TRUE(km::test::python_dbf_available()) << "install python3-dbf";
     table = write_marks_table(server->path(k_table));
   }
-  void TearDown() override { km::platform::set_file_fault_hook({}); }
+  void TearDown() override {
+    km::platform::set_file_fault_hook({});
+    // A rebuild's template goes with its test: the next one finds the
+    // folder holding its table alone, in any order.
+    QFile::remove(server->path(QStringLiteral("template.dbf")));
+  }
 
   // The in-use message of the table, as the teacher reads it.
   static QString in_use_text() { return km::in_use_message(k_folder, k_table); }
@@ -304,6 +309,78 @@ std::vector<replace_case> replace_cases() {
        },
        {QStringLiteral("Botha"), QStringLiteral("Jansen")}},
   };
+}
+
+// The live records' names and marks ("Smit=50"), in file order.
+QStringList names_and_marks(const QString& path) {
+  const dbf_table t(path, dbf_table::access::read_only);
+  QStringList marks;
+  for (std::uint32_t r = 0; r < t.record_count(); ++r)
+    if (!t.is_deleted(r))
+      marks << QString::fromLatin1(t.record_bytes(r).mid(5, 12)).trimmed() + QLatin1Char('=') +
+                   QString::fromLatin1(t.record_bytes(r).mid(17, 5)).trimmed();
+  return marks;
+}
+
+TEST_F(smb_share_test, a_rewrite_of_the_table_is_refused_while_another_computer_edits_a_record) {
+  // The other computer's program edits Botha's record (the second) under
+  // its lock: the whole record, or its mark alone.
+  struct lock_case {
+    const char* name;
+    qint64 start;
+    qint64 length;
+  };
+  const lock_case locks[] = {{"the_record", record_start(1), k_record},
+                             {"its_mark", record_start(1) + 17, 4}};
+  for (const lock_case& lock : locks) {
+    SCOPED_TRACE(lock.name);
+    table = write_marks_table(table);
+    const QByteArray before = read_file(table);
+    smb_client client(*server);
+    ASSERT_TRUE(client.ready());
+    ASSERT_EQ(client.command(QStringLiteral("open ") + k_table), QStringLiteral("ok"));
+    const QString range = QStringLiteral("%1 %2").arg(lock.start).arg(lock.length);
+    ASSERT_EQ(client.command(QStringLiteral("lock ") + range), QStringLiteral("ok"));
+
+    // The sort, the pack and the rebuild would move Botha's record: each is
+    // refused, the teacher told the table is in use, the table as it was.
+    for (const replace_case& c : replace_cases()) {
+      SCOPED_TRACE(c.name);
+      try {
+        c.run(table, server->folder());
+        ADD_FAILURE() << "the table was rewritten under the other computer's lock";
+      } catch (const dbf_error& e) {
+        for (const bool afrikaans : {false, true}) {
+          km::g_language = afrikaans;
+          EXPECT_EQ(km::table_failure_message(k_folder, k_table, e), in_use_text());
+        }
+        km::g_language = false;
+      }
+      EXPECT_EQ(km::test::hex(read_file(table)), km::test::hex(before));
+      QFile::remove(server->path(QStringLiteral("template.dbf")));
+    }
+    // A save of other learners' marks goes in place beside the lock.
+    {
+      dbf_table t(table, dbf_table::access::read_write);
+      QByteArray smit = t.record_bytes(0);
+      smit.replace(17, 5, "61   ");
+      static_cast<void>(t.replace_records({{0, smit}}, {}));
+    }
+    // The other computer writes Botha's mark back where it read it.
+    ASSERT_TRUE(client.command(QStringLiteral("write %1 88").arg(record_start(1) + 17))
+                    .startsWith(QLatin1String("ok")));
+    ASSERT_EQ(client.command(QStringLiteral("unlock ") + range), QStringLiteral("ok"));
+    ASSERT_EQ(client.command(QStringLiteral("close")), QStringLiteral("ok"));
+    const QStringList every_learner_once{QStringLiteral("Smit=61"), QStringLiteral("Botha=88"),
+                                         QStringLiteral("Jansen=")};
+    EXPECT_EQ(names_and_marks(table), every_learner_once);
+    EXPECT_EQ(QDir(server->folder()).entryList(QDir::Files), QStringList{k_table});
+
+    // Once the record is given back, the sort goes through.
+    EXPECT_NO_THROW(km::platform::reorder_dbf_records(table, {1, 3, 0}));
+    EXPECT_EQ(names_and_marks(table), (QStringList{QStringLiteral("Botha=88"), QStringLiteral("Jansen="),
+                                                   QStringLiteral("Smit=61")}));
+  }
 }
 
 TEST_F(smb_share_test, a_table_another_computer_holds_open_is_replaced_whole) {

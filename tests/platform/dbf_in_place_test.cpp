@@ -1,8 +1,10 @@
-// A whole-table write that goes in place (another computer holds the table
-// open, or another program holds a lock on its bytes) is all or nothing as
-// the rename is: a failure part way takes the change back at once, a kill
-// is taken back by the next opening, and a lock on the table's bytes keeps
-// the file the lock holder writes into.
+// A marks save that goes in place (another computer holds the table open,
+// or another program holds a lock on its bytes) is all or nothing as the
+// rename is: a failure part way takes the change back at once, a kill is
+// taken back by the next opening, and a lock on the table's bytes keeps the
+// file the lock holder writes into. A write of the whole table (a pack, a
+// reorder, a rebuild) never goes through another program's lock: it is
+// refused as in use.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -134,6 +137,25 @@ class in_place_write_test : public ::testing::Test {
     return after;
   }
 
+  // The table as the save leaves it when killed at its n-th write of the
+  // table under the journal (the journal then stays beside it).
+  QByteArray killed_at_write(int n) {
+    int status = 0;
+    const QByteArray killed = in_child(
+        [&] {
+          int seen = 0;
+          refuse_table_renames([&](file_step step, const QString& path) {
+            if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") &&
+                QFile::exists(table + QStringLiteral(".undo")) && ++seen == n)
+              ::_exit(platform::crash_point_exit_status);
+          });
+          save_marks();
+        },
+        status);
+    EXPECT_EQ(status, platform::crash_point_exit_status);
+    return killed;
+  }
+
   QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
   // What the next opening of the table finds.
@@ -198,19 +220,8 @@ TEST_F(in_place_write_test, a_failing_step_of_the_write_in_place_takes_the_chang
 }
 
 TEST_F(in_place_write_test, a_journal_left_beside_a_table_of_another_layout_goes_and_the_table_opens) {
-  int status = 0;
   // Killed at the first write of the table, the journal in place.
-  in_child(
-      [&] {
-        refuse_table_renames([&](file_step step, const QString& path) {
-          if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") &&
-              QFile::exists(table + QStringLiteral(".undo")))
-            ::_exit(platform::crash_point_exit_status);
-        });
-        save_marks();
-      },
-      status);
-  ASSERT_EQ(status, platform::crash_point_exit_status);
+  ASSERT_EQ(killed_at_write(1), before);
   ASSERT_TRUE(QFile::exists(table + QStringLiteral(".undo")));
   // Another program then rebuilds the table in its own file, wider.
   km::test::dbf_builder wider;
@@ -220,6 +231,125 @@ TEST_F(in_place_write_test, a_journal_left_beside_a_table_of_another_layout_goes
   EXPECT_NO_THROW(dbf_table(table, dbf_table::access::read_write));
   EXPECT_EQ(bytes_of(table), wider.dbf());
   EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
+// Another computer, or this one after the share is mounted again, sees the
+// table as another file (another device and inode number): a change left
+// half-written is taken back all the same. A journal of a table rebuilt
+// since holds nothing to take back from it.
+TEST_F(in_place_write_test, a_half_written_change_is_taken_back_whatever_file_the_table_is_now) {
+  struct file_case {
+    const char* name;
+    std::function<void()> then;
+    bool taken_back;
+  };
+  const auto copied = [&](const QByteArray& bytes) {
+    const QString copy = table + QStringLiteral(".copy");
+    write_bytes(copy, bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(table).constData()), 0);
+  };
+  km::test::dbf_builder rebuilt;
+  rebuilt.field("NR", 'N', 4).field("NAME", 'C', 12).field("MARK", 'C', 6);
+  for (const char* name : {"ADAMS", "DU TOIT", "ERASMUS", "FOURIE", "GROBLER", "HUGO"})
+    rebuilt.record({QByteArray::number(int(name[0])), name, "20"});
+  const file_case cases[] = {
+      {"the same file", [] {}, true},
+      {"a copy of it", [&] { copied(bytes_of(table)); }, true},
+      {"rebuilt in its layout with other records", [&] { copied(rebuilt.dbf()); }, false},
+  };
+  for (const file_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray half = killed_at_write(2);
+    ASSERT_NE(half, before);
+    ASSERT_TRUE(QFile::exists(table + QStringLiteral(".undo")));
+    c.then();
+    const QByteArray found = bytes_of(table);
+    EXPECT_EQ(km::test::hex(after_next_opening()), km::test::hex(c.taken_back ? before : found));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+  }
+}
+
+// A command of the system for the loop mounts; true when it ran well.
+bool run_command(const QString& program, const QStringList& arguments, QString* output = nullptr) {
+  QProcess p;
+  p.start(program, arguments);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+  if (output) *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+  return true;
+}
+
+// One file system image attached to loop devices and mounted at one of its
+// folders at a time; everything goes when the object does.
+class loop_mounts {
+ public:
+  explicit loop_mounts(const QString& folder) : folder_(folder) {
+    image_ = folder + QStringLiteral("/fs.img");
+    QFile f(image_);
+    ok_ = f.open(QIODevice::WriteOnly) && f.resize(16 << 20);
+    f.close();
+    ok_ =
+        ok_ && run_command(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image_});
+  }
+  ~loop_mounts() {
+    unmount();
+    for (const QString& device : devices_)
+      run_command(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+  }
+  loop_mounts(const loop_mounts&) = delete;
+  loop_mounts& operator=(const loop_mounts&) = delete;
+
+  // Attaches the image to one more loop device (the ones before stay
+  // attached, so the device is a new one) and mounts it: the mount's folder,
+  // or empty when that failed.
+  QString mount_again() {
+    unmount();
+    QString device;
+    if (!ok_ || !run_command(QStringLiteral("losetup"),
+                             {QStringLiteral("-f"), QStringLiteral("--show"), image_}, &device))
+      return {};
+    devices_ << device;
+    const QString at = folder_ + QStringLiteral("/mount%1").arg(devices_.size());
+    QDir().mkpath(at);
+    if (!run_command(QStringLiteral("mount"), {device, at})) return {};
+    mounted_ = at;
+    return at;
+  }
+
+ private:
+  void unmount() {
+    if (!mounted_.isEmpty()) run_command(QStringLiteral("umount"), {mounted_});
+    mounted_.clear();
+  }
+
+  QString folder_;
+  QString image_;
+  QStringList devices_;
+  QString mounted_;
+  bool ok_ = false;
+};
+
+dev_t device_of(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : 0;
+}
+
+TEST_F(in_place_write_test, a_half_written_change_is_taken_back_through_a_second_mount_of_the_folder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "loop devices and mounts need root";
+  loop_mounts mounts(dir.path());
+  const QString first = mounts.mount_again();
+  ASSERT_FALSE(first.isEmpty()) << "the file system image could not be mounted";
+  table = first + QStringLiteral("/PUNTE3.DBF");
+  write_bytes(table, before);
+  const dev_t first_device = device_of(table);
+  ASSERT_NE(killed_at_write(2), before);
+  ASSERT_TRUE(QFile::exists(table + QStringLiteral(".undo")));
+
+  const QString second = mounts.mount_again();
+  ASSERT_FALSE(second.isEmpty()) << "the file system could not be mounted again";
+  table = second + QStringLiteral("/PUNTE3.DBF");
+  ASSERT_NE(device_of(table), first_device);
+  EXPECT_EQ(km::test::hex(after_next_opening()), km::test::hex(before));
+  EXPECT_FALSE(QFile::exists(table + QStringLiteral(".undo")));
 }
 
 ino_t inode_of(const QString& path) {
@@ -269,22 +399,54 @@ struct rewrite_case {
 class rewrite_under_a_lock_test : public in_place_write_test,
                                   public ::testing::WithParamInterface<rewrite_case> {};
 
-TEST_P(rewrite_under_a_lock_test, a_table_another_process_holds_a_lock_on_is_rewritten_in_place) {
+// Another program edits BOTHA's record (the second) under a lock: on the
+// record's bytes, on its mark alone, or on the record's lock byte as this
+// program takes it.
+struct record_lock_case {
+  const char* name;
+  qint64 start;
+  qint64 length;
+};
+constexpr qint64 k_botha = 129 + 23;  // BOTHA's record in the file
+const record_lock_case k_record_locks[] = {
+    {"the_record", k_botha, 23},
+    {"its_mark", k_botha + 17, 4},
+    {"its_record_lock", platform::dbf_record_lock_offset(1), 1},
+};
+
+TEST_P(rewrite_under_a_lock_test, a_rewrite_is_refused_while_another_program_edits_a_record) {
   const auto& rewrite = GetParam().rewrite;
-  int status = 0;
-  const QByteArray alone = in_child([&] { rewrite(table); }, status);
-  ASSERT_EQ(status, 0);
-  ASSERT_NE(alone, before);
-  write_bytes(table, before);
-  const ino_t inode = inode_of(table);
-  {
-    const km::test::lock_holder holder(table, platform::dbf_record_lock_offset(0), 1);
-    ASSERT_TRUE(holder.locked());
-    rewrite(table);
+  for (const record_lock_case& c : k_record_locks) {
+    SCOPED_TRACE(c.name);
+    write_bytes(table, before);
+    const ino_t inode = inode_of(table);
+    km::test::lock_holder editor(table, c.start, c.length);
+    ASSERT_TRUE(editor.locked());
+    try {
+      rewrite(table);
+      ADD_FAILURE() << "the table was rewritten under the other program's lock";
+    } catch (const dbf_error& e) {
+      EXPECT_EQ(e.kind(), km::platform::dbf_error_kind::in_use) << e.text().toStdString();
+    }
+    EXPECT_EQ(inode_of(table), inode) << "the table was replaced under the other program's lock";
+    EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(before));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+
+    // The editor writes BOTHA's record back where it read it: every
+    // learner once, the new mark on BOTHA.
+    QByteArray botha = before.mid(k_botha, 23);
+    ASSERT_EQ(botha.mid(5, 5), QByteArray("BOTHA"));
+    botha.replace(17, 6, "99    ");
+    ASSERT_TRUE(editor.write(k_botha, botha));
+    QByteArray expected = before;
+    expected.replace(k_botha, 23, botha);
+    EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(expected));
+    ASSERT_TRUE(editor.release());
+
+    // Once the lock is given back, the rewrite goes through.
+    EXPECT_NO_THROW(rewrite(table));
+    EXPECT_NE(bytes_of(table), expected);
   }
-  EXPECT_EQ(inode_of(table), inode) << "the table was replaced under the other program's lock";
-  EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(alone));
-  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
 }
 
 // A template of the table's own layout, or of another, with one record,
@@ -331,9 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A table of another layout cannot be written in place under the undo
-// journal: another program's lock keeps the table as it was, told as in
-// use.
+// Nor is a table another program holds a lock on rebuilt in another
+// layout or made anew: it is kept as it was, told as in use.
 TEST_F(in_place_write_test, a_table_another_process_holds_a_lock_on_keeps_its_layout) {
   struct layout_case {
     const char* name;

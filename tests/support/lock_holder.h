@@ -2,7 +2,9 @@
 // Another program holding a lock on a table: a python process that takes
 // an exclusive lock on the whole file (as a writer that locks the whole
 // table) or on a range of its bytes (as a program that locks the record it
-// edits) and keeps it until release() or the end of the object.
+// edits) and keeps it until release() or the end of the object, writing
+// what it is told to through the file it holds.
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
@@ -19,10 +21,16 @@ class lock_holder {
   lock_holder& operator=(const lock_holder&) = delete;
 
   bool locked() const { return locked_; }
+  // Writes bytes at start through the holder's own file, as the holder of a
+  // record's lock writes the record back; true when they were written.
+  bool write(qint64 start, const QByteArray& bytes);
   // Gives the lock back and waits for the process to end; true when it did.
   bool release();
 
  private:
+  // True when the holder's next line of output is `answer`.
+  bool answered(const QByteArray& answer);
+
   QProcess process_;
   bool locked_ = false;
 };

@@ -35,6 +35,17 @@ void data_control::close_database() {
   emit recordset_changed();
 }
 
+void data_control::flush_database() const {
+  if (rs_) rs_->table().flush();
+}
+
+void data_control::close_database_checked() {
+  if (!rs_) return;
+  const std::unique_ptr<platform::recordset> rs = std::move(rs_);
+  emit recordset_changed();
+  rs->close_table();
+}
+
 void data_control::refresh() {
   close_database();
   locks_refused_ = false;

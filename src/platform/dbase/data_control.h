@@ -55,6 +55,14 @@ class data_control : public QObject {
   // Closes the table (Database.Close): the record set goes, the lock is
   // given back.
   void close_database();
+  // Flushes the open table's writes to the disk (dbf_table::flush): throws
+  // dbf_error (disk_error, disk_full) when the system reports that they did
+  // not all reach it. Nothing when no table is open.
+  void flush_database() const;
+  // Closes the table as close_database does, passing on a failure the
+  // system reports of the close (dbf_table::close); the table is closed all
+  // the same.
+  void close_database_checked();
 
   bool has_recordset() const { return rs_ != nullptr; }
   // The open record set; throws dbf_error (other, 3420) when none is open.

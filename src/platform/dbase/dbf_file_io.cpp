@@ -122,6 +122,14 @@ void sync_file(const file_handle& f, const QString& what) {
   }
 }
 
+void close_file(file_handle& f, const QString& what) {
+  if (!f.is_open()) return;
+  const bool allowed = file_step_allowed(file_step::close, what, EIO);
+  const int fault = errno;
+  if (!f.close()) fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), errno);
+  if (!allowed) fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), fault);
+}
+
 void sync_folder_of(const QString& native_file) { platform::sync_folder_of(native_file); }
 
 void truncate_to(const file_handle& f, qint64 size, const QString& what) {

@@ -53,6 +53,10 @@ void truncate_to(const file_handle& f, qint64 size, const QString& what);
 // Flushes the file's bytes to the disk. Throws disk_error.
 void sync_file(const file_handle& f, const QString& what);
 
+// Closes the file (a `close` step); throws disk_error when the system
+// reports a failure, the file closed all the same.
+void close_file(file_handle& f, const QString& what);
+
 // Flushes the entries of the file's folder to the disk, so that a rename
 // or a new file there outlasts a power cut. Failures are passed over.
 void sync_folder_of(const QString& native_file);

@@ -1,7 +1,6 @@
 #include "platform/dbase/dbf_rewrite.h"
 
 #include <QFileInfo>
-#include <optional>
 
 #include "platform/cp1252.h"
 #include "platform/dbase/dbf_error.h"
@@ -26,46 +25,29 @@ QByteArray header_with(const dbf_table& table, std::uint32_t count) {
   return head;
 }
 
-// The header of the table open on `file` when `bytes`, a new table for it,
-// keep its layout: the header the same past its date and record count, so
-// that the undo journal of a write in place can take the change back.
-std::optional<dbf_header> layout_kept(const dbf_io::file_handle& file, const QByteArray& bytes,
-                                      const QString& name) {
-  try {
-    char head[32];
-    dbf_io::read_at(file, 0, head, sizeof head, name);
-    QByteArray old(le_u16(head + 8), Qt::Uninitialized);
-    if (old.size() < qsizetype(sizeof head) || bytes.size() < old.size()) return std::nullopt;
-    dbf_io::read_at(file, 0, old.data(), old.size(), name);
-    if (old.mid(8) != bytes.mid(8, old.size() - 8)) return std::nullopt;
-    return parse_dbf_header(old.constData(), old.size(), name);
-  } catch (const dbf_error&) {
-    return std::nullopt;  // a damaged header: no layout to keep
-  }
-}
-
 // Puts a table written whole (its memo file first, when it has one) in the
 // place of the table whose old file is open on `old_file` (not open: there
 // is none). Another program that holds a lock on the old table's bytes (a
-// record it edits; a file server holds its clients' locks so) goes on
-// writing into the file it has open: a replaced file would take its writes
-// away unseen. The table is then written anew in place under the undo
-// journal where its layout stays and no memo file is to be replaced; any
-// other change of a table in another program's hands is refused as in use,
-// the table as it was.
+// record it edits; a file server holds its clients' locks so) writes that
+// record back into the file it has open, where it read it: a replaced file
+// would take its write away unseen, and a table written anew in place
+// would take it onto whichever record the rewrite put there. A table in
+// another program's hands is therefore never written whole: the write is
+// refused as in use (as a Windows server refuses the rename of a file
+// another computer has open), the table as it was.
+// A change written in place that a killed writer left under its undo
+// journal is taken back first: the journal would not fit the new table.
 void write_table_whole(const dbf_io::file_handle& old_file, const QString& table_path,
                        const std::vector<std::pair<QString, QByteArray>>& files) {
-  if (!old_file.is_open() || !dbf_bytes_locked_by_another(old_file)) {
-    dbf_io::replace_files(files);
-    return;
-  }
   const QString name = QFileInfo(table_path).fileName();
-  const QByteArray& bytes = files.back().second;
-  const std::optional<dbf_header> old = files.size() == 1 ? layout_kept(old_file, bytes, name) : std::nullopt;
-  if (!old)
+  if (old_file.is_open() && dbf_bytes_locked_by_another(old_file))
     throw dbf_error(dbf_error_kind::in_use,
                     QStringLiteral("Table '%1' is in use: another program holds a lock on it").arg(name));
-  rewrite_table_in_place(table_path, old_file, *old, bytes, name);
+  static_cast<void>(settle_dbf_undo_journal(table_path));
+  if (dbf_undo_journal_left(table_path))
+    throw dbf_error(dbf_error_kind::in_use,
+                    QStringLiteral("Table '%1' is in use: another change of it is unfinished").arg(name));
+  dbf_io::replace_files(files);
 }
 
 // Holds the write lock on an existing table while it is replaced, so a

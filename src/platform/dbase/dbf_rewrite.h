@@ -3,11 +3,9 @@
 // with the records it is to keep, and the packing of deleted records. Each
 // is written to temporary files in the table's folder and renamed over the
 // old files, so a failure leaves the old table as it was. A table another
-// program holds a lock on keeps its file (the lock holder writes into the
-// file it has open): where the new table keeps the old one's layout (and
-// no memo file is to be replaced) it is written anew in place under the
-// undo journal (dbf_undo_journal.h); any other change of it throws
-// dbf_error in_use with the table as it was.
+// program holds a lock on (a record it edits, which it writes back where it
+// read it) is never written whole, neither replaced nor rewritten in place:
+// each of these throws dbf_error in_use with the table as it was.
 
 #include <QByteArray>
 #include <QString>

@@ -122,6 +122,17 @@ dbf_table::~dbf_table() {
   if (append_range_) release_append_range();
 }
 
+void dbf_table::flush() const {
+  if (writable_ && file_.is_open()) dbf_io::sync_file(file_, name_);
+}
+
+void dbf_table::close() {
+  release_append_range();
+  lock_.release();
+  memo_.reset();
+  dbf_io::close_file(file_, name_);
+}
+
 int dbf_table::field_index(const QString& name) const { return names_.value(ascii_upper(name), -1); }
 
 Value dbf_table::value(std::uint32_t record, int field) const {
@@ -456,9 +467,7 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
 
 std::uint32_t dbf_table::write_in_place(const std::vector<std::pair<std::uint32_t, QByteArray>>& changed,
                                         const std::vector<QByteArray>& appended) {
-  std::vector<std::uint32_t> records;
-  for (const auto& change : changed) records.push_back(change.first);
-  dbf_undo_journal journal(path_, file_, header_, records, name_);
+  dbf_undo_journal journal(path_, file_, header_, changed, name_);
   const dbf_header header_before = header_;
   const QByteArray header_bytes_before = header_bytes_;
   std::uint32_t first_new = header_.record_count;

@@ -46,6 +46,18 @@ class dbf_table {
   // memo file), in_use, read_only, disk_error.
   dbf_table(const QString& native_path, access mode, const QString& memo_path = {});
   ~dbf_table();
+
+  // Flushes what was written to the table to the disk, so that a window
+  // says its marks are saved only once they are there. Throws dbf_error
+  // (disk_error, disk_full) when the system reports they did not all reach
+  // it: a network share's server refuses a write (quota, full disk, an
+  // input or output error) only then. Nothing for a read-only table.
+  void flush() const;
+  // Closes the table, its lock given back. Throws dbf_error disk_error
+  // when the system reports a failure of the close (a write a network file
+  // system could not complete); the table is closed all the same, and no
+  // longer used.
+  void close();
   dbf_table(const dbf_table&) = delete;
   dbf_table& operator=(const dbf_table&) = delete;
 

@@ -25,16 +25,20 @@ namespace km::platform {
 namespace {
 
 // The journal's bytes, all numbers little-endian:
-//   "KMUNDO1\n"
-//   device and inode of the table file (8 bytes each): the generation of the table the journal belongs to
+//   "KMUNDO2\n"
 //   header length, record length (4 bytes each)
 //   the file's size before the change (8 bytes)
-//   the first 8 bytes of the header (version, date of the last update, record count)
+//   the header before the change (header length bytes): its first 8 bytes
+//     (version, date of the last update, record count) go back, the rest is
+//     the layout the table keeps
 //   the length of the bytes after the last record (4 bytes), then those bytes
-//   the number of records kept (4 bytes), then for each its number (4 bytes) and old bytes
-constexpr char k_undo_magic[] = "KMUNDO1\n";
+//   the number of records kept (4 bytes), then for each its number (4
+//     bytes), its old bytes and its new bytes
+// No device or inode number: the same table is another file to another
+// computer, or after its share is mounted again.
+constexpr char k_undo_magic[] = "KMUNDO2\n";
 constexpr int k_undo_magic_size = 8;
-constexpr int k_undo_head_size = k_undo_magic_size + 8 + 8 + 4 + 4 + 8 + 8;
+constexpr int k_undo_head_size = k_undo_magic_size + 4 + 4 + 8;
 
 void put_le(QByteArray& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.append(char((v >> (8 * i)) & 0xFF));
@@ -46,72 +50,84 @@ std::uint64_t le_at(const QByteArray& in, qint64 at, int bytes) {
   return v;
 }
 
-struct table_identity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-};
-
-std::optional<table_identity> identity_of(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return std::nullopt;
-  return table_identity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-}
-
 // A journal taken apart; nullopt when its bytes do not hold one.
 struct undo_record {
   std::uint32_t record = 0;
-  QByteArray bytes;
+  QByteArray old_bytes;
+  QByteArray new_bytes;
 };
 struct undo_contents {
-  table_identity table;
   std::uint32_t header_length = 0;
   std::uint32_t record_length = 0;
   qint64 old_size = 0;
-  QByteArray head;  // the header's first 8 bytes
-  QByteArray tail;  // the bytes after the last record
+  QByteArray header;  // the header before the change
+  QByteArray tail;    // the bytes after the last record
   std::vector<undo_record> records;
 };
 
 std::optional<undo_contents> read_undo(const QByteArray& in) {
-  if (in.size() < k_undo_head_size + 8 || !in.startsWith(QByteArray(k_undo_magic, k_undo_magic_size)))
+  if (in.size() < k_undo_head_size || !in.startsWith(QByteArray(k_undo_magic, k_undo_magic_size)))
     return std::nullopt;
   undo_contents c;
   qint64 at = k_undo_magic_size;
-  c.table.device = le_at(in, at, 8);
-  c.table.inode = le_at(in, at + 8, 8);
-  c.header_length = std::uint32_t(le_at(in, at + 16, 4));
-  c.record_length = std::uint32_t(le_at(in, at + 20, 4));
-  c.old_size = qint64(le_at(in, at + 24, 8));
-  c.head = in.mid(at + 32, 8);
+  c.header_length = std::uint32_t(le_at(in, at, 4));
+  c.record_length = std::uint32_t(le_at(in, at + 4, 4));
+  c.old_size = qint64(le_at(in, at + 8, 8));
   at = k_undo_head_size;
+  if (c.record_length == 0 || c.header_length < 32 || in.size() < at + c.header_length + 4)
+    return std::nullopt;
+  c.header = in.mid(at, c.header_length);
+  at += c.header_length;
   const qint64 tail = qint64(le_at(in, at, 4));
   at += 4;
-  if (c.record_length == 0 || in.size() < at + tail + 4) return std::nullopt;
+  if (in.size() < at + tail + 4) return std::nullopt;
   c.tail = in.mid(at, tail);
   at += tail;
   const qint64 count = qint64(le_at(in, at, 4));
   at += 4;
-  if (in.size() != at + count * (4 + qint64(c.record_length))) return std::nullopt;
+  if (in.size() != at + count * (4 + 2 * qint64(c.record_length))) return std::nullopt;
   for (qint64 i = 0; i < count; ++i) {
-    c.records.push_back({std::uint32_t(le_at(in, at, 4)), in.mid(at + 4, c.record_length)});
-    at += 4 + c.record_length;
+    c.records.push_back({std::uint32_t(le_at(in, at, 4)), in.mid(at + 4, c.record_length),
+                         in.mid(at + 4 + c.record_length, c.record_length)});
+    at += 4 + 2 * qint64(c.record_length);
   }
   return c;
 }
 
+qint64 record_offset(const undo_contents& c, std::uint32_t record) {
+  return qint64(c.header_length) + qint64(record) * c.record_length;
+}
+
+// True when the table is the one the journal's change was written into:
+// its layout is the journal's, and every byte of each record the change
+// writes is that byte before or after the change (a write cut off part way
+// leaves some of each). Records the change does not name may have been
+// written by other programs since; they do not decide.
+bool holds_this_change(const undo_contents& c, const file_handle& table, const QString& what) {
+  const qint64 size = dbf_io::file_size(table, what);
+  if (size < c.header_length) return false;
+  QByteArray header(c.header_length, Qt::Uninitialized);
+  dbf_io::read_at(table, 0, header.data(), header.size(), what);
+  if (header.mid(8) != c.header.mid(8)) return false;
+  QByteArray now(c.record_length, Qt::Uninitialized);
+  for (const undo_record& r : c.records) {
+    if (record_offset(c, r.record) + c.record_length > size) return false;
+    dbf_io::read_at(table, record_offset(c, r.record), now.data(), now.size(), what);
+    for (qint64 i = 0; i < now.size(); ++i)
+      if (now[i] != r.old_bytes[i] && now[i] != r.new_bytes[i]) return false;
+  }
+  return true;
+}
+
 // Writes the old bytes back into the table and flushes it. False when the
-// journal does not fit the table's header (nothing is written then).
+// table is not the one of the journal (nothing is written then).
 bool put_old_bytes_back(const undo_contents& c, const file_handle& table, const QString& what) {
-  char head[12];
-  if (dbf_io::file_size(table, what) < qint64(sizeof head)) return false;
-  dbf_io::read_at(table, 0, head, sizeof head, what);
-  if (le_u16(head + 8) != c.header_length || le_u16(head + 10) != c.record_length) return false;
+  if (!holds_this_change(c, table, what)) return false;
   for (const undo_record& r : c.records)
-    dbf_io::write_at(table, qint64(c.header_length) + qint64(r.record) * c.record_length, r.bytes.constData(),
-                     r.bytes.size(), what);
-  const qint64 old_end = qint64(c.header_length) + qint64(le_u32(c.head.constData() + 4)) * c.record_length;
+    dbf_io::write_at(table, record_offset(c, r.record), r.old_bytes.constData(), r.old_bytes.size(), what);
+  const qint64 old_end = record_offset(c, le_u32(c.header.constData() + 4));
   if (!c.tail.isEmpty()) dbf_io::write_at(table, old_end, c.tail.constData(), c.tail.size(), what);
-  dbf_io::write_at(table, 0, c.head.constData(), c.head.size(), what);
+  dbf_io::write_at(table, 0, c.header.constData(), 8, what);
   if (dbf_io::file_size(table, what) != c.old_size) dbf_io::truncate_to(table, c.old_size, what);
   dbf_io::sync_file(table, what);
   return true;
@@ -145,7 +161,8 @@ bool dbf_undo_journal_left(const QString& table_path) {
 }
 
 dbf_undo_journal::dbf_undo_journal(const QString& table_path, const file_handle& table,
-                                   const dbf_header& header, const std::vector<std::uint32_t>& records,
+                                   const dbf_header& header,
+                                   const std::vector<std::pair<std::uint32_t, QByteArray>>& changed,
                                    const QString& what)
     : table_path_(table_path), path_(dbf_undo_journal_path(table_path)), what_(what) {
   if (journal_exists(path_)) {
@@ -154,34 +171,37 @@ dbf_undo_journal::dbf_undo_journal(const QString& table_path, const file_handle&
       throw dbf_error(dbf_error_kind::in_use,
                       QStringLiteral("Table '%1' is in use: another change of it is unfinished").arg(what));
   }
-  const std::optional<table_identity> id = identity_of(table.fd());
-  if (!id) throw dbf_error(dbf_error_kind::disk_error, QStringLiteral("Cannot read '%1'").arg(what));
   const qint64 size = dbf_io::file_size(table, what);
-  QByteArray head(8, Qt::Uninitialized);
+  QByteArray head(header.header_length, Qt::Uninitialized);
   dbf_io::read_at(table, 0, head.data(), head.size(), what);
   const qint64 end = std::min(size, header.data_end());
   QByteArray tail(size - end, Qt::Uninitialized);
   if (!tail.isEmpty()) dbf_io::read_at(table, end, tail.data(), tail.size(), what);
 
   bytes_.append(k_undo_magic, k_undo_magic_size);
-  put_le(bytes_, id->device, 8);
-  put_le(bytes_, id->inode, 8);
   put_le(bytes_, header.header_length, 4);
   put_le(bytes_, header.record_length, 4);
   put_le(bytes_, std::uint64_t(size), 8);
   bytes_.append(head);
   put_le(bytes_, std::uint64_t(tail.size()), 4);
   bytes_.append(tail);
-  std::vector<std::uint32_t> kept = records;
-  std::sort(kept.begin(), kept.end());
-  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  // Each record once, with the bytes it is left with (the last change of
+  // it).
+  std::vector<std::pair<std::uint32_t, QByteArray>> kept;
+  for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+    if (std::none_of(kept.begin(), kept.end(), [&](const auto& k) { return k.first == it->first; }))
+      kept.push_back(*it);
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   put_le(bytes_, kept.size(), 4);
   QByteArray record(header.record_length, Qt::Uninitialized);
-  for (const std::uint32_t r : kept) {
+  for (const auto& [r, new_bytes] : kept) {
+    if (new_bytes.size() != header.record_length)
+      throw dbf_error(dbf_error_kind::other, QStringLiteral("record length differs"));
     dbf_io::read_at(table, qint64(header.header_length) + qint64(r) * header.record_length, record.data(),
                     record.size(), what);
     put_le(bytes_, r, 4);
     bytes_.append(record);
+    bytes_.append(new_bytes);
   }
   try {
     replace_whole_files({{path_, bytes_}}, file_step::rename, &held_);
@@ -210,22 +230,6 @@ bool dbf_undo_journal::roll_back(const file_handle& table) {
   return true;
 }
 
-void rewrite_table_in_place(const QString& table_path, const file_handle& table, const dbf_header& header,
-                            const QByteArray& bytes, const QString& what) {
-  std::vector<std::uint32_t> every(header.record_count);
-  for (std::uint32_t r = 0; r < header.record_count; ++r) every[r] = r;
-  dbf_undo_journal journal(table_path, table, header, every, what);
-  try {
-    dbf_io::write_at(table, 0, bytes.constData(), bytes.size(), what);
-    if (dbf_io::file_size(table, what) > bytes.size()) dbf_io::truncate_to(table, bytes.size(), what);
-    dbf_io::sync_file(table, what);
-    journal.finish();
-  } catch (const dbf_error&) {
-    static_cast<void>(journal.roll_back(table));
-    throw;
-  }
-}
-
 bool settle_dbf_undo_journal(const QString& table_path) {
   const QString path = dbf_undo_journal_path(table_path);
   if (!journal_exists(path)) return false;
@@ -243,17 +247,10 @@ bool settle_dbf_undo_journal(const QString& table_path) {
       remove_journal_file(path);  // the table is gone: nothing to take back
       return false;
     }
-    const std::optional<table_identity> id = identity_of(table.fd());
-    if (!c || !id || id->device != c->table.device || id->inode != c->table.inode) {
-      // Not a journal of this table as it now is: the file it belonged to
-      // was replaced whole since, so it has nothing to take back.
-      remove_journal_file(path);
-      return false;
-    }
     const dbf_write_lock lock = dbf_write_lock::acquire(table, what);
-    if (!put_old_bytes_back(*c, table, what)) {
-      // The table has another layout now (another program rebuilt it in
-      // its file): the journal has nothing to take back from it.
+    if (!c || !put_old_bytes_back(*c, table, what)) {
+      // Not a journal of this table as it now is (another program rebuilt
+      // or replaced it since): it has nothing to take back.
       remove_journal_file(path);
       return false;
     }

@@ -2,18 +2,26 @@
 // The undo journal of a table written in place. Where a table cannot be
 // replaced whole (another computer holds it open, or another program holds
 // a lock on its bytes), its records are written in place one by one; before
-// the first is written, the old bytes of every record about to be
-// overwritten, the header's date and record count and the bytes after the
-// last record are kept in a journal beside the table ("<table file>.undo",
-// written whole, flushed and renamed into place), which the writer holds
-// locked while it writes. Once the table's new bytes are flushed the journal
-// goes. A write that fails part way puts the old bytes back at once; one
-// that was killed is taken back when the table is next opened, so a table
-// holds either the whole change or none of it.
+// the first is written, the old and the new bytes of every record about to
+// be overwritten, the header and the bytes after the last record are kept
+// in a journal beside the table ("<table file>.undo", written whole,
+// flushed and renamed into place), which the writer holds locked while it
+// writes. Once the table's new bytes are flushed the journal goes. A write
+// that fails part way puts the old bytes back at once; one that was killed
+// is taken back when the table is next opened, on whichever computer and
+// through whichever mount of the folder, so a table holds either the whole
+// change or none of it.
+//
+// A journal belongs to the table beside which it lies, by name, and to the
+// table as the change left it, by what it holds: the table's layout is the
+// journal's, and every byte of each record it names is that byte before
+// or after the change. A table that is not so (rebuilt or replaced since)
+// is another table: its journal has nothing to take back and goes.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/dbase/dbf_header.h"
@@ -26,13 +34,13 @@ QString dbf_undo_journal_path(const QString& table_path);
 
 class dbf_undo_journal {
  public:
-  // Keeps what the change of the records (numbered from 0) and of the
-  // records appended after them will overwrite in the table open on
-  // `table`, whose header is `header`. Throws dbf_error: disk_error when
-  // the journal cannot be written, in_use when another writer's journal is
-  // there.
+  // Keeps what the change of the records (numbered from 0, each with its
+  // new bytes) and of the records appended after them will overwrite in the
+  // table open on `table`, whose header is `header`. Throws dbf_error:
+  // disk_error when the journal cannot be written, in_use when another
+  // writer's journal is there.
   dbf_undo_journal(const QString& table_path, const file_handle& table, const dbf_header& header,
-                   const std::vector<std::uint32_t>& records, const QString& what);
+                   const std::vector<std::pair<std::uint32_t, QByteArray>>& changed, const QString& what);
   dbf_undo_journal(const dbf_undo_journal&) = delete;
   dbf_undo_journal& operator=(const dbf_undo_journal&) = delete;
   // A journal neither finished nor rolled back stays for the next opening.
@@ -56,20 +64,12 @@ class dbf_undo_journal {
   file_handle held_;  // the journal, locked while it is in use
 };
 
-// Writes the table open on `table` (its header `header`) anew in place:
-// `bytes` from the start of the file, the file cut to their length, under
-// an undo journal of every record, as a table another program holds locked
-// is written whole. Throws dbf_error (disk_error, in_use) with the table
-// as it was.
-void rewrite_table_in_place(const QString& table_path, const file_handle& table, const dbf_header& header,
-                            const QByteArray& bytes, const QString& what);
-
 // Settles a journal that a writer left beside the table at table_path (it
 // was killed, or the machine stopped, while writing in place): when no
 // process holds it, the table gets its old bytes back and the journal goes;
-// a journal of another generation of the table (the file was replaced
-// since, or holds another layout) just goes. True when a change was taken back. Failures are passed
-// over: the journal then stays (dbf_undo_journal_left says so).
+// a journal of another table (the file was rebuilt or replaced since: it
+// holds another layout, or other records where the change wrote) just goes. True when a change was taken
+// back. Failures are passed over: the journal then stays (dbf_undo_journal_left says so).
 bool settle_dbf_undo_journal(const QString& table_path);
 
 // True when a journal is beside the table.

@@ -40,6 +40,9 @@ class recordset {
   recordset& operator=(const recordset&) = delete;
 
   const dbf_table& table() const { return *table_; }
+  // Closes the table checked (dbf_table::close); the record set is not used
+  // after.
+  void close_table() { table_->close(); }
   bool updatable() const { return table_->writable(); }
 
   // The number of live records.

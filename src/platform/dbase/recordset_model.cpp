@@ -94,18 +94,24 @@ bool recordset_model::setData(const QModelIndex& index, const QVariant& value, i
   if (!index.isValid() || role != Qt::EditRole || !control_.has_recordset()) return false;
   QString text = value.toString();
   if (validator_ && !validator_(index.row(), index.column(), text)) return false;
+  const QHash<int, QString> with =
+      companions_ ? companions_(index.row(), index.column(), text) : QHash<int, QString>{};
   recordset& rs = control_.recordset();
   try {
     rs.set_absolute_position(index.row());
     rs.edit();
     rs.set_value(index.column(), Value(text));
+    for (auto it = with.cbegin(); it != with.cend(); ++it) rs.set_value(it.key(), Value(it.value()));
     rs.update();
   } catch (const dbf_error& e) {
     if (rs.mode() != recordset::edit_mode::none) rs.cancel_update();
     emit write_failed(index.row(), index.column(), e.text(), e.number());
     return false;
   }
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  if (with.isEmpty())
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  else
+    refresh_row(index.row());
   emit cell_written(index.row(), index.column());
   return true;
 }

@@ -3,7 +3,9 @@
 // one row per live record, one column per field. A typed cell is first
 // handed to the validator, which may refuse it (the view keeps the typed
 // text in its editor) or change the text to be stored; an accepted text is
-// written through Edit and Update of that record.
+// written through Edit and Update of that record, together with the other
+// fields of the record that change with it (a running sum): one write of
+// the record, all of it or none.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -25,6 +27,11 @@ class recordset_model : public QAbstractTableModel {
   explicit recordset_model(data_control& control, QObject* parent = nullptr);
 
   void set_validator(validator v) { validator_ = std::move(v); }
+  // The other fields of the record a stored text changes with it (field
+  // and new text): row, column and the text to store, asked before the
+  // record is written.
+  using companions = std::function<QHash<int, QString>(int row, int column, const QString& stored)>;
+  void set_companions(companions c) { companions_ = std::move(c); }
   // What a cell shows (and an edit of its text starts from) in place of
   // the stored text: row, column and the cell text (see cell_text). The
   // table is never written by showing.
@@ -64,6 +71,7 @@ class recordset_model : public QAbstractTableModel {
  private:
   data_control& control_;
   validator validator_;
+  companions companions_;
   display display_;
   QHash<int, QString> captions_;
   QHash<int, Qt::Alignment> alignments_;

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "common/capture_messages.h"
 #include "common/text_routines.h"
@@ -28,6 +29,7 @@
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset_model.h"
+#include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "shell/idle_watch.h"
@@ -211,6 +213,87 @@ TEST_F(pboek_inlees_test, a_mark_whose_record_another_program_holds_locked_is_re
   if (grid()->editing()) QTest::keyClick(grid()->editor(), Qt::Key_Escape);
   type_into(2, 2, QStringLiteral("7"));  // the lock is given back
   EXPECT_EQ(cell(2, 2), QStringLiteral("7.0"));
+}
+
+// A typed mark and the running sum it leaves in its result column are one
+// write of the learner's record: another program that takes the record's
+// lock as the write begins, or holds it before, leaves both or neither, and
+// typing the mark again counts it once.
+TEST_F(pboek_inlees_test, a_typed_mark_and_its_running_sum_are_written_together_or_not_at_all) {
+  g_language = false;
+  open_capture();
+  capture->open_mark_book(0);
+  ASSERT_TRUE(capture->book_open());
+  platform::recordset& rs = capture->findChild<platform::data_control*>(QStringLiteral("Data2"))->recordset();
+  rs.set_absolute_position(2);
+  const platform::dbf_header& h = rs.table().header();
+  const qint64 start = h.header_length + qint64(rs.record_number()) * h.record_length;
+  const QString path = rs.table().path();
+  const QString in_use = QStringLiteral("DATASET %1\\marks1  ALREADY IN  USE ... TRY AGAIN LATER !")
+                             .arg(upper_case_afrikaans(g_data_folder));
+  ASSERT_EQ(cell(2, 6), QString());
+
+  std::unique_ptr<lock_holder> other_program;
+  // The other program takes the record's lock as the first write of the
+  // table begins (its own lock checked by then).
+  platform::set_file_fault_hook([&](platform::file_step step, const QString& file) {
+    if (step == platform::file_step::write &&
+        file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive) && !other_program)
+      other_program = std::make_unique<lock_holder>(path, start, h.record_length);
+  });
+  type_into(2, 2, QStringLiteral("7"));
+  platform::set_file_fault_hook({});
+  ASSERT_TRUE(other_program && other_program->locked());
+  other_program.reset();
+  if (grid()->editing()) QTest::keyClick(grid()->editor(), Qt::Key_Escape);
+  EXPECT_EQ(cell(2, 2).isEmpty() ? QString() : QStringLiteral("7.0"), cell(2, 6))
+      << "the mark is " << cell(2, 2).toStdString();
+
+  // The lock held before the typing: neither is written.
+  const QByteArray before = test::read_native_file(path);
+  {
+    lock_holder holder(path, start, h.record_length);
+    ASSERT_TRUE(holder.locked());
+    dialogs.expect_message(in_use).icon(msg_icon::critical);
+    type_into(2, 2, QStringLiteral("8"));
+    EXPECT_EQ(test::read_native_file(path), before);
+  }
+  if (grid()->editing()) QTest::keyClick(grid()->editor(), Qt::Key_Escape);
+
+  // Typed again with the record free, the mark counts once.
+  type_into(2, 2, QStringLiteral("7"));
+  EXPECT_EQ(cell(2, 2), QStringLiteral("7.0"));
+  EXPECT_EQ(cell(2, 6), QStringLiteral("7.0"));
+  EXPECT_EQ(stored_mark(2, 6), QStringLiteral("7.0"));
+}
+
+// The typed marks reach the disk before EXIT closes the book: a server of
+// the share that refuses them at that flush, or at the close, is told of in
+// the program's write-error words, the book named by its Windows path.
+TEST_F(pboek_inlees_test, a_write_the_server_refuses_at_the_exit_is_told) {
+  for (const platform::file_step step : {platform::file_step::sync, platform::file_step::close}) {
+    SCOPED_TRACE(step == platform::file_step::sync ? "flush" : "close");
+    g_language = false;
+    open_capture();
+    capture->open_mark_book(0);
+    ASSERT_TRUE(capture->book_open());
+    type_into(2, 2, QStringLiteral("7"));
+    ASSERT_EQ(stored_mark(2, 2), QStringLiteral("7.0"));
+    platform::set_file_fault_hook([step](platform::file_step s, const QString& file) {
+      if (s == step && file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive))
+        throw platform::file_error(platform::file_error::kind::other, file);
+    });
+    dialogs
+        .expect_message(
+            QStringLiteral("WRITE ERROR (Path/File access error): %1\\marks1.dbf COULD NOT BE WRITTEN.")
+                .arg(g_data_folder))
+        .icon(msg_icon::critical);
+    capture->marks_exit_Click();
+    platform::set_file_fault_hook({});
+    dialogs.verify();
+    EXPECT_FALSE(capture->book_open());
+    platform::unload_form(capture);
+  }
 }
 
 TEST_F(pboek_inlees_test, edits_keep_out_of_names_and_totals) {

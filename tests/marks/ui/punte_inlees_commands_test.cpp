@@ -8,6 +8,7 @@
 #include "common/capture_messages.h"
 #include "common/open_combinations.h"
 #include "marks_window_fixture.h"
+#include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/ui/printer/pdf_device.h"
 #include "printing/calc_pages.h"
@@ -146,6 +147,65 @@ TEST_F(punte_inlees_commands_test, a_save_without_its_obe_table_says_so_and_goes
   window->punte_inlees_gem_Click();
   for (const char* name : {"marks_save", "marks_undo", "marks_print", "paste_into_flex"})
     EXPECT_FALSE(find_control_as<QPushButton>(window, QLatin1String(name))->isEnabled()) << name;
+}
+
+// A server of the share that refuses the typed marks late, at the flush
+// the save makes before the list shows them saved or at the close of the
+// table, is told of in the program's write-error words, the table named by
+// its Windows path, in the teacher's language.
+TEST_F(punte_inlees_commands_test, a_write_the_server_refuses_at_the_flush_or_the_close_is_told) {
+  using platform::file_error;
+  using platform::file_step;
+  struct fault_case {
+    const char* name;
+    file_step step;
+    file_error::kind kind;
+    bool exit;  // EXIT, else WRITE
+    bool afrikaans;
+    const char* message;
+  };
+  const fault_case cases[] = {
+      {"flush_full_on_write", file_step::sync, file_error::kind::disk_full, false, false,
+       "THE DISK IS FULL: C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."},
+      {"flush_failed_on_exit", file_step::sync, file_error::kind::other, true, false,
+       "WRITE ERROR (Path/File access error): C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."},
+      {"close_failed_on_write_in_afrikaans", file_step::close, file_error::kind::other, false, true,
+       "SKRYFFOUT (Pad-/l\u00EAertoegangsfout): C:\\DATA\\PUNTE1.DBF KON NIE GESKRYF WORD NIE."},
+      {"close_failed_on_exit", file_step::close, file_error::kind::other, true, false,
+       "WRITE ERROR (Path/File access error): C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put_five_learners(50);
+    open();
+    choose(QString(), QStringLiteral("50"));
+    type_into(2, 2, QStringLiteral("20"));
+    platform::set_file_fault_hook([&c](file_step step, const QString& path) {
+      if (step == c.step && path.endsWith(QLatin1String("PUNTE1.DBF"))) throw file_error(c.kind, path);
+    });
+    // Answered No, so that a window that asked its print question in the
+    // message's place would print nothing.
+    const auto told = [&] {
+      dialogs.expect_message(QString::fromUtf8(c.message)).icon(msg_icon::critical).answer(msg_answer::no);
+    };
+    if (c.step == file_step::sync) told();  // before the list shows the marks saved
+    if (c.exit)
+      dialogs.expect_message(QStringLiteral("DO YOU WANT TO PRINT A MARK LIST ?"))
+          .buttons(msg_buttons::yes_no)
+          .answer(msg_answer::no);
+    if (c.step == file_step::close) told();
+    g_language = c.afrikaans;
+    if (c.exit)
+      window->marks_exit_Click();
+    else
+      window->marks_save_Click();
+    g_language = false;
+    platform::set_file_fault_hook({});
+    dialogs.verify();
+    EXPECT_FALSE(window->combination_open());
+    EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "A", "20.0", "0.3", "50.0"}));
+    platform::unload_form(window);
+  }
 }
 
 TEST_F(punte_inlees_commands_test, a_command_first_finishes_the_open_edit) {
