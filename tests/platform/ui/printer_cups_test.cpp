@@ -93,7 +93,7 @@ TEST_F(cups_test, the_printer_choice_looks_the_queues_up_again) {
 }
 
 // One page with a line of text and a rule, in the orientation given.
-void print_page(printer_object& p, page_orientation orientation) {
+void print_sample_page(printer_object& p, page_orientation orientation) {
   p.set_orientation(orientation);
   p.print("Learner 1");
   p.line(0, 1440, 2880, 1440);
@@ -156,7 +156,7 @@ TEST_F(cups_test, a_job_reaches_the_queue_as_a_pdf_with_every_option) {
     p.set_job_name("MARK LIST 10A");
     p.set_copies(c.copies);
     p.set_colors(c.colors);
-    print_page(p, c.orientation);
+    print_sample_page(p, c.orientation);
     ASSERT_TRUE(p.end_doc()) << p.last_error().text().toStdString();
     ASSERT_EQ(cups_system.jobs.size(), 1u);
     const fake_cups::job& job = cups_system.jobs.front();
@@ -175,7 +175,7 @@ TEST_F(cups_test, a_refused_job_fails_with_the_reason_the_print_system_gave) {
   cups_system.installed = {{"Office", true}};
   cups_system.refusal = "Destination \"Office\" is not accepting jobs.";
   printer_object p(make_printer_device("Office"));
-  print_page(p, page_orientation::portrait);
+  print_sample_page(p, page_orientation::portrait);
   EXPECT_FALSE(p.end_doc());
   EXPECT_EQ(p.last_error().what, print_error::kind::printer_refused);
   EXPECT_EQ(p.last_error().path, "Office");
@@ -276,7 +276,7 @@ TEST_F(cups_test, a_job_taken_is_followed_until_it_prints_fails_or_waits) {
     const auto office = std::make_shared<system_printer_device>("Office");
     office->set_follow_time(std::chrono::milliseconds(300));
     printer_object p(office);
-    print_page(p, page_orientation::portrait);
+    print_sample_page(p, page_orientation::portrait);
     EXPECT_EQ(p.end_doc(), c.expected == print_error::kind::none);
     EXPECT_EQ(p.last_error().what, c.expected);
     EXPECT_EQ(p.last_error().detail, c.detail);
@@ -345,7 +345,7 @@ TEST_F(cups_test, a_job_told_before_it_was_over_is_followed_and_its_later_failur
     const auto office = std::make_shared<system_printer_device>("Office");
     office->set_follow_time(std::chrono::milliseconds(0));
     printer_object p(office);
-    print_page(p, page_orientation::portrait);
+    print_sample_page(p, page_orientation::portrait);
     ASSERT_FALSE(p.end_doc());
     ASSERT_EQ(p.last_error().what, kind::job_not_printed);
     EXPECT_EQ(p.last_error().detail, "The printer may not exist");
@@ -385,7 +385,7 @@ TEST_F(cups_test, a_job_that_is_never_over_is_followed_for_a_bounded_time) {
   const auto office = std::make_shared<system_printer_device>("Office");
   office->set_follow_time(std::chrono::milliseconds(0));
   printer_object p(office);
-  print_page(p, page_orientation::portrait);
+  print_sample_page(p, page_orientation::portrait);
   ASSERT_FALSE(p.end_doc());
   std::vector<print_error> told;
   p.follow_last_job([&](const print_error& e) { told.push_back(e); }, std::chrono::milliseconds(20),
@@ -411,14 +411,14 @@ TEST_F(cups_test, a_job_over_when_told_or_never_taken_is_not_followed) {
   cups_system.installed = {{"Office", true}};
   const auto office = std::make_shared<system_printer_device>("Office");
   printer_object p(office);
-  print_page(p, page_orientation::portrait);
+  print_sample_page(p, page_orientation::portrait);
   ASSERT_TRUE(p.end_doc());  // done at once
   EXPECT_EQ(office->unsettled_job().id, 0);
   p.follow_last_job([](const print_error&) { ADD_FAILURE() << "nothing to tell"; });
   EXPECT_EQ(jobs_followed(), 0);
 
   cups_system.refusal = "Not accepting jobs";
-  print_page(p, page_orientation::portrait);
+  print_sample_page(p, page_orientation::portrait);
   ASSERT_FALSE(p.end_doc());
   p.follow_last_job([](const print_error&) { ADD_FAILURE() << "nothing to tell"; });
   EXPECT_EQ(jobs_followed(), 0);
