@@ -12,8 +12,8 @@
 #       order (through ctest, which lists and reports the programs);
 #     - the windowless test programs and the workbook and printing tests
 #       again under locales that write a decimal comma (de_DE.UTF-8, and
-#       de_DE.ISO-8859-1 of one byte a character), and the source checks
-#       under Turkish (tr_TR.UTF-8);
+#       de_DE.ISO-8859-1 of one byte a character; the two side by side),
+#       and the source checks under Turkish (tr_TR.UTF-8);
 #     - as root: the tests that need an unprivileged user, as user nobody;
 #     - every benchmark once with the fewest iterations (a smoke run);
 #   build-asan/ (KM_ASAN_BUILD_DIR): every test program again, window tests
@@ -92,8 +92,9 @@ step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 # --- the sanitizer build ----------------------------------------------------
 # Every test program, windows included. -O1 with line tables only: the
 # sanitizers' reports name file and line, and the build costs less.
-# Warnings are judged in the first build: with the sanitizers GCC warns of
-# things that cannot happen (maybe-uninitialized in inlined moves).
+# Warnings are judged in the first build; this one prints none either
+# (GCC's maybe-uninitialized, which under the sanitizers misreads the moves
+# of a variant, is off in it: CMakeLists.txt).
 sanitized() {
   configure "$asan_build" -DKM_SANITIZE=ON -DKM_BUILD_BENCH=OFF -DKM_WERROR=OFF \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" &&

@@ -55,35 +55,39 @@ if [[ "$point" != "," ]]; then
 fi
 
 status=0
-# run_programs <locale>: every program under that locale, side by side.
-run_programs() {
+# start_programs <locale>: every program under that locale, in the
+# background. Both locales' runs go side by side: the programs wait on
+# their files' syncs more than on the processor.
+started=()
+pids=()
+start_programs() {
   local lang="$1"
-  comma=(env -u LC_ALL -u LC_NUMERIC -u LANGUAGE "LOCPATH=$locales:/usr/lib/locale" "LANG=$lang" LC_MESSAGES=C)
+  local under=(env -u LC_ALL -u LC_NUMERIC -u LANGUAGE "LOCPATH=$locales:/usr/lib/locale" "LANG=$lang" LC_MESSAGES=C)
   mkdir -p "$out/$lang"
-  pids=()
   for i in "${!programs[@]}"; do
     name="${programs[$i]}"
     if [[ ! -x "${paths[$i]}" ]]; then
       echo "$name: not built (${paths[$i]})"
       exit 1
     fi
-    (cd "$out/$lang" && QT_QPA_PLATFORM=offscreen timeout 1800 "${comma[@]}" "${paths[$i]}" >"$out/$lang/$name.log" 2>&1) &
+    (cd "$out/$lang" && QT_QPA_PLATFORM=offscreen timeout 1800 "${under[@]}" "${paths[$i]}" >"$out/$lang/$name.log" 2>&1) &
     pids+=($!)
-  done
-  for i in "${!programs[@]}"; do
-    name="${programs[$i]}"
-    if wait "${pids[$i]}"; then
-      echo "$name under $lang: $(grep -E '^\[  PASSED  \]' "$out/$lang/$name.log" | tail -n1)"
-    else
-      echo "$name FAILED under $lang; its output:"
-      grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual|error' "$out/$lang/$name.log" | head -n 200
-      tail -n 30 "$out/$lang/$name.log"
-      status=1
-    fi
+    started+=("$lang $name")
   done
 }
-run_programs de_DE.UTF-8
-run_programs de_DE.ISO-8859-1
+start_programs de_DE.UTF-8
+start_programs de_DE.ISO-8859-1
+for i in "${!started[@]}"; do
+  read -r lang name <<<"${started[$i]}"
+  if wait "${pids[$i]}"; then
+    echo "$name under $lang: $(grep -E '^\[  PASSED  \]' "$out/$lang/$name.log" | tail -n1)"
+  else
+    echo "$name FAILED under $lang; its output:"
+    grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual|error' "$out/$lang/$name.log" | head -n 200
+    tail -n 30 "$out/$lang/$name.log"
+    status=1
+  fi
+done
 
 # The source checks under Turkish.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

@@ -16,7 +16,9 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 programs=("$@")
 if ((${#programs[@]} == 0)); then
-  mapfile -t programs < <(find "$build/tests" -maxdepth 1 -type f -name 'test_*' -executable -printf '%f\n' | sort)
+  # Every program the build registered, the longest first: it starts at
+  # once rather than alone after the others.
+  mapfile -t programs < <(bash "$here/test-programs.sh" "$build" | cut -d' ' -f1)
 fi
 if ((${#programs[@]} == 0)); then
   echo "no test programs in $build/tests"

@@ -3,7 +3,9 @@
 # "<name> <program path>" ("-" for a program not built): those carrying the
 # label given as the second argument, or every one. A test program is a
 # test run in <build>/shuffled, where it writes its report. The checks take
-# their programs from here, so a new program is never left out.
+# their programs from here, so a new program is never left out. The list
+# goes by the programs' COST, the longest first (ctest's own order), so that
+# a check running several at once does not start the longest last.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 label="${2:-}"
@@ -12,10 +14,13 @@ select=()
 (cd "$build" && ctest --show-only=json-v1 "${select[@]}" 2>/dev/null) | python3 -c '
 import json, os, sys
 doc = json.load(sys.stdin)
+programs = []
 for t in doc.get("tests", []):
     props = {p["name"]: p["value"] for p in t.get("properties", [])}
     if os.path.basename(props.get("WORKING_DIRECTORY", "")) != "shuffled":
         continue
     command = t.get("command") or ["-"]
-    print(t["name"], command[0])
+    programs.append((-float(props.get("COST", 0)), t["name"], command[0]))
+for _, name, path in sorted(programs, key=lambda p: p[0]):
+    print(name, path)
 '

@@ -80,13 +80,20 @@ class smb_share_test : public ::testing::Test {
     // A share that cannot be served is a failure of the test, never a skip.
     ASSERT_TRUE(server->running()) << server->failure().toStdString();
     ASSERT_TRUE(km::test::python_dbf_available()) << "install python3-dbf";
+    // The server serves one folder to every test: each starts from it empty
+    // but for its own table, whatever order the tests run in.
+    empty_share();
     table = write_marks_table(server->path(k_table));
   }
   void TearDown() override {
     km::platform::set_file_fault_hook({});
-    // A rebuild's template goes with its test: the next one finds the
-    // folder holding its table alone, in any order.
-    QFile::remove(server->path(QStringLiteral("template.dbf")));
+    empty_share();
+  }
+
+  static void empty_share() {
+    QDir share(server->folder());
+    for (const QString& name : share.entryList(QDir::Files | QDir::Hidden | QDir::System))
+      ASSERT_TRUE(share.remove(name)) << name.toStdString();
   }
 
   // The in-use message of the table, as the teacher reads it.
@@ -306,6 +313,7 @@ std::vector<replace_case> replace_cases() {
            for (const std::uint32_t r : {1u, 3u}) records.push_back(old.record_bytes(r));
          }
          km::platform::rebuild_dbf_table_from_records(t, tpl, records);
+         QFile::remove(tpl);
        },
        {QStringLiteral("Botha"), QStringLiteral("Jansen")}},
   };
@@ -408,6 +416,7 @@ TEST_F(smb_share_test, a_table_another_computer_holds_open_is_replaced_whole) {
         client.command(QStringLiteral("fetch %1 %2").arg(k_table, seen)).startsWith(QLatin1String("ok")));
     EXPECT_EQ(km::test::hex(read_file(seen)), km::test::hex(new_bytes));
     QFile::remove(seen);
+    EXPECT_EQ(QDir(server->folder()).entryList(QDir::Files), QStringList{k_table});
   }
 }
 
