@@ -63,6 +63,12 @@ cups_server::cups_server() {
   QFile::setPermissions(dir.filePath("bin/backend/cups-pdf"), QFile(pdf_backend).permissions());
   if (!write_file(dir.filePath("cups-files.conf"), files_conf(root), readable))
     throw std::runtime_error("the CUPS scheduler's configuration could not be written");
+  // Jobs numbered apart for each process: the PDF writer names its files by
+  // the job number in one folder of the system's, and two test programs
+  // printing at once must never take each other's file.
+  const QByteArray first_job = QByteArray::number(1 + QCoreApplication::applicationPid() % 100000 * 1000);
+  if (!write_file(dir.filePath("cache/job.cache"), "NextJobId " + first_job + "\n", readable))
+    throw std::runtime_error("the CUPS scheduler's job cache could not be written");
 
   // A free port: a few tries in the high range, apart for each process.
   QString why;
