@@ -16,8 +16,10 @@ packages=(
   # llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
   shapelib libshp-dev
-  # a virtual display, for screenshots of the windows
-  xvfb xauth
+  # a virtual display, for screenshots of the windows; a small window
+  # manager to see the frames and captions as a teacher does, key events
+  # sent to the display, and pictures taken of it
+  xvfb xauth openbox xdotool imagemagick
   # what opens the PDF manuals: the desktop's opener and a PDF viewer
   xdg-utils mupdf
   samba smbclient python3-impacket

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "common/data_file_services.h"
+#include "common/language_text.h"
 #include "common/shared_variables.h"
 #include "common/ui/window_placement.h"
 #include "platform/clock.h"
@@ -16,10 +17,18 @@
 
 namespace km {
 
-const QString startup_caption =
-    QStringLiteral("KORVA-MARKS  -  OSKAVEN  -  marks for every learner, every term");
+QString startup_caption() {
+  return QStringLiteral("KORVA-MARKS  -  OSKAVEN  -  ") +
+         in_language(u"punte vir elke leerder, elke kwartaal", u"marks for every learner, every term");
+}
 
-void show_main_menu() { platform::show_form(QStringLiteral("punte_mnu")); }
+void show_main_menu() {
+  platform::show_form(QStringLiteral("punte_mnu"));
+  // The language is chosen on the splash (and read again by the menu's
+  // load): the main window's caption follows it.
+  if (platform::form* main = platform::find_form(QStringLiteral("startup")))
+    main->set_caption(startup_caption());
+}
 
 startup::startup()
     : platform::form(QStringLiteral("startup")),
@@ -35,7 +44,7 @@ startup::startup()
   data1_->set_read_only(true);
   school_crest_->hide();
   province_crest_->hide();
-  set_caption(startup_caption);
+  set_caption(startup_caption());
   check_mouse_->set_handler([this] { tmrCheckMouse_Timer(); });
 }
 

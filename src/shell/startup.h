@@ -15,8 +15,8 @@
 
 namespace km {
 
-// The main window's caption.
-extern const QString startup_caption;
+// The main window's caption, in the chosen language.
+QString startup_caption();
 
 class startup : public platform::form {
   Q_OBJECT
@@ -64,7 +64,8 @@ class startup : public platform::form {
 // prompt it dismissed was not answered by the user.
 bool idle_log_out_pending();
 
-// Shows the main menu modeless (the menu is registered by name).
+// Shows the main menu modeless (the menu is registered by name), and puts
+// the main window's caption in the chosen language.
 void show_main_menu();
 
 // Registers "startup" and "marks_splash" with the window registry.

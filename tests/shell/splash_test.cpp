@@ -340,5 +340,49 @@ TEST(splash_texts, second_copy_message_in_both_languages) {
   EXPECT_EQ(second_copy_text(false), QStringLiteral("KORVA-MARKS system already loaded - see TASK BAR ..."));
 }
 
+// The main window's caption speaks the language the splash leaves the
+// program in: chosen by a key on a language button, or read from the
+// settings file when the splash times out.
+TEST_F(splash_test, the_main_windows_caption_follows_the_language_chosen_on_the_splash) {
+  const QString afrikaans =
+      QStringLiteral("KORVA-MARKS  -  OSKAVEN  -  punte vir elke leerder, elke kwartaal");
+  const QString english = QStringLiteral("KORVA-MARKS  -  OSKAVEN  -  marks for every learner, every term");
+  const struct {
+    const char* line_two;  // of the settings file
+    const char* button;    // the language button pressed; none: the splash times out
+    bool afrikaans;
+  } cases[] = {
+      {"#FALSE#", "chk_lang_1", true},
+      {"#TRUE#", "chk_lang_2", false},
+      {"#TRUE#", nullptr, true},
+      {"#FALSE#", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.line_two << " " << (c.button ? c.button : "time-out"));
+    write_file(settings_file, QByteArray("\"\",\"\"\r\n") + c.line_two + "\r\n\"\",\"\"\r\n");
+    g_language = false;
+    // The main window shows the splash at its load, once; the later cases
+    // show the splash again over it.
+    platform::form* main = platform::load_form(QStringLiteral("startup"));
+    ASSERT_NE(main, nullptr);
+    if (!platform::is_loaded(QStringLiteral("marks_splash"))) load_splash();
+    auto* splash = qobject_cast<marks_splash*>(platform::find_form(QStringLiteral("marks_splash")));
+    ASSERT_NE(splash, nullptr);
+    if (c.button) {
+      QWidget* button = splash->findChild<QWidget*>(QString::fromLatin1(c.button));
+      ASSERT_NE(button, nullptr);
+      button->setFocus();
+      test::press_key(button, Qt::Key_Space);
+      test::run_events();
+    } else {
+      run_until_splash_gone();
+    }
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("marks_splash")));
+    EXPECT_EQ(g_language, c.afrikaans);
+    EXPECT_EQ(main->caption(), c.afrikaans ? afrikaans : english);
+    EXPECT_EQ(main->windowTitle(), main->caption());
+  }
+}
+
 }  // namespace
 }  // namespace km

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,13 @@
 namespace km::platform {
 
 namespace {
+
+// The dialog's own controls, as the widget-based file dialog names them.
+const QString name_box = QStringLiteral("fileNameEdit");
+const QString sidebar = QStringLiteral("sidebar");
+const QString look_in_box = QStringLiteral("lookInCombo");
+// Where the places and the "Look in" entries keep their folders.
+constexpr int folder_url_role = Qt::UserRole + 1;
 
 // A place of the dialog: the drive's name and its native folder.
 struct drive_place {
@@ -95,6 +104,18 @@ QString shown_path(const QString& native) {
   return win.isEmpty() ? native : win;
 }
 
+// Shows each entry of one of the dialog's folder lists under the name
+// `name_of` gives its native folder; "" leaves the dialog's own name.
+void show_folders_as(QAbstractItemModel* model, const std::function<QString(const QString&)>& name_of) {
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    const QString folder = index.data(folder_url_role).toUrl().toLocalFile();
+    const QString name = folder.isEmpty() ? QString() : name_of(QDir::cleanPath(folder));
+    if (!name.isEmpty() && index.data(Qt::DisplayRole).toString() != name)
+      model->setData(index, name, Qt::DisplayRole);
+  }
+}
+
 void tell(const QString& text) { message_box(text, msg_buttons::ok, msg_icon::exclamation); }
 
 // The dialog's columns under Afrikaans headings: the file system model
@@ -120,11 +141,6 @@ class afrikaans_columns : public QIdentityProxyModel {
     return shown;
   }
 };
-
-// The dialog's own controls, as the widget-based file dialog names them.
-const QString name_box = QStringLiteral("fileNameEdit");
-const QString sidebar = QStringLiteral("sidebar");
-constexpr int sidebar_url_role = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -232,31 +248,56 @@ drive_file_dialog::drive_file_dialog(QWidget* parent, const QString& title, driv
   QList<QUrl> urls;
   for (const drive_place& place : present_places()) urls << QUrl::fromLocalFile(place.native);
   setSidebarUrls(urls);
-  if (auto* view = findChild<QListView*>(sidebar); view && view->model()) {
-    // The places show their drive names; the dialog renames a place after
-    // its folder whenever it looks at the folder again, so the names are
-    // put back each time.
-    connect(view->model(), &QAbstractItemModel::dataChanged, this, [this] { name_the_places(); });
-    connect(view->model(), &QAbstractItemModel::rowsInserted, this, [this] { name_the_places(); });
+  // The places show their drive names, and "Look in" the folder and its
+  // parents by their Windows paths; the dialog names them after their
+  // native folders whenever it looks at a folder again, so the names are
+  // put back each time. Each entry keeps its native folder, which is what
+  // the dialog opens when one is chosen.
+  for (QAbstractItemModel* model : {places_model(), look_in_model()}) {
+    if (!model) continue;
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { name_the_folders(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { name_the_folders(); });
   }
-  name_the_places();
+  name_the_folders();
 }
 
-void drive_file_dialog::name_the_places() {
-  if (naming_places_) return;
+QAbstractItemModel* drive_file_dialog::places_model() const {
   auto* view = findChild<QListView*>(sidebar);
-  if (!view || !view->model()) return;
-  naming_places_ = true;
+  return view ? view->model() : nullptr;
+}
+
+QAbstractItemModel* drive_file_dialog::look_in_model() const {
+  auto* look_in = findChild<QComboBox*>(look_in_box);
+  return look_in ? look_in->model() : nullptr;
+}
+
+void drive_file_dialog::name_the_folders() {
+  if (naming_folders_) return;
+  naming_folders_ = true;
   const std::vector<drive_place> places = present_places();
-  QAbstractItemModel* model = view->model();
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const QModelIndex index = model->index(row, 0);
-    const QString folder = QDir::cleanPath(index.data(sidebar_url_role).toUrl().toLocalFile());
-    for (const drive_place& place : places)
-      if (place.native == folder && index.data(Qt::DisplayRole).toString() != place.name)
-        model->setData(index, place.name, Qt::DisplayRole);
+  if (QAbstractItemModel* model = places_model())
+    show_folders_as(model, [&places](const QString& folder) {
+      for (const drive_place& place : places)
+        if (place.native == folder) return place.name;
+      return QString();
+    });
+  if (auto* look_in = findChild<QComboBox*>(look_in_box); look_in && look_in->model()) {
+    show_folders_as(look_in->model(), [](const QString& folder) { return to_windows_path(folder); });
+    // What lies off the drives (the native folders above a drive, the
+    // computer, the heading of the recent places) is no place to choose:
+    // left out of the list and passed over by the arrow keys.
+    auto* items = qobject_cast<QStandardItemModel*>(look_in->model());
+    auto* list = qobject_cast<QListView*>(look_in->view());
+    for (int row = 0; items && row < items->rowCount(); ++row) {
+      QStandardItem* item = items->item(row);
+      if (!item) continue;  // still being inserted: its data comes next
+      const QString folder = item->data(folder_url_role).toUrl().toLocalFile();
+      const bool on_a_drive = !folder.isEmpty() && !to_windows_path(QDir::cleanPath(folder)).isEmpty();
+      if (item->isEnabled() != on_a_drive) item->setEnabled(on_a_drive);
+      if (list) list->setRowHidden(row, !on_a_drive);
+    }
   }
-  naming_places_ = false;
+  naming_folders_ = false;
 }
 
 void drive_file_dialog::start_at(const QString& win_folder, const QString& file_name,

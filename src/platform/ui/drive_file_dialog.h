@@ -7,6 +7,7 @@
 // with a message that names the mapped drives, and the dialog stays open.
 // Its labels, buttons and messages follow the dialog language.
 
+#include <QAbstractItemModel>
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
@@ -47,11 +48,16 @@ class drive_file_dialog : public QFileDialog {
   // the drive map, else the dialog's own selection. "" after a message.
   QString native_choice();
   bool acceptable(const QString& native);
-  void name_the_places();
+  // The lists of the places and of "Look in" (null when the dialog has none).
+  QAbstractItemModel* places_model() const;
+  QAbstractItemModel* look_in_model() const;
+  // Names the places by their drives and the "Look in" folders by their
+  // Windows paths.
+  void name_the_folders();
 
   drive_dialog_mode mode_;
   QString chosen_;
-  bool naming_places_ = false;
+  bool naming_folders_ = false;
 };
 
 // "C:, D:, \\server\share" with each native folder: the drives of the map

@@ -6,8 +6,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <vector>
 
+#include "platform/ui/caption_width.h"
 #include "platform/ui/qt_dialogs.h"
 #include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
@@ -257,6 +260,49 @@ TEST(qt_dialog_texts, carriage_returns_break_the_lines_on_screen) {
   steps.verify();
   EXPECT_EQ(shown, QStringList({QStringLiteral("Current average  65.4\n\nNew average ..."),
                                 QStringLiteral("TASK 1\n TO \nTASK 2 ?")}));
+}
+
+// An input box or a message box with a short text is still as wide as its
+// caption needs, in both languages: the window manager cuts a caption that
+// does not fit ("MOVE LE...ROUP ...", "KORVA...ARKS").
+TEST(qt_dialog_texts, a_short_prompt_leaves_the_caption_whole) {
+  const struct {
+    const char* title;
+    const char* prompt;
+  } boxes[] = {
+      {"MOVE LEARNER FROM GROUP ...", "8A, 8B, 9A"},
+      {"SKUIF LEERDER UIT GROEP ...", "8A, 8B, 9A"},
+      {"MOVE LEARNER TO GROUP ...", "8A, 8B, 9A"},
+      {"SKUIF LEERDER NA GROEP ...", "8A, 8B, 9A"},
+      {"KORVA-MARKS", "INPUT TOTAL\r\n\r\n[ SUBJECT TOTAL = 100 ]"},
+      {"KORVA-MARKS", "INLEESTOTAAL\r\n\r\n[ VAKTOTAAL = 100 ]"},
+  };
+  struct shown_box {
+    QString title;
+    int width;
+    int text_width;
+  };
+  std::vector<shown_box> shown;
+  const auto measure = [&](QDialog* dialog) {
+    QFont title_font = dialog->font();
+    title_font.setBold(true);
+    shown.push_back({dialog->windowTitle(), dialog->width(),
+                     QFontMetrics(title_font).horizontalAdvance(dialog->windowTitle())});
+    dialog->reject();
+  };
+  for (const auto& b : boxes) {
+    km::test::qt_dialog_steps steps({measure, measure});
+    (void)input_box(QString::fromUtf8(b.prompt), QString::fromUtf8(b.title));
+    (void)message_box(QStringLiteral("8A"), msg_buttons::ok, msg_icon::none, QString::fromUtf8(b.title));
+    steps.verify();
+  }
+  ASSERT_EQ(shown.size(), 2 * std::size(boxes));
+  for (const shown_box& s : shown) {
+    SCOPED_TRACE(s.title.toStdString());
+    // The caption in the bold title font, with the frame's icon and buttons.
+    EXPECT_GE(s.width, s.text_width + 100);
+    EXPECT_GE(s.width, width_for_caption(s.title));
+  }
 }
 
 }  // namespace

@@ -343,3 +343,79 @@ TEST_F(drive_file_dialog_test, the_columns_are_named_in_the_dialog_language_and_
 
 }  // namespace
 }  // namespace km::platform
+
+namespace km::platform {
+namespace {
+
+// "Look in" names the folder the dialog shows by its Windows path, in both
+// languages, as the teacher walks the folders by keyboard: into a folder
+// (Enter), up through the "Look in" list, which offers the folder and its
+// parents on the drive (none of the native folders above the drive) and
+// opens the one chosen, and up again (Backspace). The folder chosen then
+// comes back as its Windows path.
+TEST_F(drive_file_dialog_test, look_in_shows_the_windows_path_as_the_folders_are_walked_by_keyboard) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    set_dialog_language_source(
+        [afrikaans] { return afrikaans ? dialog_language::afrikaans : dialog_language::english; });
+    drive_file_dialog dialog(nullptr, afrikaans ? "WYSIG DATA GIDS" : "CHANGE DATA FOLDER",
+                             drive_dialog_mode::folder);
+    dialog.start_at("C:\\KORVA-DATA");
+    dialog.show();
+    km::test::run_events();
+    auto* look_in = dialog.findChild<QComboBox*>("lookInCombo");
+    auto* details = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(look_in, nullptr);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(look_in->currentText(), "C:\\KORVA-DATA");
+    const auto enter_first_folder = [&] {
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000));
+      details->setFocus();
+      QTest::keyClick(details, Qt::Key_Home);
+      QTest::keyClick(details, Qt::Key_Return);
+      km::test::run_events();
+    };
+    enter_first_folder();
+    EXPECT_EQ(look_in->currentText(), "C:\\KORVA-DATA\\2010");
+
+    // The list of "Look in": the folder and its parents on the drive, by
+    // their Windows paths; nothing off the drives.
+    look_in->setFocus();
+    QTest::keyClick(look_in, Qt::Key_Down, Qt::AltModifier);
+    km::test::run_events();
+    auto* list = qobject_cast<QListView*>(look_in->view());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QStringList offered;
+    for (int row = 0; row < look_in->model()->rowCount(); ++row)
+      if (!list->isRowHidden(row)) offered << look_in->itemText(row);
+    EXPECT_EQ(offered.mid(0, 3), QStringList({"C:\\KORVA-DATA\\2010", "C:\\KORVA-DATA", "C:\\"}));
+    // After them the recent places, by their Windows paths too.
+    for (const QString& entry : offered) EXPECT_TRUE(entry.startsWith("C:\\")) << entry.toStdString();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    km::test::run_events();
+    EXPECT_EQ(QDir::cleanPath(dialog.directory().absolutePath()),
+              QDir::cleanPath(drives.native_drive('C') + "/KORVA-DATA"));
+    EXPECT_EQ(look_in->currentText(), "C:\\KORVA-DATA");
+    km::test::keep_picture(&dialog, QString("folder_look_in_%1").arg(afrikaans ? "afr" : "eng"));
+
+    QTest::keyClick(details, Qt::Key_Backspace);
+    km::test::run_events();
+    EXPECT_EQ(look_in->currentText(), "C:\\");
+    enter_first_folder();
+    EXPECT_EQ(look_in->currentText(), "C:\\KORVA-DATA");
+
+    // The folder shown is the choice, as its Windows path.
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosen(), "C:\\KORVA-DATA");
+  }
+}
+
+}  // namespace
+}  // namespace km::platform
