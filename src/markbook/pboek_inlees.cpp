@@ -20,6 +20,7 @@
 #include "common/language_text.h"
 #include "common/saved_tables.h"
 #include "common/shared_variables.h"
+#include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "common/ui/subject_grid.h"
 #include "common/ui/window_placement.h"
@@ -310,7 +311,7 @@ void pboek_inlees::open_mark_book(int row) {
           add_learner(data2_->recordset(), g_data_folder, cells.value(1), class_part(cells));
       if (imported.outcome == learner_import_outcome::unreadable) return close_to_menu(imported.message);
     } catch (const platform::dbf_error& e) {
-      return close_to_menu(e.text());
+      return close_to_menu(write_step_failure_message(g_data_folder, book_table_, e));
     }
     if (data2_->recordset().record_count() == 0) return close_to_menu();
   }
