@@ -1206,7 +1206,8 @@ namespace {
 
 // A write the disk refuses (full, or an input or output error) while the
 // capture window takes in the learner list of an empty book, rebuilds a
-// book at its opening or moves a learner to another group's book: the
+// book at its opening, stores a typed mark or moves a learner to another
+// group's book: the
 // teacher is told in the program's words and her language, the book named
 // by its Windows path, and every book keeps its bytes.
 // The bytes of every live record of a table, in file order.
@@ -1240,9 +1241,11 @@ TEST_F(pboek_inlees_test, a_failed_write_is_told_in_the_teachers_words_and_the_b
     const char* name;
     QString book;                   // the book whose write fails
     std::function<void()> prepare;  // before the window is loaded
+    std::function<void()> opened;   // with the window loaded, before the write that fails
     std::function<void()> script;   // the prompts that come before the failure is told
     std::function<void()> run;
-    bool journal_left;  // the next opening takes back the step and says so
+    bool journal_left;    // the next opening takes back the step and says so
+    bool flushes = true;  // flushes the book itself (a typed mark waits for the save)
   };
   const QString books_8a = QStringLiteral("marks1.dbf"), books_8b = QStringLiteral("marks3.dbf");
   const QString empty_book = QStringLiteral("marks2.dbf");
@@ -1271,9 +1274,11 @@ wb.save(sys.argv[1])
          mark_book_table().write(native_book(empty_book));
          learner_list();
        },
-       [] {}, [&] { capture->open_mark_book(1); }, false},
-      {"rebuild_at_opening", books_8a, [] {}, [] {}, [&] { capture->open_mark_book(0); }, false},
-      {"learner_move", books_8b, [&] { give_8b_a_book(); },
+       [] {}, [] {}, [&] { capture->open_mark_book(1); }, false},
+      {"rebuild_at_opening", books_8a, [] {}, [] {}, [] {}, [&] { capture->open_mark_book(0); }, false},
+      {"typed_mark", books_8a, [] {}, [&] { capture->open_mark_book(0); }, [] {},
+       [&] { type_into(0, 2, QStringLiteral("7")); }, false, false},
+      {"learner_move", books_8b, [&] { give_8b_a_book(); }, [] {},
        [&] {
          dialogs.expect_input(groups).type(QStringLiteral("8A"));
          dialogs.expect_input(groups).type(QStringLiteral("8B"));
@@ -1295,15 +1300,17 @@ wb.save(sys.argv[1])
   };
   for (const path_case& p : paths) {
     for (const fault_case& f : faults) {
+      if (f.step == file_step::sync && !p.flushes) continue;
       for (const bool afrikaans : {false, true}) {
         SCOPED_TRACE(std::string(p.name) + " " + f.name + (afrikaans ? " afrikaans" : " english"));
         p.prepare();
+        g_language = afrikaans;
+        ASSERT_TRUE(open_capture());
+        p.opened();
         std::map<QString, QList<QByteArray>> before;
         for (const QString& b : {books_8a, empty_book, books_8b})
           if (QFile::exists(native_book(b))) before[b] = live_records(native_book(b));
         const QString moved = move_list(g_data_folder, 1).at(0).text;
-        g_language = afrikaans;
-        ASSERT_TRUE(open_capture());
         bool failed = false;
         platform::set_file_fault_hook([&](file_step step, const QString& path) {
           if (failed || step != f.step || !path.endsWith(p.book, Qt::CaseInsensitive)) return;
