@@ -29,49 +29,10 @@
 
 namespace {
 
-struct field {
-  QByteArray name;
-  char type;
-  int width;
-};
+using field = km::fuzz::dbf_field;
 
-void put16(QByteArray& b, int at, int v) {
-  b[at] = char(v & 0xFF);
-  b[at + 1] = char((v >> 8) & 0xFF);
-}
-
-// A dBase III table of the fields and records given, byte by byte.
 QByteArray dbf(const std::vector<field>& fields, const std::vector<std::vector<QByteArray>>& records) {
-  const int header = 32 + 32 * int(fields.size()) + 1;
-  int length = 1;
-  for (const field& f : fields) length += f.width;
-  QByteArray b(header, '\0');
-  b[0] = 0x03;
-  b[1] = 124;
-  b[2] = 1;
-  b[3] = 1;
-  b[4] = char(records.size());
-  put16(b, 8, header);
-  put16(b, 10, length);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const int at = 32 + 32 * int(i);
-    b.replace(at, int(fields[i].name.size()), fields[i].name);
-    b[at + 11] = fields[i].type;
-    b[at + 16] = char(fields[i].width);
-  }
-  b[header - 1] = 0x0D;
-  for (const auto& values : records) {
-    b += ' ';
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      QByteArray v = i < values.size() ? values[i] : QByteArray();
-      v = v.left(fields[i].width);
-      if (fields[i].type == 'N')
-        b += QByteArray(fields[i].width - v.size(), ' ') + v;
-      else
-        b += v + QByteArray(fields[i].width - v.size(), ' ');
-    }
-  }
-  return b + char(0x1A);
+  return km::fuzz::dbf_bytes(fields, records);
 }
 
 QByteArray mark_book(const std::vector<std::vector<QByteArray>>& records) {
@@ -193,9 +154,7 @@ void check_what_was_written(int kind, const std::map<QString, QByteArray>& now) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const QString folder = km::fuzz::drive_c() + QStringLiteral("/DATA");
-  QDir(folder).removeRecursively();
-  if (!QDir().mkpath(folder)) std::abort();
+  const QString folder = km::fuzz::fresh_folder(QStringLiteral("DATA"));
   for (const auto& [name, bytes] : fixture())
     km::fuzz::write_file(QStringLiteral("DATA/") + name, bytes.constData(), std::size_t(bytes.size()));
   const int kind = (data[0] & 0x7F) % 3;

@@ -6,6 +6,8 @@
 #include "common/text_routines.h"
 #include "platform/crlf.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/recordset.h"
 #include "platform/file_error.h"
 #include "platform/win_path.h"
 
@@ -14,6 +16,11 @@ namespace km {
 namespace {
 
 using platform::crlf;
+
+QString not_written_message(const QString& win_path, const platform::file_error& e) {
+  return write_failure_headline(e) + QStringLiteral(": ") + win_path +
+         in_language(u" KON NIE GESKRYF WORD NIE.", u" COULD NOT BE WRITTEN.");
+}
 
 }  // namespace
 
@@ -66,8 +73,7 @@ QString table_not_written_message(const QString& folder, const QString& file, co
 }
 
 QString table_not_written_message(const QString& folder, const QString& file, const platform::file_error& e) {
-  return write_failure_headline(e) + QStringLiteral(": ") + platform::join_win_path(folder, file) +
-         in_language(u" KON NIE GESKRYF WORD NIE.", u" COULD NOT BE WRITTEN.");
+  return not_written_message(platform::join_win_path(folder, file), e);
 }
 
 QString table_failure_message(const QString& folder, const QString& table, const platform::dbf_error& e) {
@@ -86,6 +92,29 @@ QString table_failure_message(const QString& folder, const QString& table, const
     default:
       return e.text();
   }
+}
+
+QString write_step_failure_message(const QString& folder, const QString& table,
+                                   const platform::platform_error& e) {
+  if (const auto* file = dynamic_cast<const platform::file_error*>(&e)) {
+    // The file the step failed on, by its Windows path (one the layer gave
+    // natively is mapped back); else the table.
+    const QString& path = file->path();
+    const QString win_path = path.startsWith(QLatin1Char('/')) ? platform::to_windows_path(path) : path;
+    return win_path.isEmpty() ? table_not_written_message(folder, table, *file)
+                              : not_written_message(win_path, *file);
+  }
+  const auto* engine = dynamic_cast<const platform::dbf_error*>(&e);
+  if (!engine) return e.text();
+  if (engine->kind() == platform::dbf_error_kind::disk_error)
+    return table_not_written_message(folder, table, *engine);
+  return table_failure_message(folder, table, *engine);
+}
+
+QString write_step_failure_message(const platform::recordset& rs, const platform::platform_error& e) {
+  const QString win_path = platform::to_windows_path(rs.table().path());
+  const qsizetype cut = win_path.lastIndexOf(QLatin1Char('\\'));
+  return write_step_failure_message(win_path.left(cut), win_path.mid(cut + 1), e);
 }
 
 }  // namespace km

@@ -11,6 +11,8 @@ namespace km {
 namespace platform {
 class dbf_error;
 class file_error;
+class platform_error;
+class recordset;
 }  // namespace platform
 
 QString corrupt_message(const QString& folder, const QString& table);
@@ -36,5 +38,16 @@ QString table_not_written_message(const QString& folder, const QString& file, co
 // damaged, read-only or busy table, a file held open elsewhere or a full
 // disk, else the engine's own text.
 QString table_failure_message(const QString& folder, const QString& table, const platform::dbf_error& e);
+
+// What to tell of a step that writes a table (named as the caller names it)
+// when it failed, engine or file layer alike: a write that failed (a full
+// disk, an input or output error) as table_not_written_message, a file of
+// the file layer named by its own Windows path; a damaged, read-only or
+// busy table as table_failure_message. Never the system's text with a
+// native path.
+QString write_step_failure_message(const QString& folder, const QString& table,
+                                   const platform::platform_error& e);
+// The same for the table a record set is open on, named by its Windows path.
+QString write_step_failure_message(const platform::recordset& rs, const platform::platform_error& e);
 
 }  // namespace km

@@ -5,6 +5,7 @@
 
 #include "common/language_text.h"
 #include "common/save_folder.h"
+#include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "markbook/book_table.h"
 #include "markbook/mark_book_messages.h"
@@ -174,7 +175,9 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
   } catch (const platform::dbf_error& e) {
     const table_opening failure = table_failure(data_folder, book_file, e);
     if (failure.state == table_state::in_use) return {rebuild_outcome::in_use, failure.message};
-    return {rebuild_outcome::failed, e.text()};  // a mark that does not fit its field, or a disk failure
+    // A mark that does not fit its field in the engine's words; a failed
+    // write in the teacher's.
+    return {rebuild_outcome::failed, write_step_failure_message(data_folder, book_file, e)};
   }
   result.outcome = rebuild_outcome::rebuilt;
   result.kept = int(order.size());

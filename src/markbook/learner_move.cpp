@@ -7,6 +7,7 @@
 #include "common/open_exp_mrk_control.h"
 #include "common/shared_variables.h"
 #include "common/step_journal.h"
+#include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "common/ui/subject_grid.h"
 #include "markbook/book_table.h"
@@ -161,7 +162,7 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
     }
     held = write_move_journal(data_folder, journal);
   } catch (const platform::platform_error& e) {
-    return {false, e.text()};
+    return {false, write_step_failure_message(data_folder, to_file, e)};
   }
   try {
     if (existing >= 0) {
@@ -182,7 +183,7 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
     // The journal still says the learner is not in the to-group's book:
     // the next opening takes back what this write left there.
     if (target.mode() != platform::recordset::edit_mode::none) target.cancel_update();
-    return {false, e.text()};
+    return {false, write_step_failure_message(data_folder, to_file, e)};
   }
   // Only now out of the from-group.
   try {
@@ -190,7 +191,9 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
     source.delete_current();
     sync_table(source.table());
   } catch (const platform::platform_error& e) {
-    return {true, e.text()};  // the learner may stand in both books: the next opening finishes the move
+    return {true, write_step_failure_message(
+                      data_folder, from_file,
+                      e)};  // the learner may stand in both books: the next opening finishes the move
   }
   held.complete();
   return {true, QString()};

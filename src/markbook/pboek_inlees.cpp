@@ -20,6 +20,7 @@
 #include "common/language_text.h"
 #include "common/saved_tables.h"
 #include "common/shared_variables.h"
+#include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "common/ui/subject_grid.h"
 #include "common/ui/window_placement.h"
@@ -176,9 +177,9 @@ void pboek_inlees::build_controls() {
   });
   // A typed mark the book would not take is never lost without a word: a
   // record another program holds locked is "in use".
-  on_signal(
-      model_, &platform::recordset_model::write_failed,
-      [this](int, int, const QString& reason, int number) { show_critical(write_refusal(reason, number)); });
+  on_signal(model_, &platform::recordset_model::write_failed, [this] {
+    if (const auto& failure = model_->last_write_failure()) show_critical(write_refusal(*failure));
+  });
   grid_->set_model(model_);
   grid_->set_frozen_columns(2);
   grid_->set_heading_lines(3);
@@ -310,7 +311,7 @@ void pboek_inlees::open_mark_book(int row) {
           add_learner(data2_->recordset(), g_data_folder, cells.value(1), class_part(cells));
       if (imported.outcome == learner_import_outcome::unreadable) return close_to_menu(imported.message);
     } catch (const platform::dbf_error& e) {
-      return close_to_menu(e.text());
+      return close_to_menu(write_step_failure_message(g_data_folder, book_table_, e));
     }
     if (data2_->recordset().record_count() == 0) return close_to_menu();
   }
@@ -402,9 +403,10 @@ bool pboek_inlees::validate_cell(int /*row*/, int column, QString& text) {
   return true;
 }
 
-QString pboek_inlees::write_refusal(const QString& reason, int number) const {
-  return number == platform::dbf_errno::in_use ? table_failure(g_data_folder, book_table_, number).message
-                                               : reason;
+QString pboek_inlees::write_refusal(const platform::dbf_error& e) const {
+  return e.number() == platform::dbf_errno::in_use
+             ? table_failure(g_data_folder, book_table_, e.number()).message
+             : write_step_failure_message(g_data_folder, book_table_, e);
 }
 
 bool pboek_inlees::write_fields(qint64 position, const QHash<int, std::optional<QString>>& values) {
@@ -422,7 +424,7 @@ bool pboek_inlees::write_fields(qint64 position, const QHash<int, std::optional<
     rs.update();
   } catch (const platform::dbf_error& e) {
     if (rs.mode() != platform::recordset::edit_mode::none) rs.cancel_update();
-    show_critical(write_refusal(e.text(), e.number()));
+    show_critical(write_refusal(e));
     return false;
   }
   model_->refresh_row(int(position));

@@ -25,6 +25,7 @@ namespace platform {
 class bound_grid;
 class choice_list;
 class data_control;
+class dbf_error;
 class flex_grid;
 class flex_grid_view;
 class recordset_model;
@@ -91,7 +92,7 @@ class pboek_inlees : public platform::form {
   bool write_fields(qint64 position, const QHash<int, std::optional<QString>>& values);
   // What to tell of a write the book refused: a record another program
   // holds locked is "in use"; anything else in the engine's words.
-  QString write_refusal(const QString& reason, int number) const;
+  QString write_refusal(const platform::dbf_error& e) const;
   std::optional<QString> field(qint64 position, int column) const;
   void keep_opening_marks();
   void show_subject_list();

@@ -92,8 +92,13 @@ capture_form::capture_form(const QString& name, const QString& captured, const Q
   on_signal(model_, &platform::recordset_model::cell_written, [this](int, int col) {
     if (col == mark_column) recount_figures();
   });
-  on_signal(model_, &platform::recordset_model::write_failed,
-            [](int, int, const QString& reason, int) { show_critical(reason); });
+  // A typed mark the table did not take, told in the teacher's words.
+  on_signal(model_, &platform::recordset_model::write_failed, [this](int, int, const QString& reason, int) {
+    const auto& failure = model_->last_write_failure();
+    show_critical(
+        failure ? write_step_failure_message(captured_->database_name(), captured_->record_source(), *failure)
+                : reason);
+  });
   pnt_grid_->set_model(model_);
   pnt_grid_->set_frozen_columns(2);
 

@@ -85,13 +85,11 @@ sort_result sort_table_by_name(platform::data_control& control, platform::flex_g
                                const field_ref& name_field,
                                const std::function<void(int done, int total)>& progress) {
   sort_result result;
-  // A table that another program or computer has open is told of in the
-  // teacher's language; other failures in the engine's words.
+  // Every failure is told in the teacher's language, the table named by
+  // its Windows path.
   const auto refused = [&](const platform::dbf_error& e) {
     result.ok = false;
-    result.message = e.kind() == platform::dbf_error_kind::in_use
-                         ? table_failure_message(control.database_name(), control.record_source(), e)
-                         : e.text();
+    result.message = write_step_failure_message(control.database_name(), control.record_source(), e);
   };
   // The table's write lock is held from the read of the names to the
   // rewrite in their order, so that no other writer changes the table in
@@ -136,8 +134,7 @@ sort_result sort_table_by_name(platform::data_control& control, platform::flex_g
     }
     if (in_order) return result;
   } catch (const platform::dbf_error& e) {
-    result.ok = false;
-    result.message = e.text();
+    refused(e);
     return result;
   }
 
@@ -155,10 +152,7 @@ sort_result sort_table_by_name(platform::data_control& control, platform::flex_g
   try {
     control.refresh();
   } catch (const platform::dbf_error& e) {
-    if (result.ok) {
-      result.ok = false;
-      result.message = e.text();
-    }
+    if (result.ok) refused(e);
   }
   return result;
 }
@@ -172,12 +166,12 @@ table_step restore_backup(platform::data_control& control, const QString& data_f
   try {
     platform::copy_file(from, platform::join_win_path(data_folder, table), true);
   } catch (const platform::file_error& e) {
-    step = {false, e.text()};
+    step = {false, write_step_failure_message(data_folder, table, e)};
   }
   try {
     control.refresh();
   } catch (const platform::dbf_error& e) {
-    if (step.ok) step = {false, e.text()};
+    if (step.ok) step = {false, write_step_failure_message(data_folder, table, e)};
   }
   return step;
 }
@@ -201,7 +195,7 @@ table_step write_mark_column(platform::recordset& rs, const field_ref& mark_fiel
     rs.write_records(changed);
   } catch (const platform::dbf_error& e) {
     drop_edit(rs);
-    return {false, e.text()};
+    return {false, write_step_failure_message(rs, e)};
   }
   return {};
 }
@@ -268,7 +262,7 @@ copy_result copy_marks(platform::recordset& from, const field_ref& from_number, 
   } catch (const platform::dbf_error& e) {
     drop_edit(to);
     result.ok = false;
-    result.message = e.text();
+    result.message = write_step_failure_message(to, e);
     result.updated = result.added = 0;  // nothing was written
   }
   return result;

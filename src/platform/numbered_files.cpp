@@ -328,7 +328,9 @@ void close_numbered_file(int number) {
     try {
       replace_whole_file(e->out_path, e->out);
     } catch (const replace_error& failure) {
-      throw file_error(failure.step_kind(), e->win_path, failure.reason());
+      // Told by the file's Windows path alone: the replacement's reason
+      // names the native path, which no message of the program shows.
+      throw file_error(failure.step_kind(), e->win_path);
     }
   } else if (e->file) {
     e->file->close();

@@ -10,11 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
+#include "common/shared_variables.h"
+#include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "marks/marks_messages.h"
 #include "marks/marks_tables.h"
@@ -159,7 +160,7 @@ class marks_table_steps_test : public test::temp_drives_test {
   // a full disk fails it (the file layer's fault hook, set by `step` with
   // arm() once its tables are open). A step that reports the failure has
   // left `target` as it was, byte for byte, with nothing left beside it,
-  // and says why in the engine's words; one that does not has done its
+  // and says why in the program's words; one that does not has done its
   // whole work. Returns the number of steps of the clean run.
   std::size_t fail_every_step(const std::function<void()>& prepare,
                               const std::function<step_outcome(const std::function<void()>& arm)>& step,
@@ -174,25 +175,12 @@ class marks_table_steps_test : public test::temp_drives_test {
     EXPECT_TRUE(clean.ok) << clean.message.toStdString();
     const QByteArray after = bytes(target);
     EXPECT_NE(after, before) << "the clean run wrote nothing";
-    // The text the engine gives for each step that fails, on the table's
-    // native path (a full disk, as the hook says, whether the temporary's
-    // making, its bytes, their flush or its rename fail); a failed flush of
-    // the folder is passed over.
-    const auto why = [&](file_step kind) {
-      const QString path = native(target);
-      const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
-      switch (kind) {
-        case file_step::open_write:
-          return QStringLiteral("Cannot write a temporary file beside '%1': %2").arg(path, full);
-        case file_step::write:
-        case file_step::sync:
-          return QStringLiteral("Cannot write '%1': %2").arg(path, full);
-        case file_step::table_rename:
-          return QStringLiteral("Cannot replace '%1': %2").arg(path, full);
-        default:
-          return QStringLiteral("(no failure expected at this step)");
-      }
-    };
+    // What the teacher is told, whichever step fails (the making of the
+    // temporary, its bytes, their flush or its rename): the full disk in
+    // the program's words, the table named by its Windows path. A failed
+    // flush of the folder is passed over.
+    const QString why = QStringLiteral("THE DISK IS FULL: %1 COULD NOT BE WRITTEN.")
+                            .arg(platform::to_windows_path(native(target)));
     for (std::size_t n = 1; n <= steps; ++n) {
       SCOPED_TRACE("failing step " + std::to_string(n) + " of " + std::to_string(steps));
       prepare();
@@ -211,7 +199,7 @@ class marks_table_steps_test : public test::temp_drives_test {
         EXPECT_EQ(failed, file_step::folder_sync) << "a failed step not reported";
         EXPECT_EQ(test::hex(bytes(target)), test::hex(after));
       } else {
-        EXPECT_EQ(r.message, failed ? why(*failed) : QString());
+        EXPECT_EQ(r.message, failed ? why : QString());
         EXPECT_EQ(test::hex(bytes(target)), test::hex(before));
       }
       EXPECT_EQ(QDir(native(QString())).entryList(QDir::Files), files) << "a file was left beside";
@@ -379,7 +367,7 @@ TEST_F(marks_table_steps_test, a_sort_that_cannot_be_written_leaves_the_table_an
       {"field_past_the_last", field_ref::at(5), std::nullopt,
        QStringLiteral("Item not found in this collection: field 5")},
       {"the_rename_fails", field_ref::at(1), file_error::kind::other,
-       QStringLiteral("Cannot replace '%1'").arg(native(table))},
+       QStringLiteral("WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN.").arg(table)},
       // A Windows server refuses the rename while another computer has the
       // table open: the teacher is told which file, in her language.
       {"the_table_is_open_on_another_computer", field_ref::at(1), file_error::kind::file_already_open,
@@ -456,9 +444,142 @@ TEST_F(marks_table_steps_test, an_undo_that_cannot_copy_keeps_the_table_and_reop
   const table_step step = restore_backup(control, folder, table, backup);
   platform::set_file_fault_hook({});
   EXPECT_FALSE(step.ok);
-  EXPECT_EQ(step.message, platform::error_description(file_error::kind::disk_full));
+  EXPECT_EQ(step.message, QStringLiteral("THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.").arg(table));
   EXPECT_EQ(bytes(table), before);
   EXPECT_EQ(current_name(control), QStringLiteral("Smit"));
+}
+
+// --- A write that fails, on every step that writes a table.
+
+// Whatever write of a step fails (a full disk, an input or output error),
+// whether the table is replaced whole or,
+// another computer holding it open, written in place, the teacher is told
+// in the program's words and her language, the table named by its Windows
+// path, and every table is as it was, with nothing left beside it.
+TEST_F(marks_table_steps_test, a_failed_write_of_any_step_is_told_in_the_teachers_words) {
+  struct fault_case {
+    const char* name;
+    file_error::kind kind;
+    // The steps the fault fails: the first one of them on the target's
+    // file (its temporary, or the table itself when written in place).
+    std::vector<file_step> steps;
+    const char* english;
+    const char* afrikaans;
+  };
+  const fault_case faults[] = {
+      {"disk_full",
+       file_error::kind::disk_full,
+       {file_step::write},
+       "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.",
+       "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+      {"input_output_error",
+       file_error::kind::other,
+       {file_step::sync},
+       "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN.",
+       "SKRYFFOUT (Pad-/l\u00EAertoegangsfout): C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+  };
+  struct path_case {
+    const char* name;
+    bool in_place;  // every rename of a table refused: written in place
+    std::function<step_outcome(platform::data_control& from, platform::data_control& to)> run;
+    QString target;
+  };
+  platform::flex_grid grid;
+  const auto save = [&](platform::data_control& from, platform::data_control& to) {
+    const copy_result r =
+        copy_marks(from.recordset(), field_ref::at(0), field_ref::at(2), to.recordset(),
+                   field_ref::named(QStringLiteral("EO_T_NR")), field_ref::named(QStringLiteral("EO_PUNT")));
+    return step_outcome{r.ok, r.message};
+  };
+  const auto column = [&](platform::data_control& from, platform::data_control&) {
+    const table_step r =
+        write_mark_column(from.recordset(), field_ref::at(2), {QStringLiteral("13.5"), QStringLiteral("a")});
+    return step_outcome{r.ok, r.message};
+  };
+  const path_case paths[] = {
+      {"sort", false,
+       [&](platform::data_control& from, platform::data_control&) {
+         const sort_result r = sort_table_by_name(from, grid, field_ref::at(1));
+         return step_outcome{r.ok, r.message};
+       },
+       table},
+      {"mark_column", false, column, table},
+      {"mark_column_in_place", true, column, table},
+      {"marks_save", false, save, obe},
+      {"marks_save_in_place", true, save, obe},
+  };
+  for (const path_case& p : paths) {
+    for (const fault_case& f : faults) {
+      for (const bool afrikaans : {false, true}) {
+        SCOPED_TRACE(std::string(p.name) + " " + f.name + (afrikaans ? " afrikaans" : " english"));
+        write(smit_jansen_botha(), table);
+        write(with_records(obe_layout(), {{"1003", "Botha", "4.0"}}), obe);
+        const QByteArray table_before = bytes(table), obe_before = bytes(obe);
+        const QStringList files = QDir(native(QString())).entryList(QDir::Files);
+        platform::data_control from, to;
+        open(from, table);
+        open(to, obe);
+        g_language = afrikaans;
+        bool failed = false;
+        platform::set_file_fault_hook([&](file_step step, const QString& path) {
+          if (p.in_place && step == file_step::table_rename)
+            throw file_error(file_error::kind::file_already_open, path);
+          if (failed || std::find(f.steps.begin(), f.steps.end(), step) == f.steps.end()) return;
+          if (!path.endsWith(p.target, Qt::CaseInsensitive)) return;
+          failed = true;
+          throw file_error(f.kind, path);
+        });
+        const step_outcome r = p.run(from, to);
+        platform::set_file_fault_hook({});
+        EXPECT_TRUE(failed) << "no step failed";
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, QString::fromUtf8(afrikaans ? f.afrikaans : f.english).arg(p.target));
+        EXPECT_EQ(test::hex(bytes(table)), test::hex(table_before));
+        EXPECT_EQ(test::hex(bytes(obe)), test::hex(obe_before));
+        EXPECT_EQ(QDir(native(QString())).entryList(QDir::Files), files) << "a file was left beside";
+      }
+    }
+  }
+  g_language = false;
+}
+
+// The undo's copy of the backup over the table, refused by a full disk, an
+// input or output error or a folder that cannot be written: the teacher is
+// told in her language, the table named by its Windows path.
+TEST_F(marks_table_steps_test, an_undo_the_file_layer_fails_is_told_in_the_teachers_words) {
+  struct fault_case {
+    file_error::kind kind;
+    bool afrikaans;
+    const char* message;
+  };
+  const fault_case cases[] = {
+      {file_error::kind::disk_full, false, "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN."},
+      {file_error::kind::disk_full, true, "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+      {file_error::kind::other, false,
+       "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN."},
+      {file_error::kind::permission_denied, false,
+       "THE FOLDER IS 'READ ONLY': C:\\DATA\\%1 COULD NOT BE WRITTEN."},
+      {file_error::kind::permission_denied, true,
+       "DIE GIDS IS 'READ ONLY': C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(c.message);
+    write(smit_jansen_botha(), table);
+    write(with_records(cycle_layout(), {botha}), backup);
+    const QByteArray before = bytes(table);
+    platform::data_control control;
+    open(control, table);
+    g_language = c.afrikaans;
+    platform::set_file_fault_hook([&c](file_step step, const QString& path) {
+      if (step == file_step::copy) throw file_error(c.kind, path);
+    });
+    const table_step step = restore_backup(control, folder, table, backup);
+    platform::set_file_fault_hook({});
+    EXPECT_FALSE(step.ok);
+    EXPECT_EQ(step.message, QString::fromUtf8(c.message).arg(table));
+    EXPECT_EQ(bytes(table), before);
+  }
+  g_language = false;
 }
 
 // --- The bulk write of a mark column.
@@ -531,10 +652,7 @@ TEST_F(marks_table_steps_test, a_mark_column_that_cannot_be_written_changes_noth
        {QStringLiteral("1.0"), QStringLiteral("2.0"), QStringLiteral("3.0")},
        false,
        QStringLiteral("No current record.")},
-      {"a_read_only_table",
-       {QStringLiteral("1.0")},
-       true,
-       QStringLiteral("Cannot update: table '%1' is open read-only").arg(table)},
+      {"a_read_only_table", {QStringLiteral("1.0")}, true, read_only_message(folder, table)},
       // Refused by the engine once the record is being edited: the edit is
       // dropped.
       {"a_letter_in_a_number_field",
@@ -770,12 +888,7 @@ TEST_P(copy_marks_test, a_copy_that_cannot_be_written_leaves_both_tables_as_they
        false,
        {},
        mark_does_not_fit_message(QStringLiteral("100.0"), to_mark_name)},
-      {"a_read_only_table",
-       botha_and_cloete,
-       {},
-       true,
-       {},
-       QStringLiteral("Cannot update: table '%1' is open read-only").arg(to_name)},
+      {"a_read_only_table", botha_and_cloete, {}, true, {}, read_only_message(folder, to_name)},
       {"a_field_the_table_lacks",
        botha_and_cloete,
        {},

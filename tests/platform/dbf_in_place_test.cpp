@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,13 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_undo_journal.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "support/dbf_builder.h"
@@ -561,6 +564,172 @@ TEST_F(in_place_write_test, no_program_locks_the_old_file_between_the_lock_test_
     EXPECT_TRUE(km::test::lock_holder(table, ranges[i].start, ranges[i].length).locked())
         << ranges[i].what << " stays refused on the new file";
   }
+}
+
+void put_le32(QByteArray& b, qsizetype at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// The journal in the format before the check: its magic, no check.
+QByteArray unchecked(const QByteArray& journal) {
+  QByteArray out = journal.chopped(32);
+  out.replace(0, 8, "KMUNDO2\n");
+  return out;
+}
+
+// A journal of the current format with its check made again over bytes
+// changed after it.
+QByteArray checked_again(const QByteArray& journal_without_check) {
+  return journal_without_check + QCryptographicHash::hash(journal_without_check, QCryptographicHash::Sha256);
+}
+
+// The undo journal of a write in place, as the program writes it: put
+// beside the table the change left, it takes the whole change back; one
+// damaged anyhow (a flipped bit, a number that does not fit the table, a
+// journal of the format before without its check) changes nothing and
+// goes. With KM_UNDO_JOURNAL_SEEDS naming a folder, the journals are also
+// written there as seeds of the fuzz target fuzz/undo_journal_fuzz.cpp
+// (whose table this fixture's table is, byte for byte past the date).
+class undo_journal_test : public in_place_write_test {
+ protected:
+  void SetUp() override {
+    in_place_write_test::SetUp();
+    journal = platform::dbf_undo_journal_path(table);
+  }
+
+  // Runs `change` on the table with every rename of it refused, as a file
+  // server refuses it while another computer has the file open, so that
+  // it is written in place: the journal as it stood at the first write of
+  // the table, and the table as the change left it.
+  struct written {
+    QByteArray journal;
+    QByteArray after;
+  };
+  written in_place(const std::function<void(dbf_table&)>& change) {
+    write_bytes(table, before);
+    written w;
+    platform::set_file_fault_hook([&](file_step step, const QString& path) {
+      if (step == file_step::table_rename) throw file_error(file_error::kind::file_already_open, path);
+      if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") && w.journal.isEmpty())
+        w.journal = bytes_of(journal);
+    });
+    {
+      dbf_table t(table, dbf_table::access::read_write);
+      change(t);
+    }
+    platform::set_file_fault_hook({});
+    EXPECT_FALSE(w.journal.isEmpty()) << "the change was not written in place";
+    EXPECT_FALSE(QFile::exists(journal)) << "the journal stayed after the change";
+    w.after = bytes_of(table);
+    return w;
+  }
+
+  // The journals of three changes: marks of three learners changed and two
+  // learners added; one mark; two learners added alone.
+  std::vector<written> journals() {
+    const auto mark = [](dbf_table& t, std::uint32_t r, int value) {
+      QByteArray bytes = t.record_bytes(r);
+      bytes.replace(17, 6, QByteArray::number(value).leftJustified(6, ' '));
+      return std::pair{r, bytes};
+    };
+    const auto learner = [](dbf_table& t, const QByteArray& number, const QByteArray& name) {
+      QByteArray added = t.blank_record();
+      added.replace(1, 4, number.rightJustified(4, ' '));
+      added.replace(5, name.size(), name);
+      return added;
+    };
+    return {
+        in_place([&](dbf_table& t) {
+          static_cast<void>(t.replace_records({mark(t, 1, 71), mark(t, 3, 73), mark(t, 4, 74)},
+                                              {learner(t, "90", "GROBLER"), learner(t, "91", "HUGO")}));
+        }),
+        in_place([&](dbf_table& t) { static_cast<void>(t.replace_records({mark(t, 0, 5)}, {})); }),
+        in_place([&](dbf_table& t) {
+          static_cast<void>(t.replace_records({}, {learner(t, "92", "ISAACS"), learner(t, "93", "JOUBERT")}));
+        }),
+    };
+  }
+
+  // Settles `bytes` as the journal beside the table holding `found`: what
+  // the table holds then. The journal goes either way.
+  QByteArray settled(const QByteArray& found, const QByteArray& bytes) {
+    write_bytes(table, found);
+    write_bytes(journal, bytes);
+    static_cast<void>(platform::settle_dbf_undo_journal(table));
+    EXPECT_FALSE(QFile::exists(journal));
+    return bytes_of(table);
+  }
+
+  QString journal;
+};
+
+TEST_F(undo_journal_test, a_journal_the_program_wrote_takes_the_whole_change_back) {
+  const QString seeds = qEnvironmentVariable("KM_UNDO_JOURNAL_SEEDS");
+  int n = 0;
+  for (const written& w : journals()) {
+    SCOPED_TRACE(n);
+    ASSERT_NE(w.after, before);
+    EXPECT_EQ(km::test::hex(settled(w.after, w.journal)), km::test::hex(before));
+    // The format before, without the check, is still taken back.
+    EXPECT_EQ(km::test::hex(settled(w.after, unchecked(w.journal))), km::test::hex(before));
+    if (!seeds.isEmpty()) {
+      // The fuzz target adds the check when the first byte is odd.
+      write_bytes(QStringLiteral("%1/change_%2").arg(seeds).arg(n), '\x01' + w.journal.chopped(32));
+      write_bytes(QStringLiteral("%1/change_%2_unchecked").arg(seeds).arg(n), '\x00' + unchecked(w.journal));
+    }
+    ++n;
+  }
+}
+
+// Each damage below once made the next opening write wrong bytes into the
+// table (cut it inside its header, grow it to a sparse file, put a
+// learner's old bytes over another's, leave a header that does not fit the
+// file) or read past a count that overflowed. A journal so damaged is no
+// journal: the table keeps what it holds.
+TEST_F(undo_journal_test, a_damaged_journal_changes_nothing) {
+  const written w = journals().front();
+  const QByteArray legacy = unchecked(w.journal);
+  const int header = 8 + 4 + 4 + 8;           // where the kept header starts
+  const int header_length = 32 + 32 * 3 + 1;  // three fields
+  struct damage_case {
+    const char* name;
+    std::function<void(QByteArray&)> damage;
+  };
+  const damage_case cases[] = {
+      {"old_size_inside_the_header", [](QByteArray& j) { put_le32(j, 16, 40); }},
+      {"old_size_past_the_records", [](QByteArray& j) { j[16 + 2] = char(j[16 + 2] ^ 0x01); }},
+      {"record_number_of_another_learner",
+       [&](QByteArray& j) {
+         const int first = header + header_length + 4 + 1 + 4;  // after the tail "\x1A" and the count
+         j[first] = char(j[first] ^ 0x01);
+       }},
+      {"record_count_of_the_header", [&](QByteArray& j) { j[header + 4] = char(j[header + 4] + 1); }},
+      {"version_byte", [&](QByteArray& j) { j[header] = char(0x83); }},
+      {"header_length_that_does_not_fit", [](QByteArray& j) { put_le32(j, 8, 0x10000 + 32 + 32 * 3 + 1); }},
+      {"count_that_overflows",
+       [&](QByteArray& j) {
+         put_le32(j, 12, 0x7FFFFFFF);
+         put_le32(j, header + header_length + 4 + 1, 0xFFFFFFFF);
+       }},
+      {"cut_short", [](QByteArray& j) { j.chop(7); }},
+  };
+  for (const damage_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray damaged = legacy;
+    c.damage(damaged);
+    ASSERT_NE(damaged, legacy);
+    EXPECT_EQ(km::test::hex(settled(w.after, damaged)), km::test::hex(w.after)) << "the format before";
+    // The same damage under a check made again over it, as a writer that
+    // went wrong would make it.
+    QByteArray current = damaged;
+    current.replace(0, 8, "KMUNDO3\n");
+    EXPECT_EQ(km::test::hex(settled(w.after, checked_again(current))), km::test::hex(w.after));
+  }
+  // A flipped bit anywhere in a journal of the current format breaks its
+  // check: even one in a learner's old bytes, which nothing else could see.
+  QByteArray flipped = w.journal;
+  flipped[flipped.size() - 32 - 3] = char(flipped[flipped.size() - 32 - 3] ^ 0x04);
+  EXPECT_EQ(km::test::hex(settled(w.after, flipped)), km::test::hex(w.after));
 }
 
 }  // namespace

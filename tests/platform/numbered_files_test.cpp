@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/program.h"
 #include "platform/record_layouts.h"
@@ -376,6 +377,35 @@ TEST_F(NumberedFiles, DiskFullIsReported) {
   open_file(1, "C:\\full.txt", open_mode::append);
   qInstallMessageHandler(previous);
   EXPECT_EQ(thrown_file_error_kind([] { print_line(1, "text"); }), kind::disk_full);
+}
+
+// A text file whose new text the disk has no room for when it is put in
+// place (at the close), or fails to flush: the failure names the file by
+// its Windows path and keeps the native path out of every text of it, so
+// that no message shows the teacher a folder of this computer.
+TEST_F(NumberedFiles, OutputThatCannotBePutInPlaceIsToldByItsWindowsPath) {
+  for (const auto& [step, failure] : {std::pair{km::platform::file_step::write, kind::disk_full},
+                                      std::pair{km::platform::file_step::sync, kind::other}}) {
+    SCOPED_TRACE(int(failure));
+    drives.write_native("C/setup.txt", "old");
+    open_file(5, "C:\\setup.txt", open_mode::output);
+    print_line(5, "new");
+    km::platform::set_file_fault_hook(
+        [step = step, failure = failure](km::platform::file_step s, const QString& path) {
+          if (s == step) throw file_error(failure, path);
+        });
+    try {
+      close_numbered_file(5);
+      ADD_FAILURE() << "the close did not fail";
+    } catch (const file_error& e) {
+      EXPECT_EQ(e.which(), failure);
+      EXPECT_EQ(e.path(), QStringLiteral("C:\\setup.txt"));
+      EXPECT_FALSE(QString::fromUtf8(e.what()).contains(drives.native_drive('C'))) << e.what();
+      EXPECT_FALSE(e.text().contains(drives.native_drive('C'))) << e.text().toStdString();
+    }
+    km::platform::set_file_fault_hook({});
+    EXPECT_EQ(read_native_file(c("setup.txt")), "old");
+  }
 }
 
 // A disk that fills part-way through one write: a small tmpfs of its own,

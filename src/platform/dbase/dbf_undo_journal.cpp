@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <optional>
 
 #include "platform/byte_locks.h"
@@ -25,20 +27,28 @@ namespace km::platform {
 namespace {
 
 // The journal's bytes, all numbers little-endian:
-//   "KMUNDO2\n"
+//   "KMUNDO3\n"
 //   header length, record length (4 bytes each)
 //   the file's size before the change (8 bytes)
 //   the header before the change (header length bytes): its first 8 bytes
 //     (version, date of the last update, record count) go back, the rest is
 //     the layout the table keeps
 //   the length of the bytes after the last record (4 bytes), then those bytes
-//   the number of records kept (4 bytes), then for each its number (4
-//     bytes), its old bytes and its new bytes
+//   the number of records kept (4 bytes), then for each, in ascending order
+//     of number, its number (4 bytes), its old bytes and its new bytes
+//   the SHA-256 of every byte before it (32 bytes)
 // No device or inode number: the same table is another file to another
-// computer, or after its share is mounted again.
-constexpr char k_undo_magic[] = "KMUNDO2\n";
+// computer, or after its share is mounted again. A journal of the format
+// before (magic "KMUNDO2\n", no check) is read too, as strictly.
+constexpr char k_undo_magic[] = "KMUNDO3\n";
+constexpr char k_undo_magic_unchecked[] = "KMUNDO2\n";
 constexpr int k_undo_magic_size = 8;
 constexpr int k_undo_head_size = k_undo_magic_size + 4 + 4 + 8;
+constexpr int k_undo_check_size = 32;
+// A dBase III header: the fixed 32 bytes and the terminator at least; its
+// lengths are 16-bit numbers.
+constexpr std::uint32_t k_least_header_length = 33;
+constexpr std::uint32_t k_most_length = 0xFFFF;
 
 void put_le(QByteArray& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.append(char((v >> (8 * i)) & 0xFF));
@@ -48,6 +58,10 @@ std::uint64_t le_at(const QByteArray& in, qint64 at, int bytes) {
   std::uint64_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + i]);
   return v;
+}
+
+QByteArray undo_check(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // A journal taken apart; nullopt when its bytes do not hold one.
@@ -65,31 +79,64 @@ struct undo_contents {
   std::vector<undo_record> records;
 };
 
-std::optional<undo_contents> read_undo(const QByteArray& in) {
-  if (in.size() < k_undo_head_size || !in.startsWith(QByteArray(k_undo_magic, k_undo_magic_size)))
+// The end of the records the header before the change counts.
+qint64 old_records_end(const undo_contents& c) {
+  return qint64(c.header_length) + qint64(le_u32(c.header.constData() + 4)) * c.record_length;
+}
+
+// The journal's contents when its check holds and every number fits what a
+// writer of it could have written: lengths of a dBase III header that
+// agree with the header kept, records named once each, in ascending order,
+// lying within the table as it was, and a size before the change that is
+// the end of the records it counted and the bytes after them. Anything
+// else (a journal cut short, a flipped bit) is no journal.
+std::optional<undo_contents> read_undo(const QByteArray& journal) {
+  QByteArray in;
+  if (journal.startsWith(QByteArray(k_undo_magic, k_undo_magic_size))) {
+    in = journal.chopped(std::min<qsizetype>(journal.size(), k_undo_check_size));
+    if (journal.size() < k_undo_check_size || undo_check(in) != journal.right(k_undo_check_size))
+      return std::nullopt;
+  } else if (journal.startsWith(QByteArray(k_undo_magic_unchecked, k_undo_magic_size))) {
+    in = journal;
+  } else {
     return std::nullopt;
+  }
+  if (in.size() < k_undo_head_size) return std::nullopt;
   undo_contents c;
   qint64 at = k_undo_magic_size;
-  c.header_length = std::uint32_t(le_at(in, at, 4));
-  c.record_length = std::uint32_t(le_at(in, at + 4, 4));
-  c.old_size = qint64(le_at(in, at + 8, 8));
-  at = k_undo_head_size;
-  if (c.record_length == 0 || c.header_length < 32 || in.size() < at + c.header_length + 4)
+  const std::uint64_t header_length = le_at(in, at, 4);
+  const std::uint64_t record_length = le_at(in, at + 4, 4);
+  const std::uint64_t old_size = le_at(in, at + 8, 8);
+  if (header_length < k_least_header_length || header_length > k_most_length || record_length == 0 ||
+      record_length > k_most_length || old_size > std::uint64_t(std::numeric_limits<qint64>::max()))
     return std::nullopt;
+  c.header_length = std::uint32_t(header_length);
+  c.record_length = std::uint32_t(record_length);
+  c.old_size = qint64(old_size);
+  at = k_undo_head_size;
+  if (in.size() - at < qint64(c.header_length) + 4) return std::nullopt;
   c.header = in.mid(at, c.header_length);
+  if (le_u16(c.header.constData() + 8) != c.header_length ||
+      le_u16(c.header.constData() + 10) != c.record_length)
+    return std::nullopt;
   at += c.header_length;
   const qint64 tail = qint64(le_at(in, at, 4));
   at += 4;
-  if (in.size() < at + tail + 4) return std::nullopt;
+  if (in.size() - at < tail + 4) return std::nullopt;
   c.tail = in.mid(at, tail);
   at += tail;
+  if (old_records_end(c) + tail != c.old_size) return std::nullopt;
   const qint64 count = qint64(le_at(in, at, 4));
   at += 4;
-  if (in.size() != at + count * (4 + 2 * qint64(c.record_length))) return std::nullopt;
-  for (qint64 i = 0; i < count; ++i) {
-    c.records.push_back({std::uint32_t(le_at(in, at, 4)), in.mid(at + 4, c.record_length),
-                         in.mid(at + 4 + c.record_length, c.record_length)});
-    at += 4 + 2 * qint64(c.record_length);
+  const qint64 each = 4 + 2 * qint64(c.record_length);
+  if ((in.size() - at) % each != 0 || (in.size() - at) / each != count) return std::nullopt;
+  c.records.reserve(std::size_t(count));
+  for (qint64 i = 0; i < count; ++i, at += each) {
+    const auto record = std::uint32_t(le_at(in, at, 4));
+    if (!c.records.empty() && record <= c.records.back().record) return std::nullopt;
+    if (qint64(c.header_length) + (qint64(record) + 1) * c.record_length > c.old_size) return std::nullopt;
+    c.records.push_back(
+        {record, in.mid(at + 4, c.record_length), in.mid(at + 4 + c.record_length, c.record_length)});
   }
   return c;
 }
@@ -105,10 +152,13 @@ qint64 record_offset(const undo_contents& c, std::uint32_t record) {
 // written by other programs since; they do not decide.
 bool holds_this_change(const undo_contents& c, const file_handle& table, const QString& what) {
   const qint64 size = dbf_io::file_size(table, what);
-  if (size < c.header_length) return false;
+  // A change in place never takes records away: the records the table
+  // held before it are all in the file still.
+  if (size < c.header_length || old_records_end(c) > size) return false;
   QByteArray header(c.header_length, Qt::Uninitialized);
   dbf_io::read_at(table, 0, header.data(), header.size(), what);
-  if (header.mid(8) != c.header.mid(8)) return false;
+  // The version byte is never written in place; the layout is the table's.
+  if (header[0] != c.header[0] || header.mid(8) != c.header.mid(8)) return false;
   QByteArray now(c.record_length, Qt::Uninitialized);
   for (const undo_record& r : c.records) {
     if (record_offset(c, r.record) + c.record_length > size) return false;
@@ -125,7 +175,7 @@ bool put_old_bytes_back(const undo_contents& c, const file_handle& table, const 
   if (!holds_this_change(c, table, what)) return false;
   for (const undo_record& r : c.records)
     dbf_io::write_at(table, record_offset(c, r.record), r.old_bytes.constData(), r.old_bytes.size(), what);
-  const qint64 old_end = record_offset(c, le_u32(c.header.constData() + 4));
+  const qint64 old_end = old_records_end(c);
   if (!c.tail.isEmpty()) dbf_io::write_at(table, old_end, c.tail.constData(), c.tail.size(), what);
   dbf_io::write_at(table, 0, c.header.constData(), 8, what);
   if (dbf_io::file_size(table, what) != c.old_size) dbf_io::truncate_to(table, c.old_size, what);
@@ -174,7 +224,10 @@ dbf_undo_journal::dbf_undo_journal(const QString& table_path, const file_handle&
   const qint64 size = dbf_io::file_size(table, what);
   QByteArray head(header.header_length, Qt::Uninitialized);
   dbf_io::read_at(table, 0, head.data(), head.size(), what);
-  const qint64 end = std::min(size, header.data_end());
+  // The records the header on the disk counts end where the bytes after
+  // them begin (as the reader of the journal reckons it).
+  const qint64 end = std::min(
+      size, qint64(header.header_length) + qint64(le_u32(head.constData() + 4)) * header.record_length);
   QByteArray tail(size - end, Qt::Uninitialized);
   if (!tail.isEmpty()) dbf_io::read_at(table, end, tail.data(), tail.size(), what);
 
@@ -203,6 +256,7 @@ dbf_undo_journal::dbf_undo_journal(const QString& table_path, const file_handle&
     bytes_.append(record);
     bytes_.append(new_bytes);
   }
+  bytes_.append(undo_check(bytes_));
   try {
     replace_whole_files({{path_, bytes_}}, file_step::rename, &held_);
   } catch (const replace_error& e) {

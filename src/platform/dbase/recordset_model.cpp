@@ -105,6 +105,7 @@ bool recordset_model::setData(const QModelIndex& index, const QVariant& value, i
     rs.update();
   } catch (const dbf_error& e) {
     if (rs.mode() != recordset::edit_mode::none) rs.cancel_update();
+    last_write_failure_ = e;
     emit write_failed(index.row(), index.column(), e.text(), e.number());
     return false;
   }

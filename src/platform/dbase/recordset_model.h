@@ -11,8 +11,10 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/dbase/data_control.h"
+#include "platform/dbase/dbf_error.h"
 
 namespace km::platform {
 
@@ -61,6 +63,10 @@ class recordset_model : public QAbstractTableModel {
   // other values in their text form.
   static QString cell_text(const Value& v);
 
+  // The engine's failure of the last write that failed (write_failed), so
+  // that a window tells it in its own words; nullopt before any.
+  const std::optional<dbf_error>& last_write_failure() const { return last_write_failure_; }
+
  signals:
   // A typed text was written to the table.
   void cell_written(int row, int column);
@@ -75,6 +81,7 @@ class recordset_model : public QAbstractTableModel {
   display display_;
   QHash<int, QString> captions_;
   QHash<int, Qt::Alignment> alignments_;
+  std::optional<dbf_error> last_write_failure_;
 };
 
 }  // namespace km::platform

@@ -16,11 +16,15 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "common/capture_messages.h"
+#include "common/combination_cells.h"
 #include "common/text_routines.h"
+#include "markbook/book_table.h"
 #include "markbook/example_setup.h"
+#include "markbook/learner_move.h"
 #include "markbook/mark_book_update.h"
 #include "markbook/open_books.h"
 #include "markbook/pboek_druk.h"
@@ -37,6 +41,7 @@
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 #include "support/mark_book_table.h"
+#include "support/python_peer.h"
 #include "support/qt_dialog_steps.h"
 #include "support/read_only_folder.h"
 
@@ -1191,6 +1196,157 @@ TEST_F(pboek_inlees_test, the_copy_frame_is_worked_by_keyboard) {
     capture->marks_exit_Click();
     capture->marks_exit_Click();
   }
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// A write the disk refuses (full, or an input or output error) while the
+// capture window takes in the learner list of an empty book, rebuilds a
+// book at its opening, stores a typed mark or moves a learner to another
+// group's book: the
+// teacher is told in the program's words and her language, the book named
+// by its Windows path, and every book keeps its bytes.
+// The bytes of every live record of a table, in file order.
+QList<QByteArray> live_records(const QString& native_path) {
+  const platform::dbf_table t(native_path, platform::dbf_table::access::read_only);
+  QList<QByteArray> out;
+  for (std::uint32_t r = 0; r < t.record_count(); ++r)
+    if (!t.is_deleted(r)) out << t.record_bytes(r);
+  return out;
+}
+
+TEST_F(pboek_inlees_test, a_failed_write_is_told_in_the_teachers_words_and_the_books_are_kept) {
+  using platform::file_error;
+  using platform::file_step;
+  struct fault_case {
+    const char* name;
+    file_error::kind kind;
+    file_step step;  // the first step of this kind on the book's file fails
+    const char* english;
+    const char* afrikaans;
+  };
+  const fault_case faults[] = {
+      {"disk_full", file_error::kind::disk_full, file_step::write,
+       "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.",
+       "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+      {"input_output_error", file_error::kind::other, file_step::sync,
+       "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN.",
+       "SKRYFFOUT (Pad-/l\u00EAertoegangsfout): C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+  };
+  struct path_case {
+    const char* name;
+    QString book;                   // the book whose write fails
+    std::function<void()> prepare;  // before the window is loaded
+    std::function<void()> opened;   // with the window loaded, before the write that fails
+    std::function<void()> script;   // the prompts that come before the failure is told
+    std::function<void()> run;
+    bool journal_left;    // the next opening takes back the step and says so
+    bool flushes = true;  // flushes the book itself (a typed mark waits for the save)
+  };
+  const QString books_8a = QStringLiteral("marks1.dbf"), books_8b = QStringLiteral("marks3.dbf");
+  const QString empty_book = QStringLiteral("marks2.dbf");
+  const auto native_book = [&](const QString& file) {
+    return drives.native_drive('C') + QStringLiteral("/DATA/") + file;
+  };
+  const auto learner_list = [&] {
+    const QStringList cells = subject_grid_cells_of(2);
+    const QString base = trim_blanks(cells.value(1)) + QStringLiteral("_") + class_part(cells);
+    const auto r = run_python(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(['NR', 'NAME'])
+ws.append([2001, 'Adams J'])
+ws.append([2002, 'Botha P'])
+wb.save(sys.argv[1])
+)"),
+                              {native_book(base + QStringLiteral(".xlsx"))});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+  };
+  const QString groups = QStringLiteral("8A, 8A, 8B, 9A, 9A, 10A, 11B, 12A");
+  const path_case paths[] = {
+      {"learner_list_import", empty_book,
+       [&] {
+         mark_book_table().write(native_book(empty_book));
+         learner_list();
+       },
+       [] {}, [] {}, [&] { capture->open_mark_book(1); }, false},
+      {"rebuild_at_opening", books_8a, [] {}, [] {}, [] {}, [&] { capture->open_mark_book(0); }, false},
+      {"typed_mark", books_8a, [] {}, [&] { capture->open_mark_book(0); }, [] {},
+       [&] { type_into(0, 2, QStringLiteral("7")); }, false, false},
+      {"learner_move", books_8b, [&] { give_8b_a_book(); }, [] {},
+       [&] {
+         dialogs.expect_input(groups).type(QStringLiteral("8A"));
+         dialogs.expect_input(groups).type(QStringLiteral("8B"));
+         const QString entry = move_list(g_data_folder, 1).at(0).text;
+         dialogs
+             .expect_message(g_language ? QStringLiteral("WIL U DEFNITIEF ") + entry +
+                                              QStringLiteral("\r\nVAN GROEP 8A NA GROEP 8B SKUIF ?")
+                                        : QStringLiteral("DO YOU REALY WISH TO MOVE ") + entry +
+                                              QStringLiteral("\r\nFROM GROUP 8A TO GROUP 8B ?"))
+             .buttons(msg_buttons::yes_no)
+             .icon(msg_icon::critical)
+             .answer(msg_answer::yes);
+       },
+       [&] {
+         capture->skuif_leerders_Click();
+         capture->ppl_skuif_lys_Click(0);
+       },
+       true},
+  };
+  for (const path_case& p : paths) {
+    for (const fault_case& f : faults) {
+      if (f.step == file_step::sync && !p.flushes) continue;
+      for (const bool afrikaans : {false, true}) {
+        SCOPED_TRACE(std::string(p.name) + " " + f.name + (afrikaans ? " afrikaans" : " english"));
+        p.prepare();
+        g_language = afrikaans;
+        ASSERT_TRUE(open_capture());
+        p.opened();
+        std::map<QString, QList<QByteArray>> before;
+        for (const QString& b : {books_8a, empty_book, books_8b})
+          if (QFile::exists(native_book(b))) before[b] = live_records(native_book(b));
+        const QString moved = move_list(g_data_folder, 1).at(0).text;
+        bool failed = false;
+        platform::set_file_fault_hook([&](file_step step, const QString& path) {
+          if (failed || step != f.step || !path.endsWith(p.book, Qt::CaseInsensitive)) return;
+          failed = true;
+          throw file_error(f.kind, path);
+        });
+        p.script();
+        dialogs.expect_message(QString::fromUtf8(afrikaans ? f.afrikaans : f.english).arg(p.book))
+            .icon(msg_icon::critical);
+        p.run();
+        platform::set_file_fault_hook({});
+        dialogs.verify();
+        EXPECT_TRUE(failed) << "no write of the book failed";
+        // What the next opening of the books finds (it takes back a step
+        // the failure stopped, and says so): each book as it was.
+        if (p.journal_left)
+          dialogs
+              .expect_message(afrikaans
+                                  ? QStringLiteral("DIE SKUIF VAN LEERDER ") + moved +
+                                        QStringLiteral(" IS ONDERBREEK EN ONGEDAAN GEMAAK ... SKUIF WEER")
+                                  : QStringLiteral("THE MOVE OF LEARNER ") + moved +
+                                        QStringLiteral(" WAS INTERRUPTED AND UNDONE ... MOVE AGAIN"))
+              .icon(msg_icon::exclamation);
+        for (const auto& [b, records] : before) {
+          platform::data_control control;
+          open_book_table(control, g_data_folder, b, true);
+          control.close_database();
+          EXPECT_TRUE(live_records(native_book(b)) == records) << b.toStdString() << " changed";
+        }
+        dialogs.verify();
+        if (platform::is_loaded(QStringLiteral("pboek_inlees"))) platform::unload_form(capture);
+        QFile::remove(native_book(empty_book));
+      }
+    }
+  }
+  g_language = false;
 }
 
 }  // namespace

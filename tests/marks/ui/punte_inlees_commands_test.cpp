@@ -208,6 +208,36 @@ TEST_F(punte_inlees_commands_test, a_write_the_server_refuses_at_the_flush_or_th
   }
 }
 
+// A typed mark the disk has no room for is told in the program's words and
+// the teacher's language, the table named by its Windows path; the table
+// keeps its bytes.
+TEST_F(punte_inlees_commands_test, a_typed_mark_the_full_disk_refuses_is_told) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    put_five_learners(50);
+    open();
+    choose(QString(), QStringLiteral("50"));
+    const QByteArray before = bytes(QStringLiteral("PUNTE1.DBF"));
+    g_language = afrikaans;
+    platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
+      if (step == platform::file_step::write && path.endsWith(QLatin1String("PUNTE1.DBF")))
+        throw platform::file_error(platform::file_error::kind::disk_full, path);
+    });
+    dialogs
+        .expect_message(
+            afrikaans ? QStringLiteral("DIE SKYF IS VOL: C:\\DATA\\PUNTE1.DBF KON NIE GESKRYF WORD NIE.")
+                      : QStringLiteral("THE DISK IS FULL: C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."))
+        .icon(msg_icon::critical);
+    type_into(2, 2, QStringLiteral("20"));
+    platform::set_file_fault_hook({});
+    g_language = false;
+    dialogs.verify();
+    EXPECT_EQ(bytes(QStringLiteral("PUNTE1.DBF")), before);
+    if (grid()->editing()) QTest::keyClick(grid()->editor(), Qt::Key_Escape);
+    platform::unload_form(window);
+  }
+}
+
 TEST_F(punte_inlees_commands_test, a_command_first_finishes_the_open_edit) {
   put_five_learners(50);
   open();
