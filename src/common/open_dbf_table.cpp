@@ -1,5 +1,6 @@
 #include "common/open_dbf_table.h"
 
+#include <functional>
 #include <optional>
 
 #include "common/data_drive_check.h"
@@ -12,6 +13,7 @@
 #include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
@@ -133,30 +135,79 @@ bool restore_from_template(const QString& folder, const QString& table) {
   return true;
 }
 
-// Replaces a damaged table by its template. The table and its memo file are
-// first copied into the repair folder g_admin_folder & "\temp"; nothing is
-// replaced unless the template is there and those copies were made. False
-// when the table could not be repaired.
-bool repair_from_template(const QString& folder, const QString& table) {
+// The opening's judgement made again: true when the table's Refresh fails
+// as a damaged table's does. The table is closed again.
+bool refresh_fails_as_damaged(platform::data_control& control) {
+  try {
+    refresh(control);
+  } catch (const dbf_error& e) {
+    control.close_database();
+    return e.kind() == dbf_error_kind::unreadable || e.kind() == dbf_error_kind::bad_format;
+  }
+  control.close_database();
+  return false;
+}
+
+// What a repair by the template came to.
+enum class repair_answer {
+  reopen,  // replaced by the template, or no longer damaged: open it again
+  in_use,  // another program or computer has the table open for writing
+  failed   // no template, or a copy could not be made
+};
+
+// Replaces a damaged table by its template. The table's write lock is held
+// from the check that the table is still damaged (still_damaged, judged as
+// the opening judged it) to its replacement, so a table that another
+// computer repaired and wrote to after the opening read it is opened again
+// rather than replaced, and one another writer has open now is left to it.
+// The table and its memo file are first copied into the repair folder
+// g_admin_folder & "\temp"; nothing is replaced unless the template is there
+// and those copies were made.
+repair_answer repair_from_template(const QString& folder, const QString& table,
+                                   const std::function<bool()>& still_damaged) {
   const QString org = file_in_folder(g_program_path, table + QStringLiteral(".org"));
   const QString ort = file_in_folder(g_program_path, table + QStringLiteral(".ort"));
   const QString dbf = file_in_folder(folder, table + QStringLiteral(".dbf"));
   const QString dbt = file_in_folder(folder, table + QStringLiteral(".dbt"));
-  if (!platform::file_exists(org)) return false;
+  if (!platform::file_exists(org)) return repair_answer::failed;
+  std::optional<platform::dbf_table_hold> hold;
   try {
+    // A read-only file is made writable first, as its replacement needs.
+    if (platform::is_read_only(dbf)) platform::set_read_only(dbf, false);
+    hold.emplace(platform::to_native_path(dbf));
+    if (!still_damaged()) return repair_answer::reopen;
     copy_into_repair_folder(folder, {table + QStringLiteral(".dbf"), table + QStringLiteral(".dbt")});
-  } catch (const platform::file_error&) {
-    return false;
-  }
-  try {
     // Copied over the damaged files, so that a failed copy leaves them as
-    // they were; a read-only file is made writable first.
+    // they were.
     replace_file(org, dbf);
     if (platform::file_exists(ort)) replace_file(ort, dbt);
+  } catch (const dbf_error& e) {
+    return e.kind() == dbf_error_kind::in_use ? repair_answer::in_use : repair_answer::failed;
   } catch (const platform::file_error&) {
-    return false;
+    return repair_answer::failed;
   }
-  return true;
+  return repair_answer::reopen;
+}
+
+// A damaged table is repaired once: true when it may be opened again. Else
+// the teacher is told why not (another program has it open, or it stays
+// damaged).
+bool repaired_once(const QString& folder, const QString& table, bool& repaired,
+                   const std::function<bool()>& still_damaged) {
+  if (!repaired) {
+    switch (repair_from_template(folder, table, still_damaged)) {
+      case repair_answer::reopen:
+        repaired = true;
+        return true;
+      case repair_answer::in_use:
+        critical(in_use_message(folder, table));
+        return false;
+      case repair_answer::failed:
+        break;
+    }
+  }
+  critical(corrupt_message(folder, table));
+  return false;
 }
 
 // What the opening of the table (Refresh and the read-only choice) ended in.
@@ -181,11 +232,8 @@ open_outcome open_table(const QString& folder, platform::data_control& control, 
         case dbf_error_kind::unreadable:
         case dbf_error_kind::bad_format:
           control.close_database();
-          if (!repaired && repair_from_template(folder, table)) {
-            repaired = true;
+          if (repaired_once(folder, table, repaired, [&] { return refresh_fails_as_damaged(control); }))
             return open_outcome::repaired;
-          }
-          critical(corrupt_message(folder, table));
           result = Value(false);
           return open_outcome::failed;
         case dbf_error_kind::disk_error:
@@ -340,11 +388,12 @@ Value open_dbf_table(QString& folder, platform::data_control& control, bool requ
         return Value();
       case table_state::damaged:
         control.close_database();
-        if (!repaired && repair_from_template(folder, table)) {
-          repaired = true;
+        if (repaired_once(folder, table, repaired, [&] {
+              const bool damaged = check_opened_table(control, require_records) == table_state::damaged;
+              control.close_database();
+              return damaged;
+            }))
           continue;
-        }
-        critical(corrupt_message(folder, table));
         return Value(false);
     }
     return Value();

@@ -25,4 +25,11 @@ QString close_written_table(platform::data_control& control, const QString& fold
   return {};
 }
 
+QString flush_and_close_written_table(platform::data_control& control, const QString& folder,
+                                      const QString& table) {
+  const QString flushed = flush_written_table(control, folder, table);
+  const QString closed = close_written_table(control, folder, table);
+  return flushed.isEmpty() ? closed : flushed;
+}
+
 }  // namespace km

@@ -21,4 +21,9 @@ QString flush_written_table(const platform::data_control& control, const QString
 // Closes the table open on the control, its close checked; the same answer.
 QString close_written_table(platform::data_control& control, const QString& folder, const QString& table);
 
+// Flushes, then closes the table open on the control, both checked; the
+// first failure's message, or empty. The table is closed either way.
+QString flush_and_close_written_table(platform::data_control& control, const QString& folder,
+                                      const QString& table);
+
 }  // namespace km

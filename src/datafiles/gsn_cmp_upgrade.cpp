@@ -72,6 +72,8 @@ void convert_gsn_cmp_random(const QString& folder) {
     write_date_marker(marker);
     return;
   }
+  // Held from before its read to the marker (see record_file_rebuild_hold).
+  record_file_rebuild_hold hold(current);
   const qint64 length = platform::file_length(current);
   const layout_of_file layout = layout_by_length(length, old_layout.length, new_layout.length);
   if (layout == layout_of_file::damaged) return;
@@ -86,7 +88,7 @@ void convert_gsn_cmp_random(const QString& folder) {
     if (!second_pass) copy_group_into_save_folder(folder, {name});
     const QString work = file_in_folder(folder, QStringLiteral("gsn_cmp_random.new"));
     copy_checked(current, old_copy);
-    write_in_new_layout(current, work, old_layout, new_layout, &carry_gsn_cmp_record);
+    hold.write_in_new_layout(current, work, old_layout, new_layout, &carry_gsn_cmp_record);
     put_in_place(work, current);
     try {
       write_date_marker(marker);

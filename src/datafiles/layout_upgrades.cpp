@@ -45,19 +45,42 @@ qint64 write_work_file(const QString& source, const QString& work, const platfor
   return records;
 }
 
+// write_in_new_layout, the work file's hold left in `hold`.
+qint64 write_held(const QString& source, const QString& work, const platform::record_layout& old_layout,
+                  const platform::record_layout& new_layout, record_carry carry,
+                  std::optional<platform::file_hold>& hold) {
+  if (platform::file_is_held(work))
+    throw platform::file_error(platform::file_error::kind::file_already_open, work,
+                               QStringLiteral("another program is writing it"));
+  remove_if_there(work);
+  hold.emplace(work);
+  qint64 records = 0;
+  removing_on_failure(work, [&] { records = write_work_file(source, work, old_layout, new_layout, carry); });
+  return records;
+}
+
 }  // namespace
 
 qint64 write_in_new_layout(const QString& source, const QString& work,
                            const platform::record_layout& old_layout,
                            const platform::record_layout& new_layout, record_carry carry) {
-  if (platform::file_is_held(work))
-    throw platform::file_error(platform::file_error::kind::file_already_open, work,
-                               QStringLiteral("another program is writing it"));
-  remove_if_there(work);
-  const platform::file_hold hold(work);
-  qint64 records = 0;
-  removing_on_failure(work, [&] { records = write_work_file(source, work, old_layout, new_layout, carry); });
-  return records;
+  std::optional<platform::file_hold> hold;
+  return write_held(source, work, old_layout, new_layout, carry, hold);
+}
+
+record_file_rebuild_hold::record_file_rebuild_hold(const QString& file) {
+  if (!platform::file_exists(file)) return;
+  file_.emplace(file);
+  if (!file_->names_held_file())
+    throw platform::file_error(platform::file_error::kind::file_already_open, file,
+                               QStringLiteral("another program replaced it"));
+}
+
+qint64 record_file_rebuild_hold::write_in_new_layout(const QString& source, const QString& work,
+                                                     const platform::record_layout& old_layout,
+                                                     const platform::record_layout& new_layout,
+                                                     record_carry carry) {
+  return write_held(source, work, old_layout, new_layout, carry, work_);
 }
 
 QByteArray in_new_layout(const QByteArray& old_bytes, const platform::record_layout& old_layout,
@@ -172,10 +195,11 @@ bool settle_stopped_rebuild(const rebuild_files& f, int new_length) {
 // either the old file without a marker or the new file, which
 // settle_stopped_rebuild finishes. A failure removes what this run wrote
 // and gives the current file its old bytes back.
-qint64 rebuild_old_file(const rebuild_files& f, const layout_rebuild& rebuild) {
+qint64 rebuild_old_file(const rebuild_files& f, const layout_rebuild& rebuild,
+                        record_file_rebuild_hold& hold) {
   try {
     const qint64 records =
-        write_in_new_layout(f.current, f.work, *rebuild.old_layout, *rebuild.new_layout, rebuild.carry);
+        hold.write_in_new_layout(f.current, f.work, *rebuild.old_layout, *rebuild.new_layout, rebuild.carry);
     copy_checked(f.current, f.aside);
     platform::sync_file(f.aside);
     platform::replace_file(f.work, f.current);
@@ -203,6 +227,9 @@ rebuild_result rebuild_in_new_layout(const QString& folder, const layout_rebuild
   const QString current = file_in_folder(folder, QLatin1String(rebuild.file_name));
   const QString backup = file_in_folder(folder, QLatin1String(rebuild.backup_name));
   const rebuild_files files{current, backup, work_file_of(current), aside_file_of(backup)};
+  // Held from before the read of the file (the settling of a stopped run
+  // included) to its marker.
+  record_file_rebuild_hold hold(current);
   const int old_length = rebuild.old_layout->length;
   const int new_length = rebuild.new_layout->length;
   if (settle_stopped_rebuild(files, new_length)) {
@@ -222,7 +249,7 @@ rebuild_result rebuild_in_new_layout(const QString& folder, const layout_rebuild
     case layout_of_file::old_layout:
       break;
   }
-  *rebuild.count = static_cast<std::int32_t>(rebuild_old_file(files, rebuild));
+  *rebuild.count = static_cast<std::int32_t>(rebuild_old_file(files, rebuild, hold));
   return rebuild_result::rebuilt;
 }
 

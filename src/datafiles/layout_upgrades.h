@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
+#include "platform/file_hold.h"
 #include "platform/record_layout.h"
 
 namespace km {
@@ -49,6 +51,27 @@ enum class rebuild_result {
 qint64 write_in_new_layout(const QString& source, const QString& work,
                            const platform::record_layout& old_layout,
                            const platform::record_layout& new_layout, record_carry carry);
+
+// A rebuild's hold on the record file it rebuilds, from before its read to
+// its last write, so that it reads and replaces one file: another rebuild
+// of the file meanwhile, in this program or on another computer, is refused
+// as in use. The new file stays held once it takes the file's name.
+class record_file_rebuild_hold {
+ public:
+  // Holds the file when it is there. Throws platform::file_error
+  // (file_already_open) when another holds it, or when the name came to
+  // stand for another file while the hold was taken.
+  explicit record_file_rebuild_hold(const QString& file);
+
+  // write_in_new_layout, with the work file held until this hold ends.
+  qint64 write_in_new_layout(const QString& source, const QString& work,
+                             const platform::record_layout& old_layout,
+                             const platform::record_layout& new_layout, record_carry carry);
+
+ private:
+  std::optional<platform::file_hold> file_;
+  std::optional<platform::file_hold> work_;
+};
 
 // The bytes write_in_new_layout writes for these old bytes, made in memory.
 QByteArray in_new_layout(const QByteArray& old_bytes, const platform::record_layout& old_layout,

@@ -36,6 +36,8 @@ void upgrade_skl_add_2016(const QString& folder) {
   const QString current = file_in_folder(folder, QStringLiteral("skl_add_random.txt"));
   const QString previous = file_in_folder(folder, QStringLiteral("skl_add_prv_random.txt"));
   const QString marker = file_in_folder(folder, QStringLiteral("skladd_convert.2016"));
+  // Held from before its read to the marker (see record_file_rebuild_hold).
+  record_file_rebuild_hold hold(current);
   if (platform::file_exists(current)) {
     // A copy left by a run that did not finish is the only whole one.
     if (!platform::file_exists(previous)) {
@@ -47,7 +49,7 @@ void upgrade_skl_add_2016(const QString& folder) {
         layout_by_length(platform::file_length(previous), old_skl_add_record.length, skl_add_record.length) ==
             layout_of_file::old_layout) {
       const QString work = work_file_of(current);
-      write_in_new_layout(previous, work, old_skl_add_record, skl_add_record, &carry_skl_add_record);
+      hold.write_in_new_layout(previous, work, old_skl_add_record, skl_add_record, &carry_skl_add_record);
       put_in_place(work, current);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <exception>
+#include <optional>
 
 #include "common/file_number_pool.h"
 #include "common/folder_path.h"
@@ -13,12 +14,14 @@
 #include "datafiles/write_failure_messages.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_table.h"
 #include "platform/dialogs.h"
 #include "platform/file_hold.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
 #include "platform/sync_file.h"
+#include "platform/win_path.h"
 
 namespace km {
 
@@ -242,6 +245,25 @@ void convert_table(const conversion& declared, const QString& folder, platform::
   std::int16_t& number = *declared.number;
   const QString record_file = QLatin1String(declared.record_file);
   close_file(number);
+  // The table's write lock is held from before its read to its retirement
+  // into save: a change another writer made in between would go into save
+  // with it. A writer at work on it now refuses the conversion as in use,
+  // before anything is done. A table that is not there, or cannot be opened
+  // for writing, is left to the refresh below to tell.
+  std::optional<platform::dbf_table_hold> hold;
+  try {
+    hold.emplace(platform::to_native_path(file_in_folder(folder, QLatin1String(declared.table))));
+  } catch (const platform::dbf_error& e) {
+    if (e.kind() == platform::dbf_error_kind::in_use) refuse_unreadable_table(declared, folder, e);
+    if (e.kind() == platform::dbf_error_kind::disk_full || e.kind() == platform::dbf_error_kind::disk_error) {
+      show_write_failure(record_file_not_made_message(
+          record_file, platform::file_error(e.kind() == platform::dbf_error_kind::disk_full
+                                                ? platform::file_error::kind::disk_full
+                                                : platform::file_error::kind::other,
+                                            record_file)));
+      throw record_file_not_ready(declared.record_file);
+    }
+  }
   remove_leftovers(declared, folder);
   if (declared.delete_first) remove_keeping_copy(folder, record_file);
 

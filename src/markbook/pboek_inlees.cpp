@@ -270,7 +270,15 @@ void pboek_inlees::on_load() {
 
 void pboek_inlees::on_unload() {
   if (combination_ > 0) unregister_open_book(g_data_folder, combination_);
-  data2_->close_database();
+  close_book_table();
+}
+
+// The typed marks reach the disk before the book closes; a server that
+// refuses them now (at the flush or at the close) is told of.
+void pboek_inlees::close_book_table() {
+  if (const QString failure = flush_and_close_written_table(*data2_, g_data_folder, book_table_);
+      !failure.isEmpty())
+    show_critical(failure);
 }
 
 void pboek_inlees::close_to_menu(const QString& message) {
@@ -498,12 +506,7 @@ void pboek_inlees::marks_exit_Click() {
     return;
   }
   if (combination_ > 0) unregister_open_book(g_data_folder, combination_);
-  // The typed marks reach the disk before the book closes; a server that
-  // refuses them now is told of.
-  QString failure = flush_written_table(*data2_, g_data_folder, book_table_);
-  const QString closing = close_written_table(*data2_, g_data_folder, book_table_);
-  if (failure.isEmpty()) failure = closing;
-  if (!failure.isEmpty()) show_critical(failure);
+  close_book_table();
   show_subject_list();
 }
 

@@ -85,6 +85,7 @@ class pboek_inlees : public platform::form {
   // Tells the user (when there is a text), closes the window and shows the
   // main marks menu.
   void close_to_menu(const QString& message = QString());
+  void close_book_table();
   QString column_caption(int column) const;
   bool validate_cell(int row, int column, QString& text);
   // Writes field values of the current record set's records, changed ones

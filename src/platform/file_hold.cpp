@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -28,8 +29,8 @@ int open_native(const QString& native, int flags) {
 
 }  // namespace
 
-file_hold::file_hold(const QString& win_path) {
-  const QString native = to_native_path(win_path);
+file_hold::file_hold(const QString& win_path) : native_(to_native_path(win_path)) {
+  const QString& native = native_;
   const bool exists = !native.isEmpty() && QFileInfo::exists(native);
   if (!exists) check_file_fault(file_step::file_create, win_path);
   fd_ = native.isEmpty() ? -1 : open_native(native, O_RDWR | O_CREAT);
@@ -47,6 +48,13 @@ file_hold::file_hold(const QString& win_path) {
 
 file_hold::~file_hold() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool file_hold::names_held_file() const {
+  struct stat named {
+  }, held{};
+  return fd_ >= 0 && ::stat(QFile::encodeName(native_).constData(), &named) == 0 &&
+         ::fstat(fd_, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 bool file_is_held(const QString& win_path) {

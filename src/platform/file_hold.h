@@ -19,7 +19,12 @@ class file_hold {
   file_hold(const file_hold&) = delete;
   file_hold& operator=(const file_hold&) = delete;
 
+  // True while the path the hold was taken by names the held file: no other
+  // program has renamed another file over it (or removed it) since.
+  bool names_held_file() const;
+
  private:
+  QString native_;
   int fd_ = -1;
 };
 

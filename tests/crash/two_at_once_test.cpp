@@ -1,7 +1,10 @@
 // Two computers on one mark book, step by step: for every pair of steps
-// that meet on book 3 (the capture window's opening with its rebuild, the
-// update, a task row inserted and deleted, the learner move, the export,
-// the sort of the marks table), the first is run in a child process and
+// that meet on book 3 and its marks tables (the capture window's opening
+// with its rebuild, the update, a task row inserted and deleted, the
+// learner move, the export, the sort and the pack of the marks table, a
+// mark column written and the marks saved into the other table as the
+// cycle and outcomes capture does) or on book 4 (the learner move, the
+// learner list imported into the empty book), the first is run in a child process and
 // stopped at each of its file steps in turn (the step hook of the file
 // layer, file_faults.h); the second then runs to its end or its refusal in
 // another child, and the first goes on. The folder afterwards must equal a
@@ -16,16 +19,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "child_process.h"
+#include "common/table_messages.h"
 #include "crash_fixtures.h"
 #include "kept_drive.h"
 #include "markbook/book_rebuild.h"
 #include "markbook/book_table.h"
+#include "markbook/learner_list_import.h"
 #include "markbook/learner_move.h"
 #include "markbook/mark_book_update.h"
 #include "markbook/mark_export.h"
@@ -34,9 +42,14 @@
 #include "markbook/setup_file.h"
 #include "marks/marks_table_steps.h"
 #include "platform/dbase/data_control.h"
+#include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_rewrite.h"
+#include "platform/dbase/recordset.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/model/grid/flex_grid.h"
+#include "support/learner_workbook_writers.h"
+#include "support/python_peer.h"
 #include "support/temp_drives.h"
 
 namespace km::crash {
@@ -78,6 +91,49 @@ QString sort_marks_table() {
   return sorted.message;
 }
 
+// The engine's pack of the marks table (which holds a deleted record).
+QString pack_marks_table() {
+  try {
+    platform::pack_dbf_table(native_in_data(QStringLiteral("punte3.dbf")));
+  } catch (const platform::dbf_error& e) {
+    return table_failure_message(data_folder, QStringLiteral("punte3"), e);
+  }
+  return {};
+}
+
+// The capture window of the cycle marks: the marks table opened for
+// writing, then a column of marks written (a scaling, a paste) or every
+// mark saved into the outcomes table (WRITE).
+QString write_mark_column_of_marks_table() {
+  platform::data_control punte;
+  const table_opening opened = open_book_table(punte, data_folder, QStringLiteral("punte3.dbf"));
+  if (opened.state != table_state::open) return opened.message;
+  const std::vector<std::optional<QString>> marks{QStringLiteral("7.0"), std::nullopt, QStringLiteral("9.5"),
+                                                  QStringLiteral("A")};
+  return write_mark_column(punte.recordset(), field_ref::at(2), marks).message;
+}
+
+QString save_marks_into_outcomes_table() {
+  platform::data_control punte, obe;
+  for (const auto& [control, table] : {std::pair{&punte, "punte3.dbf"}, std::pair{&obe, "obe_p3.dbf"}}) {
+    const table_opening opened = open_book_table(*control, data_folder, QLatin1String(table));
+    if (opened.state != table_state::open) return opened.message;
+  }
+  return copy_marks(punte.recordset(), field_ref::at(0), field_ref::at(2), obe.recordset(), field_ref::at(0),
+                    field_ref::at(3))
+      .message;
+}
+
+// The capture window opens the empty book 4 and fills it from the learner
+// list of its subject and class.
+QString import_learner_list() {
+  platform::data_control book;
+  const table_opening opened = open_book_table(book, data_folder, QStringLiteral("marks4.dbf"));
+  if (opened.state != table_state::open) return opened.message;
+  if (book.recordset().record_count() != 0) return {};
+  return add_learner(book.recordset(), data_folder, QStringLiteral("AFR  "), QStringLiteral("A")).message;
+}
+
 QString open_book_in_capture_window() {
   {
     platform::data_control control;
@@ -105,6 +161,10 @@ const std::vector<book_step>& book_steps() {
        }},
       {"export", export_first_task},
       {"sort", sort_marks_table},
+      {"pack", pack_marks_table},
+      {"column_write", write_mark_column_of_marks_table},
+      {"marks_save", save_marks_into_outcomes_table},
+      {"learner_import", import_learner_list},
   };
   return steps;
 }
@@ -112,14 +172,17 @@ const std::vector<book_step>& book_steps() {
 // Book 3 with a learner who left (104), a record without a number that
 // holds a mark (the rebuild keeps a copy in "save"), out of name order;
 // its learner list (which the export appends the marks of a task to, and
-// the sort puts in name order) with a learner the book lacks (105); book 4
-// for the learner move; the set-up of book 3; the template.
+// the sort puts in name order) with a learner the book lacks (105) and a
+// deleted record (the pack's work); the empty book 4 for the learner move
+// and the import of the learner list AFR_A.xlsx; the set-up of book 3; the
+// template.
 void write_books() {
   test::dbf_builder punte;
   punte.field("EF_T_NR", 'N', 8).field("EF_NAME", 'C', 40).field("EF_PUNT", 'C', 5).field("EF_KLAS", 'C', 3);
   for (const auto& [number, name] : std::vector<std::pair<QByteArray, QByteArray>>{
            {"103", "CID"}, {"101", "ANN"}, {"102", "BEN"}, {"105", "EVE"}})
-    punte.record({number, name, "", "8A"});
+    punte.record({number, name, number == "101" ? "6.0" : "", "8A"});
+  punte.record({"106", "FAY", "8.0", "8A"}, true);
   punte.write(native_in_data("punte3.dbf"));
   test::dbf_builder obe;
   obe.field("EO_T_NR", 'N', 8).field("EO_NAME", 'C', 40).field("EO_P_S", 'C', 2).field("EO_PUNT", 'C', 5);
@@ -129,7 +192,10 @@ void write_books() {
                             {"101", "ANN", "1.0", "11.0"},
                             {"104", "DEE", "4.0"},
                             {"102", "BEN", "2.0", "12.0"}});
-  write_book("marks4.dbf", {{"201", "ZED", "9.0"}});
+  write_book("marks4.dbf", {});
+  const test::python_result workbook = test::run_python(test::learner_workbook_script(test::openpyxl_writer),
+                                                        {native_in_data(QStringLiteral("AFR_A.xlsx"))});
+  EXPECT_EQ(workbook.exit_code, 0) << workbook.err.toStdString();
   setup_rows rows;
   rows[0] = {QStringLiteral("TEST 1"), QStringLiteral("50"), QStringLiteral("41"), QStringLiteral("100"), {}};
   rows[1] = {QStringLiteral("TEST 2"), QStringLiteral("30"), QStringLiteral("41"), QStringLiteral("100"), {}};
@@ -225,14 +291,30 @@ std::vector<std::string> steps_of(const book_step& step) {
   return steps;
 }
 
-// The steps the first is stopped at (numbered from 1): the first and the
-// last of each run of steps of one kind on one file (the 200 values of a
-// set-up file written one by one are one run), so that every point where
-// the first moves on to another file or kind of step is met.
-std::vector<std::uint64_t> stops_of(const std::vector<std::string>& steps) {
+// The table or file a step names ("marks3" for marks3.dbf, its memo, its
+// journal and the temporaries of its replacement), from a "<kind> <file>"
+// line of steps_of.
+std::string stem_of(const std::string& step) {
+  const std::size_t name = step.find(' ') + 1;
+  std::string stem = step.substr(name, step.find('.', name) - name);
+  for (char& c : stem) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return stem;
+}
+
+// The steps the first is stopped at (numbered from 1) when the second runs
+// meanwhile: every step on a table or file the second takes a step on too,
+// where the two meet; of the others the first and the last of each run of
+// steps of one kind on one file (the 200 values of a set-up file written
+// one by one are one run), so that every point where the first moves on to
+// another file or kind of step is met.
+std::vector<std::uint64_t> stops_of(const std::vector<std::string>& steps,
+                                    const std::vector<std::string>& second_steps) {
+  std::set<std::string> met;
+  for (const std::string& step : second_steps) met.insert(stem_of(step));
   std::vector<std::uint64_t> stops;
   for (std::size_t i = 0; i < steps.size(); ++i)
-    if (i == 0 || steps[i] != steps[i - 1] || i + 1 == steps.size() || steps[i] != steps[i + 1])
+    if (met.count(stem_of(steps[i])) || i == 0 || steps[i] != steps[i - 1] || i + 1 == steps.size() ||
+        steps[i] != steps[i + 1])
       stops.push_back(i + 1);
   return stops;
 }
@@ -301,7 +383,7 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
   const std::vector<std::string> first_steps = steps_of(first);
   ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
   const std::uint64_t count = first_steps.size();
-  const std::vector<std::uint64_t> stops = stops_of(first_steps);
+  std::size_t stopped = 0;
   const run_outcome first_alone = serial({&first});
   const auto start = std::chrono::steady_clock::now();
   std::map<std::string, int> seen;  // outcome -> times
@@ -310,6 +392,8 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
     const run_outcome second_alone = serial({&second});
     const run_outcome first_then_second = serial({&first, &second});
     const run_outcome second_then_first = serial({&second, &first});
+    const std::vector<std::uint64_t> stops = stops_of(first_steps, steps_of(second));
+    stopped += stops.size();
     for (const std::uint64_t stop : stops) {
       const std::string label = first.name + " stopped at file step " + std::to_string(stop) + " of " +
                                 std::to_string(count) + ", " + second.name + " run meanwhile";
@@ -343,8 +427,8 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("[ two      ] %-14s %3llu steps, %3zu stops, %.1f s\n", first.name.c_str(),
-              static_cast<unsigned long long>(count), stops.size(), seconds);
+  std::printf("[ two      ] %-14s %3llu steps, %4zu stops, %.1f s\n", first.name.c_str(),
+              static_cast<unsigned long long>(count), stopped, seconds);
   for (const auto& [what, times] : seen) std::printf("[ two      ]     %-44s %4d\n", what.c_str(), times);
   for (const std::string& told : refusals) std::printf("[ two      ]     told: %s\n", told.c_str());
 }

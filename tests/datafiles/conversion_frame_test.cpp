@@ -10,6 +10,8 @@
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/record_bytes.h"
+#include "platform/win_path.h"
+#include "support/lock_holder.h"
 
 namespace km::test {
 namespace {
@@ -63,6 +65,32 @@ TEST_F(conversion_frame_test, rows_become_records_in_table_order_and_the_table_m
   EXPECT_EQ(g_pplhst_record_count, 3);
   EXPECT_NE(g_pplhst_file_number, 0) << "the opening opens the new file";
   EXPECT_TRUE(platform::list_files(QStringLiteral("C:\\DATA"), QStringLiteral("*.tmp")).isEmpty());
+}
+
+// Another program with the table open for writing (another computer's
+// program of the suite editing a learner's history) would see its change
+// go into save with the table: the conversion is refused as in use, in the
+// teacher's language, and the folder stays as it was.
+TEST_F(conversion_frame_test, a_table_another_program_has_open_for_writing_is_not_converted) {
+  write_history({history_row(11, "10", 2012), history_row(12, "11", 2013)});
+  const QByteArray table = data_file(QStringLiteral("Ppl_hst.dbf"));
+  for (const bool afrikaans : {false, true}) {
+    g_language = afrikaans;
+    lock_holder other_program(platform::to_native_path(QStringLiteral("C:\\DATA\\Ppl_hst.dbf")));
+    ASSERT_TRUE(other_program.locked());
+    dialogs
+        .expect_message(
+            afrikaans
+                ? QStringLiteral("DATASTEL C:\\DATA\\Ppl_hst.dbf  REEDS IN GEBRUIK ... PROBEER WEER LATER !")
+                : QStringLiteral("DATASET C:\\DATA\\Ppl_hst.dbf  ALREADY IN  USE ... TRY AGAIN LATER !"))
+        .icon(platform::msg_icon::critical);
+    open(QStringLiteral("PPLHST"));
+    dialogs.verify();
+    EXPECT_EQ(data_file(QStringLiteral("Ppl_hst.dbf")), table);
+    EXPECT_FALSE(in_data(QStringLiteral("Ppl_hst_random.txt")));
+    EXPECT_FALSE(in_data(QStringLiteral("save\\Ppl_hst.dbf")));
+  }
+  g_language = false;
 }
 
 TEST_F(conversion_frame_test, an_empty_table_gives_an_empty_file_and_is_still_retired) {

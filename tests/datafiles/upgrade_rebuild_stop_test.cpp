@@ -237,6 +237,58 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
   }
 }
 
+// Two computers open the same folder at once: the second one's rebuild of a
+// file, started at any file step of the first one's rebuild of it, is
+// refused as in use (in the teacher's language) and changes nothing; the
+// first finishes as it would alone. Where a case rebuilds two files, the
+// second computer started after the first file was marked done rebuilds
+// the other one itself: the folder is then the same. The outcome-set cut is
+// not a read and replace of one file.
+TEST_F(rebuild_stop_test, a_rebuild_met_by_another_at_any_step_refuses_the_other_as_in_use) {
+  g_year = QStringLiteral("2014");
+  for (const rebuild_case& c : cases()) {
+    if (c.job == &cut_outcome_sets) continue;
+    SCOPED_TRACE(c.name);
+    const folder_state after = clean_run(c);
+    const counted_steps steps = steps_of_clean_run(c);
+    QString file;  // the file of the step, or of the last step that named one
+    for (int at = 1; at <= int(steps.paths.size()); ++at) {
+      SCOPED_TRACE(at);
+      if (const QString named = file_of_step(c, steps.paths[at - 1]); named != QLatin1String("?"))
+        file = named;
+      const auto of_file = std::find_if(c.files.begin(), c.files.end(),
+                                        [&](const record_file& f) { return file == QLatin1String(f.name); });
+      g_language = at % 2 == 0;
+      const QString name = QStringLiteral("MEET%1_%2").arg(c.code).arg(at);
+      const QString folder = fresh_folder(c, name);
+      int seen = 0;
+      bool refused = false;
+      bool refusal_expected = false;
+      platform::set_file_fault_hook([&](platform::file_step, const QString&) {
+        if (++seen != at) return;  // the other's own steps come after `at`
+        refusal_expected =
+            c.files.size() == 1 || !platform::file_exists(path(QLatin1String(of_file->marker), folder));
+        if (refusal_expected)
+          dialogs.expect_message(in_use_message(folder, file)).icon(platform::msg_icon::exclamation);
+        try {
+          c.job(folder);
+        } catch (const record_file_not_ready&) {
+          refused = true;
+        }
+      });
+      EXPECT_NO_THROW(c.job(folder));
+      platform::set_file_fault_hook({});
+      dialogs.verify();
+      EXPECT_EQ(refused, refusal_expected);
+      end_program();
+      EXPECT_EQ(describe(state_of_folder(native(name))), describe(done_));
+      next_opening(c, folder);
+      EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
+    }
+  }
+  g_language = false;
+}
+
 // The learner-address rebuild keeps its file in the folder until the new
 // one is whole: stopped at any step, the next opening rebuilds it; failing,
 // the file stays as it was.

@@ -63,6 +63,28 @@ bool names_open_file(const QString& path, const dbf_io::file_handle& f) {
 
 }  // namespace
 
+void lock_named_file(const QString& path, const QString& name, dbf_io::file_handle& file,
+                     dbf_write_lock& lock) {
+  lock = dbf_write_lock::acquire(file, name);
+  // A writer that replaced the table between the opening and the lock
+  // gave up the lock of a file no longer in the folder: the table is
+  // opened again, so that nothing is written into the old file.
+  for (int tries = 0; !names_open_file(path, file); ++tries) {
+    lock.release();
+    if (tries == 3)
+      throw dbf_error(dbf_error_kind::in_use,
+                      QStringLiteral("Table '%1' is in use: another program keeps replacing it").arg(name));
+    file = dbf_io::open_existing(path, true, name);
+    lock = dbf_write_lock::acquire(file, name);
+  }
+}
+
+dbf_table_hold::dbf_table_hold(const QString& native_path) {
+  const QString name = QFileInfo(native_path).fileName();
+  file_ = dbf_io::open_existing(native_path, true, name);
+  lock_named_file(native_path, name, file_, lock_);
+}
+
 dbf_table::dbf_table(const QString& native_path, access mode, const QString& memo_path)
     : path_(native_path), name_(QFileInfo(native_path).fileName()), writable_(mode == access::read_write) {
   dbf_io::remove_stale_temporaries(path_);
@@ -78,19 +100,7 @@ dbf_table::dbf_table(const QString& native_path, access mode, const QString& mem
     throw;
   }
   if (writable_) {
-    lock_ = dbf_write_lock::acquire(file_, name_);
-    // A writer that replaced the table between the opening and the lock
-    // gave up the lock of a file no longer in the folder: the table is
-    // opened again, so that nothing is written into the old file.
-    for (int tries = 0; !names_open_file(path_, file_); ++tries) {
-      lock_.release();
-      if (tries == 3)
-        throw dbf_error(
-            dbf_error_kind::in_use,
-            QStringLiteral("Table '%1' is in use: another program keeps replacing it").arg(name_));
-      file_ = dbf_io::open_existing(path_, true, name_);
-      lock_ = dbf_write_lock::acquire(file_, name_);
-    }
+    lock_named_file(path_, name_, file_, lock_);
     // A change written in place that could not be taken back is not
     // written over.
     if (dbf_undo_journal_left(path_))

@@ -32,6 +32,29 @@
 
 namespace km::platform {
 
+// Takes the table lock on the open file (see dbf_write_lock::acquire), and
+// when the path came to name another file meanwhile (a writer renamed a new
+// table over it) opens the file the path names and takes its lock instead:
+// what is then read or written is the table in the folder. Throws dbf_error
+// in_use when another process holds the lock, or keeps replacing the file.
+void lock_named_file(const QString& path, const QString& name, dbf_io::file_handle& file,
+                     dbf_write_lock& lock);
+
+// The table's write lock held on the file the path names, without reading
+// the file: for a step that replaces a table the engine cannot open (a
+// damaged one), so that no other writer of this program changes or
+// replaces it in between. Throws dbf_error as lock_named_file does, and
+// not_found, read_only or disk_error when the file cannot be opened for
+// writing.
+class dbf_table_hold {
+ public:
+  explicit dbf_table_hold(const QString& native_path);
+
+ private:
+  dbf_io::file_handle file_;
+  dbf_write_lock lock_;
+};
+
 class dbf_table {
  public:
   enum class access { read_only, read_write };

@@ -25,6 +25,7 @@
 #include "platform/win_path.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
+#include "support/lock_holder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 #include "support/value_printing.h"
@@ -387,8 +388,52 @@ TEST_F(open_dbf_table_test, damaged_template_is_repaired_once_and_reported) {
   dialogs.expect_message(corrupt_marks1_in_data).icon(msg_icon::critical);
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
-  EXPECT_EQ(refreshes, 2);
+  EXPECT_EQ(refreshes, 3);  // the opening, its judgement again under the lock, the opening after the repair
   EXPECT_EQ(bytes_of(QStringLiteral("C:\\ADMIN\\temp\\marks1.dbf")), QByteArray("\x03garbage", 8));
+}
+
+// Another computer at work on a damaged table: one that has it open for
+// writing refuses the repair as in use, in the teacher's language, and the
+// table stays as it is with no copy made; one that repaired it and wrote to
+// it after this opening read it keeps its table, which is opened.
+TEST_F(open_dbf_table_test, a_damaged_table_another_computer_holds_or_repaired_is_not_replaced) {
+  put_template(QStringLiteral("marks1"), two_names());
+  const QByteArray bad = QByteArray("\x03garbage", 8);
+  read_only = true;  // the damage is found without the table's lock
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans ? "held, in Afrikaans" : "held");
+    g_language = afrikaans;
+    const QString native = drives.write_native(QStringLiteral("C/DATA/marks1.dbf"), bad);
+    test::lock_holder other_computer(native);
+    ASSERT_TRUE(other_computer.locked());
+    expect_in_use_message(afrikaans);
+    QString folder = QStringLiteral("C:\\DATA");
+    EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
+    dialogs.verify();
+    EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), bad);
+    EXPECT_FALSE(exists(QStringLiteral("C:\\ADMIN\\temp\\marks1.dbf")));
+  }
+
+  SCOPED_TRACE("repaired by another computer in between");
+  const test::dbf_builder theirs = two_names().record({"Cara", "9.0"});
+  const QString native = drives.write_native(QStringLiteral("C/DATA/marks1.dbf"), bad);
+  int refreshes = 0;
+  set_open_dbf_table_refresh([&](platform::data_control& c) {
+    if (++refreshes == 1) {
+      try {
+        c.refresh();
+      } catch (const dbf_error&) {
+        theirs.write(native);  // after this opening found the damage
+        throw;
+      }
+    }
+    c.refresh();
+  });
+  QString folder = QStringLiteral("C:\\DATA");
+  EXPECT_EQ(open(folder, QStringLiteral("marks1")), yes);
+  EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), theirs.dbf());
+  EXPECT_FALSE(exists(QStringLiteral("C:\\ADMIN\\temp\\marks1.dbf")));
+  EXPECT_EQ(control.recordset().record_count(), 3);
 }
 
 // A table that counts records but stands at its end once opened.
@@ -429,7 +474,9 @@ TEST_F(open_dbf_table_test, table_that_stays_unreadable_is_reported_after_one_re
   dialogs.expect_message(corrupt_marks1_in_data).icon(msg_icon::critical);
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
-  EXPECT_EQ(refreshes, 4);  // two per opening, two openings
+  // Two per opening, two openings, and the judgement made again under the
+  // table's lock before the repair.
+  EXPECT_EQ(refreshes, 5);
 }
 
 TEST_F(open_dbf_table_test, unreadable_table_without_template_is_reported_and_kept) {

@@ -272,32 +272,67 @@ TEST_F(pboek_inlees_test, a_typed_mark_and_its_running_sum_are_written_together_
   EXPECT_EQ(stored_mark(2, 6), QStringLiteral("7.0"));
 }
 
-// The typed marks reach the disk before EXIT closes the book: a server of
-// the share that refuses them at that flush, or at the close, is told of in
-// the program's write-error words, the book named by its Windows path.
-TEST_F(pboek_inlees_test, a_write_the_server_refuses_at_the_exit_is_told) {
-  for (const platform::file_step step : {platform::file_step::sync, platform::file_step::close}) {
-    SCOPED_TRACE(step == platform::file_step::sync ? "flush" : "close");
-    g_language = false;
+// The typed marks reach the disk before the book closes, by EXIT, by the
+// log-out or by the window's unload: a server of the share that refuses
+// them at that flush, or at the close, is told of in the program's
+// write-error words, in the chosen language, the book named by its Windows
+// path.
+TEST_F(pboek_inlees_test, a_write_the_server_refuses_as_the_book_closes_is_told) {
+  enum class ending { exit, log_out, unload };
+  const struct {
+    const char* name;
+    ending how;
+    platform::file_step step;
+    bool afrikaans;
+  } cases[] = {
+      {"exit_flush", ending::exit, platform::file_step::sync, false},
+      {"exit_close", ending::exit, platform::file_step::close, false},
+      {"log_out_flush", ending::log_out, platform::file_step::sync, false},
+      {"log_out_close_in_afrikaans", ending::log_out, platform::file_step::close, true},
+      {"unload_flush_in_afrikaans", ending::unload, platform::file_step::sync, true},
+      {"unload_close", ending::unload, platform::file_step::close, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_language = c.afrikaans;
     open_capture();
     capture->open_mark_book(0);
     ASSERT_TRUE(capture->book_open());
     type_into(2, 2, QStringLiteral("7"));
     ASSERT_EQ(stored_mark(2, 2), QStringLiteral("7.0"));
-    platform::set_file_fault_hook([step](platform::file_step s, const QString& file) {
-      if (s == step && file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive))
+    int refused = 0;
+    platform::set_file_fault_hook([&](platform::file_step s, const QString& file) {
+      if (s == c.step && file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive)) {
+        ++refused;
         throw platform::file_error(platform::file_error::kind::other, file);
+      }
     });
     dialogs
         .expect_message(
-            QStringLiteral("WRITE ERROR (Path/File access error): %1\\marks1.dbf COULD NOT BE WRITTEN.")
-                .arg(g_data_folder))
+            c.afrikaans ? QStringLiteral("SKRYFFOUT (Pad-/lêertoegangsfout): %1\\marks1.dbf KON NIE "
+                                         "GESKRYF WORD NIE.")
+                              .arg(g_data_folder)
+                        : QStringLiteral("WRITE ERROR (Path/File access error): %1\\marks1.dbf COULD NOT BE "
+                                         "WRITTEN.")
+                              .arg(g_data_folder))
         .icon(msg_icon::critical);
-    capture->marks_exit_Click();
+    switch (c.how) {
+      case ending::exit:
+        capture->marks_exit_Click();
+        EXPECT_FALSE(capture->book_open());
+        break;
+      case ending::log_out:
+        close_all_forms();
+        break;
+      case ending::unload:
+        platform::unload_form(capture);
+        break;
+    }
     platform::set_file_fault_hook({});
     dialogs.verify();
-    EXPECT_FALSE(capture->book_open());
-    platform::unload_form(capture);
+    EXPECT_EQ(refused, 1);
+    platform::unload_form(QStringLiteral("pboek_inlees"));
+    EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));
   }
 }
 
