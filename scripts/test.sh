@@ -5,7 +5,8 @@
 #   the source checks: the format (clang-format over src app tests bench
 #     tools fuzz), every window handler wired through the guard (no raw
 #     connect), no number read or written through the user's locale in src/
-#     and every Qt main setting the C number locale;
+#     and every Qt main setting the C number locale, and no file written,
+#     renamed or removed in src/ but through the platform's file layer;
 #   build/ (KM_BUILD_DIR): the build users get (Release, -O3), warnings as
 #     errors; then
 #     - every test program once, whole in one process, its tests in shuffled
@@ -64,6 +65,7 @@ configure() {
 step "format" bash "$checks/format.sh"
 step "guarded window handlers" bash "$checks/guarded-handlers.sh"
 step "locale-free numbers" bash "$checks/locale-free-numbers.sh"
+step "one file layer" bash "$checks/file-layer.sh"
 
 # --- the build users get ----------------------------------------------------
 # Without it there is nothing to test: a build failure ends the run.

@@ -200,6 +200,8 @@ void create_folder(const QString& win_path) {
   if (QFileInfo::exists(native)) throw file_error(kind::file_already_exists, win_path);
   if (!QDir().mkdir(native)) throw file_error(kind::permission_denied, win_path);
   folder_listing::note_created(native);
+  // A new folder's name is on the disk before anything is put in it.
+  sync_folder_of(native);
 }
 
 bool ensure_folder(const QString& win_path) {
@@ -209,8 +211,12 @@ bool ensure_folder(const QString& win_path) {
   QStringList missing;  // the folders made here, the deepest first
   for (QString p = native; !QFileInfo::exists(p); p = QFileInfo(p).path()) missing.append(p);
   QDir().mkpath(native);
+  // Each new folder's name is on the disk before anything is put in it.
   for (const QString& made : missing)
-    if (QFileInfo(made).isDir()) folder_listing::note_created(made);
+    if (QFileInfo(made).isDir()) {
+      folder_listing::note_created(made);
+      sync_folder_of(made);
+    }
   return QFileInfo(native).isDir();
 }
 

@@ -24,6 +24,7 @@ struct recording {
 std::mutex recording_lock;
 recording* active = nullptr;
 thread_local bool noting = false;
+sync_listener told_of_syncs = nullptr;
 
 std::string canonical_folder(const std::string& folder) {
   char resolved[PATH_MAX];
@@ -118,6 +119,13 @@ long unlinked(int dir, const char* name, int flags) {
   return r;
 }
 
+int synced(int r, int fd) {
+  if (r != 0) return r;
+  note_fd(fd, true);
+  if (told_of_syncs != nullptr) told_of_syncs(fd);
+  return r;
+}
+
 template <class R>
 R written(R r, int fd) {
   if (r >= 0) note_fd(fd, false);
@@ -132,6 +140,8 @@ void start_recording(const std::string& folder) {
   delete active;
   active = r;
 }
+
+void set_sync_listener(sync_listener listener) { told_of_syncs = listener; }
 
 std::vector<file_call> stop_recording() {
   const std::lock_guard lock(recording_lock);
@@ -198,16 +208,8 @@ int fclose(FILE* stream) {
   if (written) note_fd(fd, false);
   return real(stream);
 }
-int fsync(int fd) {
-  const int r = int(::syscall(SYS_fsync, fd));
-  if (r == 0) note_fd(fd, true);
-  return r;
-}
-int fdatasync(int fd) {
-  const int r = int(::syscall(SYS_fdatasync, fd));
-  if (r == 0) note_fd(fd, true);
-  return r;
-}
+int fsync(int fd) { return km::crash::synced(int(::syscall(SYS_fsync, fd)), fd); }
+int fdatasync(int fd) { return km::crash::synced(int(::syscall(SYS_fdatasync, fd)), fd); }
 int rename(const char* from, const char* to) __THROW {
   return int(km::crash::renamed(AT_FDCWD, from, AT_FDCWD, to, 0));
 }

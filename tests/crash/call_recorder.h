@@ -39,6 +39,12 @@ void start_recording(const std::string& folder);
 // Stops the recording and gives its calls in order.
 std::vector<file_call> stop_recording();
 
+// A function told of every fsync or fdatasync that succeeded (recording or
+// not), with the descriptor it flushed, while it is set; nullptr for none.
+// The power-cut mode (power_cut.h) learns from it what the disk holds.
+using sync_listener = void (*)(int fd);
+void set_sync_listener(sync_listener listener);
+
 // The calls as lines of text, and back, to pass them out of a child process.
 std::string calls_to_text(const std::vector<file_call>& calls);
 std::vector<file_call> calls_from_text(const std::string& text);

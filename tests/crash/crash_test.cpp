@@ -116,21 +116,8 @@ std::vector<std::size_t> crash_points(const std::vector<std::string>& steps, std
   return {chosen.begin(), chosen.end()};
 }
 
-class crash_test : public path_test {
+class crash_test : public kept_path_test {
  protected:
-  void SetUp() override {
-    path_test::SetUp();
-    if (HasFatalFailure()) return;
-    kept.keep();
-    before = kept.snapshot();
-    ASSERT_FALSE(before.isEmpty()) << "the reader (python3-dbf) did not answer";
-  }
-  void TearDown() override {
-    platform::set_file_fault_hook({});
-    platform::set_dbf_lock_request({});
-    test::temp_drives_test::TearDown();
-  }
-
   void restore() const { kept.restore(); }
 
   // The state of a clean run, checked to stay as it is at the next opening.
@@ -167,9 +154,6 @@ class crash_test : public path_test {
         << label << "\nbefore: " << before.toStdString() << "\nafter:  " << after.toStdString()
         << "\nfound:  " << now.toStdString();
   }
-
-  const kept_drive kept{drives};
-  QString before;
 };
 
 TEST_P(crash_test, a_kill_at_any_file_step_leaves_the_state_before_or_after) {

@@ -8,6 +8,9 @@
 #include <QDir>
 
 #include "crash_paths.h"
+#include "kept_drive.h"
+#include "platform/dbase/dbf_lock.h"
+#include "platform/file_faults.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 
@@ -30,6 +33,28 @@ class path_test : public test::temp_drives_test, public ::testing::WithParamInte
   const crash_path& path() const { return all_paths()[GetParam()]; }
 
   answering_dialogs dialogs;
+};
+
+// A path test that keeps drive C: as the path's starting files left it,
+// and the data folder's state before the path; no hook of a test outlives
+// it.
+class kept_path_test : public path_test {
+ protected:
+  void SetUp() override {
+    path_test::SetUp();
+    if (HasFatalFailure()) return;
+    kept.keep();
+    before = kept.snapshot();
+    ASSERT_FALSE(before.isEmpty()) << "the reader (python3-dbf) did not answer";
+  }
+  void TearDown() override {
+    platform::set_file_fault_hook({});
+    platform::set_dbf_lock_request({});
+    test::temp_drives_test::TearDown();
+  }
+
+  const kept_drive kept{drives};
+  QString before;
 };
 
 }  // namespace km::crash

@@ -210,10 +210,16 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
         SCOPED_TRACE(at);
         const QString name = QStringLiteral("FAIL%1_%2_%3").arg(int(fault)).arg(c.code).arg(at);
         const QString folder = fresh_folder(c, name);
-        // A failure the file layer passes over lets the rebuild finish.
-        const bool told = !failure_passed_over(steps.kinds[at - 1]);
+        // A failure the file layer passes over lets the rebuild finish; a
+        // read-only folder refuses every step from the first on, so the
+        // first step it cannot pass over is the one told.
+        std::size_t refused = std::size_t(at - 1);
+        while (fault == step_fault::read_only && refused + 1 < steps.kinds.size() &&
+               failure_passed_over(steps.kinds[refused]))
+          ++refused;
+        const bool told = !failure_passed_over(steps.kinds[refused]);
         if (told) {
-          const QString file = file_of_step(c, steps.paths[at - 1]);
+          const QString file = file_of_step(c, steps.paths[refused]);
           dialogs
               .expect_message(fault == step_fault::disk_full
                                   ? record_file_not_upgraded_message(file, full)

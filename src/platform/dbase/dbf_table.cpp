@@ -329,6 +329,9 @@ std::uint32_t dbf_table::append(const QByteArray& bytes) {
 
 void dbf_table::write_header_of_appends() {
   if (!header_behind_) return;
+  // The records the count takes in are on the disk before the count is: a
+  // power cut never leaves a count past the records the file holds.
+  dbf_io::sync_file(file_, name_);
   int y = header_.year, m = header_.month, d = header_.day;
   stamp_update_date(y, m, d);
   const QByteArray head = dbf_date_and_count(y, m, d, header_.record_count);

@@ -1,0 +1,183 @@
+// The power-cut mode of the crash test: every write path is stopped, in a
+// child process, before each of its syncs, renames, removals and folder
+// syncs, and once more after its end; each stop gives the states the disk
+// could hold after a power cut there (power_cut.h: the unsynced writes and
+// name changes lost, kept, or one file's writes kept or cut). The next
+// opening runs on each, and the data folder must then be in the state
+// before the path or after a clean run (after a clean run only, for a
+// power cut after the path has ended: a step done stays done). The next
+// opening that settles a stopped path is cut the same way: from the state
+// a kill or the worst power cut left at each stop, it is stopped before
+// each of its folder syncs and after its end, and the opening after it must
+// find the state before or after.
+#include "power_cut.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+#include "child_process.h"
+#include "crash_paths.h"
+#include "kept_drive.h"
+#include "path_test.h"
+#include "platform/file_faults.h"
+
+namespace km::crash {
+namespace {
+
+using platform::file_step;
+
+struct step_seen {
+  file_step kind;
+  std::string file;
+};
+
+// A step that a power cut may find half done behind it: a sync not yet
+// made, a name change not yet made or not yet synced.
+bool is_path_stop(file_step s) {
+  switch (s) {
+    case file_step::sync:
+    case file_step::folder_sync:
+    case file_step::rename:
+    case file_step::table_rename:
+    case file_step::file_move:
+    case file_step::remove:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The next opening is stopped where its name changes are made but not yet
+// synced (and after its end), which is where what it settled must already
+// be on the disk.
+bool is_opening_stop(file_step s) { return s == file_step::folder_sync; }
+
+// The next opening is cut from at most this many of the states a path's
+// stops left, spread evenly over the path (each costs a run per folder sync
+// of the opening).
+constexpr std::size_t most_opening_starts = 6;
+
+std::vector<drive_tree> spread(const std::vector<drive_tree>& all, std::size_t most) {
+  if (all.size() <= most) return all;
+  std::vector<drive_tree> some;
+  for (std::size_t i = 0; i < most; ++i) some.push_back(all[i * (all.size() - 1) / (most - 1)]);
+  return some;
+}
+
+class power_cut_test : public kept_path_test {
+ protected:
+  void SetUp() override {
+    kept_path_test::SetUp();
+    if (HasFatalFailure()) return;
+    drive = drives.native_drive('C').toStdString();
+    scratch = drives.base().toStdString() + "/power_cut";
+    kept.restore();
+    start = read_tree(drive);
+    ASSERT_EQ(in_child(path().run), 0);
+    after = kept.snapshot();
+  }
+
+  // The steps f takes from the tree, in a clean run: each a point to stop
+  // before when a power cut may find it half done (numbered from 1), and 0
+  // for the end; none when f took no file step.
+  std::vector<std::pair<std::size_t, std::string>> stops_of(const drive_tree& from,
+                                                            const std::function<void()>& f,
+                                                            bool (*is_stop)(file_step)) {
+    write_tree(drive, from);
+    const std::string text = output_of_child([&] {
+      std::string seen;
+      platform::set_file_fault_hook([&seen](file_step step, const QString& p) {
+        seen += std::to_string(int(step)) + " " + QFileInfo(p).fileName().toStdString() + "\n";
+      });
+      platform::reset_file_step_count();
+      f();
+      return seen;
+    });
+    std::vector<std::pair<std::size_t, std::string>> stops;
+    std::size_t n = 0;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      ++n;
+      const std::size_t blank = text.find(' ', at);
+      if (is_stop(file_step(std::stoi(text.substr(at, blank - at)))))
+        stops.emplace_back(n, "before step " + std::to_string(n) + " (" + text.substr(at, end - at) + ")");
+    }
+    if (n > 0) stops.emplace_back(0, "after the end (" + std::to_string(n) + " steps)");
+    return stops;
+  }
+
+  // Runs f from the tree, stopped before step n (0: to its end), and gives
+  // the states a power cut there could leave.
+  std::vector<power_cut_state> cut_at(const drive_tree& from, const std::function<void()>& f, std::size_t n) {
+    write_tree(drive, from);
+    const drive_tree started = read_tree(drive);
+    const int status = in_child([&] {
+      record_durable_state(drive, scratch);
+      platform::reset_file_step_count();
+      platform::set_crash_point(n);
+      f();
+    });
+    EXPECT_EQ(status, n == 0 ? 0 : platform::crash_point_exit_status) << "stopped before step " << n;
+    return power_cut_states(started, scratch, read_tree(drive));
+  }
+
+  // Runs the next opening on the tree (once per tree) and checks the data
+  // folder.
+  void check_opening(const power_cut_state& state, bool only_after, const std::string& where) {
+    if (!tried.insert(tree_signature(state.tree) + (only_after ? " after" : "")).second) return;
+    ++states_tried;
+    write_tree(drive, state.tree);
+    const std::string label = where + ", " + state.label;
+    EXPECT_EQ(in_child(path().next_opening), 0) << label;
+    const QString now = kept.snapshot();
+    EXPECT_TRUE(now == after || (!only_after && now == before))
+        << label << "\nbefore: " << before.toStdString() << "\nafter:  " << after.toStdString()
+        << "\nfound:  " << now.toStdString();
+  }
+
+  QString after;
+  std::string drive, scratch;
+  drive_tree start;
+  std::set<std::string> tried;
+  std::size_t states_tried = 0;
+};
+
+TEST_P(power_cut_test, a_power_cut_at_any_sync_or_name_change_leaves_the_state_before_or_after) {
+  const auto begun = std::chrono::steady_clock::now();
+  const auto stops = stops_of(start, path().run, is_path_stop);
+  ASSERT_FALSE(stops.empty()) << "the path took no file step";
+  std::vector<drive_tree> left;  // what a kill, and the worst power cut, left at each stop
+  std::set<std::string> left_seen{tree_signature(start)};
+  for (const auto& [n, where] : stops) {
+    const std::vector<power_cut_state> states = cut_at(start, path().run, n);
+    for (const power_cut_state& s : states) check_opening(s, n == 0, "the path " + where);
+    for (const std::size_t i : {0, 1})
+      if (left_seen.insert(tree_signature(states[i].tree)).second) left.push_back(states[i].tree);
+  }
+  const std::size_t path_states = states_tried;
+  std::size_t opening_stops = 0;
+  for (const drive_tree& from : spread(left, most_opening_starts)) {
+    const auto opening_steps = stops_of(from, path().next_opening, is_opening_stop);
+    for (const auto& [n, where] : opening_steps) {
+      ++opening_stops;
+      for (const power_cut_state& s : cut_at(from, path().next_opening, n))
+        check_opening(s, false, "the next opening " + where);
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  RecordProperty("power_cut_states", int(states_tried));
+  std::printf(
+      "[ power    ] %-32s %3zu stops %4zu states; opening: %3zu starts %4zu stops %4zu states; %.1f s\n",
+      path().name.c_str(), stops.size(), path_states, std::min(left.size(), most_opening_starts),
+      opening_stops, states_tried - path_states, seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, power_cut_test, ::testing::Range<std::size_t>(0, all_paths().size()),
+                         [](const auto& info) { return all_paths()[info.param].name; });
+
+}  // namespace
+}  // namespace km::crash
