@@ -10,7 +10,9 @@
 #include "markbook/book_table.h"
 #include "markbook/mark_book_messages.h"
 #include "markbook/marks_dbf_record.h"
+#include "platform/cp1252.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_field_codec.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
@@ -76,6 +78,19 @@ bool holds_a_mark(const dbf_table& book, std::uint32_t record) {
   return false;
 }
 
+// The learner's name as clean_field_value gives it: for a text field, read
+// from its bytes without a value between (Null for blanks and zero bytes,
+// nothing when it starts with a zero byte, trailing blanks dropped).
+QString learner_name(const dbf_table& book, std::uint32_t record) {
+  const platform::dbf_field& f = book.fields().at(1);
+  if (f.type != 'C') return clean_field_value(book.value(record, 1));
+  const char* p = book.record_data(record) + f.offset;
+  if (platform::is_blank_field(p, f.width) || p[0] == '\0') return QString();
+  int n = f.width;
+  while (p[n - 1] == ' ') --n;
+  return platform::decode_cp1252(p, n);
+}
+
 // One kept record: its cells for the template's fields.
 std::vector<dbf_cell> cells_of(const dbf_table& book, const dbf_table& tpl, std::uint32_t record) {
   std::vector<dbf_cell> cells;
@@ -130,6 +145,8 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
     const dbf_table& book = *held;
     same_layout = same_fields(book, *tpl);
     record_length = book.header().record_length;
+    if (same_layout) kept_records.reserve(qint64(book.record_count()) * record_length);
+    names.reserve(book.record_count());
     for (std::uint32_t r = 0; r < book.record_count(); ++r) {
       if (book.is_deleted(r)) continue;
       if (holds_a_learner(book, r)) {
@@ -137,7 +154,7 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
           kept_records.append(book.record_data(r), record_length);
         else
           kept.push_back(cells_of(book, *tpl, r));
-        names << clean_field_value(book.value(r, 1));
+        names << learner_name(book, r);
       } else {
         ++result.dropped;
         dropped_marks = dropped_marks || holds_a_mark(book, r);

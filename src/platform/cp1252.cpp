@@ -81,12 +81,6 @@ QByteArray compatibility_bytes(char32_t c) {
   return out;
 }
 
-bool all_in_code_page(const QString& text) {
-  for (QChar ch : text)
-    if (byte_of(ch) < 0) return false;
-  return true;
-}
-
 // The slow road, for a text holding characters without a byte.
 cp1252_encoding encode_with_replacements(const QString& text) {
   // A letter typed as base letter and combining marks becomes one character
@@ -199,11 +193,22 @@ QString decode_cp1252(const char* data, qsizetype size) {
 QString decode_cp1252(const QByteArray& bytes) { return decode_cp1252(bytes.constData(), bytes.size()); }
 
 cp1252_encoding encode_cp1252_counted(const QString& text) {
-  if (!all_in_code_page(text)) return encode_with_replacements(text);
+  // One pass while every character has a byte (Latin-1 ones are their own
+  // byte); the slow road from the start at the first that has none.
   cp1252_encoding out;
   out.bytes.resize(text.size());
   char* dst = out.bytes.data();
-  for (qsizetype i = 0; i < text.size(); ++i) dst[i] = static_cast<char>(byte_of(text[i]));
+  const QChar* src = text.constData();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = src[i].unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      dst[i] = static_cast<char>(u);
+      continue;
+    }
+    const int b = byte_of(QChar(u));
+    if (b < 0) return encode_with_replacements(text);
+    dst[i] = static_cast<char>(b);
+  }
   return out;
 }
 

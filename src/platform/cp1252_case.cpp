@@ -1,5 +1,7 @@
 #include "platform/cp1252_case.h"
 
+#include <array>
+
 #include "platform/cp1252.h"
 
 namespace km::platform {
@@ -49,7 +51,14 @@ unsigned char cp1252_lower(unsigned char b) {
 }
 
 QByteArray cp1252_upper(QByteArray bytes) {
-  for (char& ch : bytes) ch = static_cast<char>(cp1252_upper(static_cast<unsigned char>(ch)));
+  // Every byte's upper case, looked up in a table made once.
+  static const std::array<char, 256> upper = [] {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+      table[std::size_t(b)] = static_cast<char>(cp1252_upper(static_cast<unsigned char>(b)));
+    return table;
+  }();
+  for (char& ch : bytes) ch = upper[static_cast<unsigned char>(ch)];
   return bytes;
 }
 

@@ -180,13 +180,13 @@ bool read_only_native(const QString& native) {
 }
 
 bool file_exists(const QString& win_path) {
-  if (has_wildcards(file_name_part(win_path))) return false;
-  return look_up_native(win_path).found == native_lookup::what::file;
+  // A name part with a wildcard names no file; a path without one at all
+  // is told without taking its name part.
+  if (has_wildcards(win_path) && has_wildcards(file_name_part(win_path))) return false;
+  return native_kind(win_path) == native_lookup::what::file;
 }
 
-bool folder_exists(const QString& win_path) {
-  return look_up_native(win_path).found == native_lookup::what::folder;
-}
+bool folder_exists(const QString& win_path) { return native_kind(win_path) == native_lookup::what::folder; }
 
 bool drive_exists(const QString& drive) {
   QString text = drive.trimmed();

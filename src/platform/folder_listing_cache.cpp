@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QMutex>
-#include <QStringList>
 #include <algorithm>
 #include <ctime>
 
@@ -27,10 +27,13 @@ struct listing {
   // Taken more than a clock tick after the folder's last change, so no
   // change can hide behind an unchanged time.
   bool trusted = false;
+  // An entry and its type from the listing (DT_UNKNOWN where not known).
+  struct entry {
+    QString name;
+    unsigned char type = DT_UNKNOWN;
+  };
   // Folded name -> the entries of that name, in listing order.
-  QHash<QString, QStringList> by_folded;
-  // Entry -> its type from the listing, where it was known.
-  QHash<QString, unsigned char> types;
+  QHash<QString, QList<entry>> by_folded;
 };
 
 struct cache {
@@ -70,16 +73,17 @@ bool settled(const timespec& folder_time) {
 }
 
 void add_name(listing& l, const QString& name, unsigned char type) {
-  if (type == DT_UNKNOWN)
-    l.types.remove(name);
-  else
-    l.types.insert(name, type);
-  QStringList& entries = l.by_folded[fold_name_case(name)];
-  if (entries.contains(name)) return;
-  const auto at =
-      std::lower_bound(entries.begin(), entries.end(), name,
-                       [](const QString& a, const QString& b) { return compare_names(a, b) < 0; });
-  entries.insert(at, name);
+  QList<listing::entry>& entries = l.by_folded[fold_name_case(name)];
+  const auto same =
+      std::find_if(entries.begin(), entries.end(), [&](const listing::entry& e) { return e.name == name; });
+  if (same != entries.end()) {
+    same->type = type;
+    return;
+  }
+  const auto at = std::lower_bound(
+      entries.begin(), entries.end(), name,
+      [](const listing::entry& a, const QString& b) { return compare_names(a.name, b) < 0; });
+  entries.insert(at, {name, type});
 }
 
 void set_state(listing& l, const struct stat& st) {
@@ -108,10 +112,15 @@ listing read_folder(const QString& folder, const struct stat& st) {
 match find_in(const listing& l, const QString& name) {
   match m;
   m.trusted = l.trusted;
-  const auto it = l.by_folded.constFind(fold_name_case(name));
+  thread_local QString folded;
+  fold_name_case(name, folded);
+  const auto it = l.by_folded.constFind(folded);
   if (it == l.by_folded.cend()) return m;
-  m.name = it->contains(name) ? name : it->first();
-  m.type = l.types.value(m.name, DT_UNKNOWN);
+  const auto same =
+      std::find_if(it->cbegin(), it->cend(), [&](const listing::entry& e) { return e.name == name; });
+  const listing::entry& found = same != it->cend() ? *same : it->first();
+  m.name = found.name;
+  m.type = found.type;
   return m;
 }
 
@@ -173,9 +182,8 @@ void note_removed(const QString& native_path) {
   note(native_path, [](listing& l, const QString& name) {
     const auto it = l.by_folded.find(fold_name_case(name));
     if (it == l.by_folded.end()) return;
-    it->removeAll(name);
+    it->removeIf([&](const listing::entry& e) { return e.name == name; });
     if (it->isEmpty()) l.by_folded.erase(it);
-    l.types.remove(name);
   });
 }
 

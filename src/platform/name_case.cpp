@@ -45,17 +45,22 @@ char32_t fold_name_char(char32_t c) {
 }
 
 QString fold_name_case(QStringView name) {
+  QString out;
+  fold_name_case(name, out);
+  return out;
+}
+
+void fold_name_case(QStringView name, QString& out) {
   // Without a surrogate pair every unit folds on its own, in place.
   if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isHighSurrogate(); })) {
-    QString out(name.size(), Qt::Uninitialized);
+    out.resize(name.size());
     QChar* to = out.data();
     for (const QChar c : name) *to++ = upper_char(c);
-    return out;
+    return;
   }
-  QString out;
+  out.clear();
   out.reserve(name.size());
   for (code_points it(name); !it.done();) append(out, fold_name_char(it.next()));
-  return out;
 }
 
 int compare_names(QStringView a, QStringView b) {

@@ -17,6 +17,9 @@ namespace km::platform {
 
 // The name in the folded form: every character by its simple upper case.
 QString fold_name_case(QStringView name);
+// The same into `out`, whose room is used again: a key looked up over and
+// over costs no allocation.
+void fold_name_case(QStringView name, QString& out);
 
 // One character in the folded form.
 char32_t fold_name_char(char32_t c);

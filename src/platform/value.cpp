@@ -129,15 +129,21 @@ std::optional<double> text_to_double(const QString& text) {
   const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
   while (from < to && blank(text[from])) ++from;
   while (to > from && blank(text[to - 1])) --to;
+  if (from == to) return std::nullopt;
+  // A number starts with a sign, a digit, the decimal point or "&": any
+  // other text (a name) is told without a copy.
+  const system_settings_t& settings = system_settings();
+  const QChar first = text[from];
+  if (!is_digit(first) && first != QLatin1Char('+') && first != QLatin1Char('-') &&
+      first != QLatin1Char('&') && first != settings.decimal)
+    return std::nullopt;
   const QString s = text.mid(from, to - from);
-  if (s.isEmpty()) return std::nullopt;
   if (is_radix_prefix(s)) {
     int end = 0;
     const double v = read_radix(s, end);
     if (end == 2 || end != s.size()) return std::nullopt;
     return v;
   }
-  const system_settings_t& settings = system_settings();
   std::string ascii;
   int i = 0;
   if (!read_mantissa(s, i, ascii, settings.decimal, settings.thousands)) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/wildcard.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/name_case.h"
@@ -84,7 +85,8 @@ bool wildcard_match(const QString& pattern, const QString& name) {
 }
 
 bool has_wildcards(const QString& text) {
-  return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+  return std::any_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('?'); });
 }
 
 }  // namespace km::platform

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/drive_map.h"
@@ -58,6 +60,7 @@ QStringView trimmed_name(QStringView name) {
 }
 
 void apply_components(QStringList& components, QStringView rest) {
+  components.reserve(components.size() + rest.count(backslash) + 1);
   for (const QStringView part : rest.tokenize(backslash, Qt::SkipEmptyParts)) {
     if (part == QLatin1String(".")) continue;
     if (part == QLatin1String("..")) {
@@ -90,6 +93,16 @@ bool valid_name(const QString& name) {
   return true;
 }
 
+// "A:" .. "Z:", made once: the root of a resolved path shares one of them.
+const QString& drive_root(char16_t upper_letter) {
+  static const std::array<QString, 26> roots = [] {
+    std::array<QString, 26> r;
+    for (int i = 0; i < 26; ++i) r[std::size_t(i)] = QChar(char16_t(u'A' + i)) + QStringLiteral(":");
+    return r;
+  }();
+  return roots[std::size_t(upper_letter - u'A')];
+}
+
 QString join_native(const QString& dir, const QString& name) {
   return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
@@ -112,6 +125,22 @@ native_lookup::what kind_of(const struct stat& st) {
 }
 
 bool stat_native(const QString& path, struct stat& st) {
+  // An ASCII path is its own bytes in any encoding: narrowed on the stack
+  // (in one pass that also gathers the bits of every unit).
+  char bytes[256];
+  const qsizetype n = path.size();
+  if (n < qsizetype(sizeof bytes)) {
+    const QChar* units = path.constData();
+    unsigned bits = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      bits |= units[i].unicode();
+      bytes[i] = char(units[i].unicode());
+    }
+    if (bits < 0x80) {
+      bytes[n] = 0;
+      return ::stat(bytes, &st) == 0;
+    }
+  }
   return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
@@ -142,8 +171,7 @@ win_path_parts resolve_win_path(const QString& path) {
     // not come back here.
     auto current = [] { return resolve_win_path(current_directory()); };
     if (is_drive_prefix(p)) {
-      out.root = QStringLiteral("?:");
-      out.root[0] = QChar(char16_t(p.at(0).unicode() & ~0x20));  // an ASCII letter, upper case
+      out.root = drive_root(char16_t(p.at(0).unicode() & ~0x20));  // an ASCII letter, upper case
       rest = QStringView(p).mid(2);
       // "D:x" counts from the current directory when D: is current,
       // otherwise from the root of D:.
@@ -181,7 +209,11 @@ std::optional<native_lookup::what> trusted_kind(const folder_listing::match& m) 
   return std::nullopt;
 }
 
-native_lookup look_up_native(const QString& win_path) {
+namespace {
+
+// The lookup; the native path is made only `with_path` where the answer
+// needs no more of it (a kept listing answers).
+native_lookup look_up(const QString& win_path, bool with_path) {
   const win_path_parts parts = resolve_win_path(win_path);
   if (!valid_parts(parts)) return {};
   const QString root = active_drive_map().native_root(parts.root);
@@ -190,8 +222,7 @@ native_lookup look_up_native(const QString& win_path) {
   // Each folder above the last name as spelled: paths[k] holds the first
   // k names; the path itself is made when it is asked for.
   const qsizetype n = parts.components.size();
-  QStringList paths;
-  paths.reserve(n);
+  QVarLengthArray<QString, 8> paths;
   paths.append(clean_root(root));
   for (qsizetype i = 0; i + 1 < n; ++i) paths.append(join_native(paths.last(), parts.components[i]));
   const auto spelled = [&] { return join_native(paths[n - 1], parts.components[n - 1]); };
@@ -210,9 +241,10 @@ native_lookup look_up_native(const QString& win_path) {
     // answers at once; without one, the exact spelling is tried before the
     // folder is read.
     const auto m = folder_listing::find_entry(paths[k], st, parts.components[k], false);
-    if (m && m->name.isEmpty()) return {spelled(), native_lookup::what::nothing};
+    if (m && m->name.isEmpty()) return {with_path ? spelled() : QString(), native_lookup::what::nothing};
     if (m) {
-      if (const auto kind = trusted_kind(*m)) return {join_native(paths[k], m->name), *kind};
+      if (const auto kind = trusted_kind(*m))
+        return {with_path ? join_native(paths[k], m->name) : QString(), *kind};
     } else if (struct stat exact{}; stat_native(spelled(), exact)) {
       return {spelled(), kind_of(exact)};
     }
@@ -238,6 +270,12 @@ native_lookup look_up_native(const QString& win_path) {
   }
   return {current, kind_of(st)};
 }
+
+}  // namespace
+
+native_lookup look_up_native(const QString& win_path) { return look_up(win_path, true); }
+
+native_lookup::what native_kind(const QString& win_path) { return look_up(win_path, false).found; }
 
 QString to_native_path(const QString& win_path) { return look_up_native(win_path).path; }
 

@@ -47,6 +47,9 @@ struct native_lookup {
   what found = what::nothing;
 };
 native_lookup look_up_native(const QString& win_path);
+// The same answer's `found` alone, without making the native path where a
+// kept listing answers (file_exists, folder_exists).
+native_lookup::what native_kind(const QString& win_path);
 
 // The Windows path of a native path (a dialog's answer), through the same
 // map; the longest matching native root wins. "" when no root holds it.

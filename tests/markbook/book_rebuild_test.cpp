@@ -67,6 +67,26 @@ TEST_F(book_rebuild_test, sorts_names_as_the_grid_does) {
   EXPECT_EQ(names, (QStringList{"9", "10", "A", "b"}));
 }
 
+// A name is read from its field as its value reads: one that starts with a
+// zero byte, or holds only blanks and zero bytes, is empty; trailing blanks
+// go; code-page letters sort by their upper case; numbers by their value.
+TEST_F(book_rebuild_test, sorts_names_by_what_their_fields_read) {
+  write_book({{"1", QByteArray("\0ZED", 4), {}},
+              {"2", "BOB", {}},
+              {"3", " 12", {}},
+              {"4", "9", {}},
+              {"5", "\x9aTEFAN", {}},
+              {"6", "\x8aTEFAN", {}},
+              {"7", "bob  ", {}},
+              {"8", "\xe9LISE", {}},
+              {"9", QByteArray("  \0", 3), {}},
+              {"10", "\xc9LISE", {}}});
+  ASSERT_EQ(rebuild().outcome, rebuild_outcome::rebuilt);
+  QStringList numbers;
+  for (const auto& row : book_rows()) numbers << row[0];
+  EXPECT_EQ(numbers, (QStringList{"1", "9", "4", "3", "2", "7", "5", "6", "8", "10"}));
+}
+
 TEST_F(book_rebuild_test, cuts_a_name_longer_than_the_template_field) {
   test::write_mark_book(native(marks_table_file(n)), {{"7", QByteArray(55, 'N'), {}}}, {.name_width = 60});
   EXPECT_EQ(rebuild().outcome, rebuild_outcome::rebuilt);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <random>
 #include <utility>
 
 #include "common/shared_variables.h"
@@ -83,27 +85,22 @@ TEST(column_average, counts_marks_and_leaves_out_blank_and_absent) {
             55.5556);  // four decimals
 }
 
-// The averages of a book are worked out from the stored bytes of its mark
-// fields; whatever a field holds, they are those of the marks as their
-// texts read, blank and absent left out, a deleted learner not counted.
-TEST(column_average, of_a_book_are_those_of_its_stored_marks_as_text) {
-  // One column a kind of stored mark, one row a learner.
-  const std::vector<std::vector<QByteArray>> rows{
-      {"  12.5", "   7.0", "1 2", "  12.", "-3", "A", "a", "", "1e1", "12.5.1", "AA", "\xe9", ".5", "0000",
-       "  .", "  +4"},
-      {"   4.0", "A", "  9.0", "   .5", "   6.0", "  3.0", "   1.0", "   2.0", "   2.0", "   1.0", "   5.0",
-       "   8.0", "  10.0", "   1.0", "   1.0", "  1.0"},
-      {"", "a", " 12.25", "100.0", "0.0", "", "", "", "", "", "", "", "", "", "", ""},
-  };
+// Writes a book of these mark fields (one row a learner, one column a mark
+// set, each of `width` bytes), with a deleted learner after them, and
+// checks that the averages worked out from the stored bytes are those of
+// the marks as their texts read (blank and absent left out, the deleted
+// learner not counted). Gives the averages.
+std::array<double, 43> expect_averages_of_stored_texts(const std::vector<std::vector<QByteArray>>& rows,
+                                                       int width) {
   const int columns = int(rows[0].size());
-  test::dbf_builder builder = test::mark_book_table({.mark_fields = columns, .mark_width = 6});
+  test::dbf_builder builder = test::mark_book_table({.mark_fields = columns, .mark_width = width});
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::vector<QByteArray> values{QByteArray::number(int(r) + 1), "LEARNER"};
     values.insert(values.end(), rows[r].begin(), rows[r].end());
     builder.record(values);
   }
   std::vector<QByteArray> left{"9", "LEFT"};  // deleted: not a mark of the class
-  left.resize(std::size_t(columns) + 2, "  99.0");
+  left.resize(std::size_t(columns) + 2, QByteArray(width - 2, ' ') + "99");
   builder.record(left, true);
   QTemporaryDir dir;
   const QString path = builder.write(dir.filePath(QStringLiteral("marks1.dbf")));
@@ -120,8 +117,73 @@ TEST(column_average, of_a_book_are_those_of_its_stored_marks_as_text) {
     }
     EXPECT_EQ(averages[std::size_t(c)], column_average(texts, totals[c])) << "column " << c;
   }
+  return averages;
+}
+
+// The averages of a book are worked out from the stored bytes of its mark
+// fields; whatever a field holds, they are those of the marks as their
+// texts read, blank and absent left out, a deleted learner not counted.
+TEST(column_average, of_a_book_are_those_of_its_stored_marks_as_text) {
+  // One column a kind of stored mark, one row a learner.
+  const std::vector<std::vector<QByteArray>> rows{
+      {"  12.5", "   7.0", "1 2", "  12.", "-3", "A", "a", "", "1e1", "12.5.1", "AA", "\xe9", ".5", "0000",
+       "  .", "  +4"},
+      {"   4.0", "A", "  9.0", "   .5", "   6.0", "  3.0", "   1.0", "   2.0", "   2.0", "   1.0", "   5.0",
+       "   8.0", "  10.0", "   1.0", "   1.0", "  1.0"},
+      {"", "a", " 12.25", "100.0", "0.0", "", "", "", "", "", "", "", "", "", "", ""},
+  };
+  const std::array<double, 43> averages = expect_averages_of_stored_texts(rows, 6);
   EXPECT_EQ(averages[2], 41.25);    // "  12.5" and "   4.0" of 20
   EXPECT_EQ(averages[4], 55.4167);  // "1 2" reads as 12, as Val reads it, with 9 and 12.25
+}
+
+// The same for marks of a book's own width, eight bytes, in every place a
+// field can hold them: right or left in the field, blanks inside, zero
+// bytes, a point first or last, eight digits, and what is no plain mark.
+TEST(column_average, of_eight_byte_marks_are_those_of_their_texts) {
+  const std::vector<QByteArray> forms{
+      "    40.0",
+      "40.0    ",
+      "  40.0  ",
+      "12345678",
+      "1234567.",
+      ".1234567",
+      "       7",
+      "7       ",
+      "   0.125",
+      "  00.500",
+      "   1 2.5",
+      "1      2",
+      "       A",
+      "a       ",
+      "   A 1  ",
+      "  12.5.1",
+      "   -3.0",
+      "   +4.0",
+      "  1e1   ",
+      "       .",
+      "        ",
+      QByteArray(8, '\0'),
+      QByteArray("  \0 12.5", 8),
+      QByteArray("\0   12.5", 8),
+      "   \xe9  1",
+      "  99.99 ",
+      "0.000001",
+      "9999999.",
+  };
+  std::mt19937 random(41);
+  std::uniform_int_distribution<std::size_t> pick(0, forms.size() - 1);
+  std::vector<std::vector<QByteArray>> rows(60);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < 40; ++c)
+      rows[r].push_back(r < forms.size() && c == 0 ? forms[r] : forms[pick(random)]);
+  const std::array<double, 43> averages = expect_averages_of_stored_texts(rows, 8);
+  EXPECT_GT(*std::max_element(averages.begin(), averages.end()), 0.0);
+  // A column of one form each: "    40.0" and "40.0    " twice of 20 are 200 %.
+  const std::array<double, 43> forty =
+      expect_averages_of_stored_texts({{"    40.0", "40.0    "}, {"  40.0  ", "  40.0  "}}, 8);
+  EXPECT_EQ(forty[2], 200.0);
+  EXPECT_EQ(forty[3], 200.0);
 }
 
 // Halves go away from zero, judged on the 15-digit decimal form.

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "platform/drive_map.h"
+#include "platform/file_system.h"
 #include "support/temp_drives.h"
 
 namespace km::platform {
@@ -168,6 +169,47 @@ TEST_F(WinPath, WindowsPathOfNativePath) {
   // A path reached through a link to the drive folder.
   ASSERT_TRUE(QFile::link(c, drives.base() + "/link-to-c"));
   EXPECT_EQ(to_windows_path(drives.base() + "/link-to-c/Oskaven/Admin/Setup.TXT"), "E:\\Admin\\Setup.TXT");
+}
+
+// Whether a file or a folder is there, asked without the native path,
+// answers as the full lookup does, for names with letters beyond ASCII,
+// native paths too long for a short buffer, wildcards and zero characters.
+TEST_F(WinPath, ExistsAnswersAsTheLookupDoes) {
+  const QString deep = QString(120, QLatin1Char('d')) + "/" + QString(120, QLatin1Char('e'));
+  drives.write_native(QString::fromUtf8("C/Data/\u00dcnic\u00f6de Folder/Mark.txt"), "x");
+  drives.write_native("C/Data/" + deep + "/Long.txt", "x");
+  drives.write_native("C/Data/f.txt", "x");
+  struct Case {
+    QString win;
+    bool file;
+    bool folder;
+  };
+  const QString long_win =
+      "C:\\DATA\\" + QString(deep).replace(QLatin1Char('/'), QLatin1Char('\\')).toUpper();
+  const Case cases[] = {
+      {QString::fromUtf8("C:\\DATA\\\u00fcNIC\u00d6DE folder\\mark.TXT"), true, false},
+      {QString::fromUtf8("C:\\data\\\u00dcNIC\u00d6DE FOLDER"), false, true},
+      {QString::fromUtf8("C:\\data\\\u00dcNIC\u00d6DE FOLDER\\missing.txt"), false, false},
+      {long_win + "\\long.TXT", true, false},
+      {long_win, false, true},
+      {"C:\\Data\\F.TXT", true, false},
+      {"C:\\Data\\F.TXT\\", true, false},
+      {"C:\\Data\\F.TXT.  ", true, false},
+      {"C:\\Data\\*.txt", false, false},
+      {"C:\\Data\\f?txt", false, false},
+      {"C:\\Dat?\\f.txt", false, false},
+      {"C:\\Data\\f.txt" + QString(QChar(0)) + "*", true, false},
+      {"C:\\Data" + QString(QChar(0)) + "\\f.txt", false, true},
+      {"C:\\DATA", false, true},
+      {"C:\\", false, true},
+      {"Q:\\Data\\f.txt", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(file_exists(c.win), c.file) << c.win.toStdString();
+    EXPECT_EQ(folder_exists(c.win), c.folder) << c.win.toStdString();
+    const native_lookup::what found = look_up_native(c.win).found;
+    EXPECT_EQ(native_kind(c.win), found) << c.win.toStdString();
+  }
 }
 
 TEST_F(WinPath, ValidPaths) {

@@ -170,7 +170,9 @@ void rebuild_from_records(const QString& table_path, const QString& template_pat
   replace_guard guard(table_path);
   const dbf_table tpl(template_path, dbf_table::access::read_only);
   const int length = tpl.header().record_length;
-  QByteArray bytes;
+  // The header's place first, filled in once the records are counted, so
+  // the records are not copied again behind it.
+  QByteArray bytes(tpl.header_bytes().size(), '\0');
   std::uint32_t count = 0;
   for (std::uint32_t r = 0; r < tpl.record_count(); ++r) {
     if (tpl.is_deleted(r)) continue;
@@ -187,7 +189,9 @@ void rebuild_from_records(const QString& table_path, const QString& template_pat
         dbf_io::read_all(dbf_io::open_existing(tpl_memo, false, QFileInfo(tpl_memo).fileName()),
                          QFileInfo(tpl_memo).fileName()));
   }
-  files.emplace_back(table_path, header_with(tpl, count) + bytes);
+  const QByteArray head = header_with(tpl, count);
+  bytes.replace(0, head.size(), head);
+  files.emplace_back(table_path, std::move(bytes));
   write_table_whole(guard.file, table_path, files);
 }
 

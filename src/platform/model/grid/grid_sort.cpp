@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -73,8 +74,11 @@ sort_key make_key(const QString& text, key_kind kind) {
 
 int compare_keys(const sort_key& a, const sort_key& b) {
   if (a.is_number && b.is_number) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-  const int c = a.text.compare(b.text);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  // Byte by byte as QByteArray::compare, the shorter first on a tie.
+  const int c = std::memcmp(a.text.constData(), b.text.constData(),
+                            std::size_t(std::min(a.text.size(), b.text.size())));
+  if (c != 0) return c < 0 ? -1 : 1;
+  return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
 }
 
 // Stable bottom-up merge sort of the positions 0..n-1 by a three-way
