@@ -56,33 +56,11 @@ in_layer() {
   return 1
 }
 
-is_bypass() {
-  local file="$1" code="$2" entry
-  for entry in "${bypasses[@]}"; do
-    [[ "$file" == "${entry%%|*}" && "$code" == *"${entry#*|}"* ]] && return 0
-  done
-  return 1
-}
-
+source "$root/scripts/checks/source-rules.sh"
 status=0
 for f in "${layer[@]}"; do
   [[ -f "$f" ]] || { echo "$f: listed as a file of the layer, but missing"; status=1; }
 done
-for rule in "${rules[@]}"; do
-  what="${rule%%|*}"
-  pattern="${rule#*|}"
-  while IFS= read -r hit; do
-    file="${hit%%:*}"
-    rest="${hit#*:}"
-    number="${rest%%:*}"
-    code="${rest#*:}"
-    code="${code%%//*}" # a comment may name the calls
-    in_layer "$file" && continue
-    grep -qE "$pattern" <<<"$code" || continue
-    is_bypass "$file" "$code" && continue
-    echo "$file:$number: $what outside the file layer: $code"
-    status=1
-  done < <(grep -rnE "$pattern" src --include='*.cpp' --include='*.h' || true)
-done
+scan_rules in_layer bypasses " outside the file layer"
 if ((status == 0)); then echo "every file written, renamed or removed under src/ goes through the file layer"; fi
 exit $status

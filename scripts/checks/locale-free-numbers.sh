@@ -40,30 +40,10 @@ rules=(
   "changes the locale|${word}(setlocale|uselocale|newlocale)[[:space:]]*\("
 )
 
-is_allowed() {
-  local file="$1" code="$2" entry
-  for entry in "${allowed[@]}"; do
-    [[ "$file" == "${entry%%|*}" && "$code" == *"${entry#*|}"* ]] && return 0
-  done
-  return 1
-}
+source "$root/scripts/checks/source-rules.sh"
 
 status=0
-for rule in "${rules[@]}"; do
-  what="${rule%%|*}"
-  pattern="${rule#*|}"
-  while IFS= read -r hit; do
-    file="${hit%%:*}"
-    rest="${hit#*:}"
-    number="${rest%%:*}"
-    code="${rest#*:}"
-    code="${code%%//*}"  # a comment may name the calls
-    grep -qE "$pattern" <<<"$code" || continue
-    is_allowed "$file" "$code" && continue
-    echo "$file:$number: $what: $(sed 's/^[[:space:]]*//' <<<"$code")"
-    status=1
-  done < <(grep -rnE --include='*.cpp' --include='*.h' "$pattern" src | sort -t: -k1,1 -k2,2n)
-done
+scan_rules no_file_skipped allowed
 
 # The mains.
 while IFS= read -r file; do
