@@ -102,13 +102,15 @@ step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 
 # --- the sanitizer build ----------------------------------------------------
 # Every test program, windows included. -O1 with line tables only: the
-# sanitizers' reports name file and line, and the build costs less.
+# sanitizers' reports name file and line, and the build costs less. The
+# test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth less, the
+# sanitizers check it all the same, and the programs' time is the libraries'.
 # Warnings are judged in the first build; this one prints none either
 # (GCC's maybe-uninitialized, which under the sanitizers misreads the moves
 # of a variant, is off in it: CMakeLists.txt).
 sanitized() {
   configure "$asan_build" -DKM_SANITIZE=ON -DKM_BUILD_BENCH=OFF -DKM_WERROR=OFF \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" &&
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" -DKM_TEST_CODE_FLAGS=-O0 &&
     cmake --build "$asan_build" --parallel "$jobs" --target test_programs &&
     in_locale "$locales" de_DE.UTF-8 bash "$checks/sanitized.sh" "$asan_build"
 }
