@@ -10,18 +10,21 @@
 #   build/ (KM_BUILD_DIR): the build users get (Release, -O3), warnings as
 #     errors; then
 #     - every test program once, whole in one process, its tests in shuffled
-#       order (through ctest, which lists and reports the programs);
-#     - the windowless test programs and the workbook and printing tests
-#       again under locales that write a decimal comma (de_DE.UTF-8, and
-#       de_DE.ISO-8859-1 of one byte a character; the two side by side),
-#       and the source checks under Turkish (tr_TR.UTF-8);
+#       order (through ctest, which lists and reports the programs), under
+#       a locale that writes a decimal comma and takes a byte for a
+#       character (de_DE.ISO-8859-1);
+#     - the source checks under Turkish (tr_TR.UTF-8);
 #     - as root: the tests that need an unprivileged user, as user nobody;
 #     - every benchmark once with the fewest iterations (a smoke run);
 #   build-asan/ (KM_ASAN_BUILD_DIR): every test program again, window tests
 #     included (offscreen), with AddressSanitizer and
-#     UndefinedBehaviorSanitizer (KM_SANITIZE);
+#     UndefinedBehaviorSanitizer (KM_SANITIZE), under the decimal comma of
+#     de_DE.UTF-8; so every test runs under both decimal-comma locales;
 #   build-fuzz/ (KM_FUZZ_BUILD_DIR): the fuzz targets of fuzz/ (clang,
 #     libFuzzer, the same sanitizers), each run for KM_FUZZ_SECONDS (20).
+#
+# The locales are made at the start with localedef into <build>/locales
+# (scripts/checks/locales.sh), so the run needs no locale of the system.
 #
 # A failing check does not stop the later ones; the command exits non-zero
 # when any failed, and ends with ctest's summary line. No compiler cache is
@@ -29,6 +32,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 checks="$root/scripts/checks"
+source "$checks/locales.sh"
 bash "$root/scripts/install-deps.sh"
 
 build="${KM_BUILD_DIR:-$root/build}"
@@ -74,15 +78,22 @@ configure "$build" -DCMAKE_BUILD_TYPE=Release -DKM_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 echo "=== build: $((SECONDS - t)) s"
 
+# The locales the tests run under (a build failure above ended the run, so
+# the build folder is there).
+locales="$build/locales"
+rm -rf "$locales"
+step "locales" make_locales "$locales"
+
 summary="$build/ctest-summary.txt"
 run_ctest() {
   # Each program writes its report into shuffled/ afresh: none is left from
   # an earlier run to stand in for a program that crashed.
   rm -rf "$build/shuffled" && mkdir -p "$build/shuffled"
-  (cd "$build" && ctest --output-on-failure --parallel "$jobs") | tee "$summary"
+  (cd "$build" && in_locale "$locales" de_DE.ISO-8859-1 ctest --output-on-failure --parallel "$jobs") |
+    tee "$summary"
 }
-step "tests" run_ctest
-step "tests under a decimal-comma locale" bash "$checks/decimal-comma.sh" "$build"
+step "tests (under de_DE.ISO-8859-1)" run_ctest
+step "source checks under Turkish" bash "$checks/turkish.sh" "$locales"
 if [[ $(id -u) -eq 0 ]]; then
   step "tests as an unprivileged user" bash "$checks/unprivileged.sh" "$build"
 fi
@@ -93,17 +104,19 @@ step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 
 # --- the sanitizer build ----------------------------------------------------
 # Every test program, windows included. -O1 with line tables only: the
-# sanitizers' reports name file and line, and the build costs less.
+# sanitizers' reports name file and line, and the build costs less. The
+# test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth less, the
+# sanitizers check it all the same, and the programs' time is the libraries'.
 # Warnings are judged in the first build; this one prints none either
 # (GCC's maybe-uninitialized, which under the sanitizers misreads the moves
 # of a variant, is off in it: CMakeLists.txt).
 sanitized() {
   configure "$asan_build" -DKM_SANITIZE=ON -DKM_BUILD_BENCH=OFF -DKM_WERROR=OFF \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" &&
+    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" -DKM_TEST_CODE_FLAGS=-O0 &&
     cmake --build "$asan_build" --parallel "$jobs" --target test_programs &&
-    bash "$checks/sanitized.sh" "$asan_build"
+    in_locale "$locales" de_DE.UTF-8 bash "$checks/sanitized.sh" "$asan_build"
 }
-step "sanitizer build and tests" sanitized
+step "sanitizer build and tests (under de_DE.UTF-8)" sanitized
 
 # --- the fuzz build ---------------------------------------------------------
 fuzzed() {

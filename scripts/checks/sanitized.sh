@@ -4,6 +4,11 @@
 # behaviour stops the program with a report and fails the check.
 #   sanitized.sh <build folder> [test program...]   (default: every one)
 set -uo pipefail
+# The programs run under the caller's locale (LANG and the LC_ variables it
+# gave: the test command gives a decimal-comma one); this script's own text
+# tools under C.
+in_callers_locale=(env -u LC_ALL)
+[[ -n "${LC_ALL:-}" ]] && in_callers_locale=(env "LC_ALL=$LC_ALL")
 # Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
 # the C locale only: under Turkish, [a-z] leaves out the letter i.
 export LC_ALL=C
@@ -29,7 +34,8 @@ rm -rf "$out" && mkdir -p "$out"
 jobs="$(nproc)"
 for name in "${programs[@]}"; do
   while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
-  (cd "$out" && timeout 2700 "$build/tests/$name" >"$out/$name.log" 2>&1 && echo 0 >"$out/$name.rc") &
+  (cd "$out" && timeout 2700 "${in_callers_locale[@]}" "$build/tests/$name" >"$out/$name.log" 2>&1 &&
+    echo 0 >"$out/$name.rc") &
 done
 wait
 status=0
