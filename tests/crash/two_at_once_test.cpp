@@ -22,6 +22,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -306,11 +307,15 @@ std::string stem_of(const std::string& step) {
 // where the two meet; of the others the first and the last of each run of
 // steps of one kind on one file (the 200 values of a set-up file written
 // one by one are one run), so that every point where the first moves on to
-// another file or kind of step is met.
+// another file or kind of step is met. With KM_TWO_AT_ONCE_SAMPLED set (the
+// sanitizer run, which looks for faults of memory in the same code rather
+// than for more interleavings) the steps where the two meet are sampled so
+// too.
 std::vector<std::uint64_t> stops_of(const std::vector<std::string>& steps,
                                     const std::vector<std::string>& second_steps) {
   std::set<std::string> met;
-  for (const std::string& step : second_steps) met.insert(stem_of(step));
+  if (!std::getenv("KM_TWO_AT_ONCE_SAMPLED"))
+    for (const std::string& step : second_steps) met.insert(stem_of(step));
   std::vector<std::uint64_t> stops;
   for (std::size_t i = 0; i < steps.size(); ++i)
     if (met.count(stem_of(steps[i])) || i == 0 || steps[i] != steps[i - 1] || i + 1 == steps.size() ||
