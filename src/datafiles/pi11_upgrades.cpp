@@ -67,9 +67,13 @@ void upgrade_pi1_to_pi11(const QString& folder) {
   const QString pi1 = file_in_folder(folder, QStringLiteral("pi1_random.txt"));
   const QString pi11 = file_in_folder(folder, QStringLiteral("pi11_random.txt"));
   const QString work = work_file_of(pi11);
+  // pi1 held from before its read, and the new file until it stands in
+  // place: another computer's copy meanwhile is refused as in use, where it
+  // took the work file over half way.
+  record_file_rebuild_hold hold(pi1);
   g_cycle_entry_count = cycles_after_upgrade;
-  g_pi1_record_count =
-      static_cast<std::int32_t>(write_in_new_layout(pi1, work, pi1_record, pi11_record, &carry_pi1_record));
+  g_pi1_record_count = static_cast<std::int32_t>(
+      hold.write_in_new_layout(pi1, work, pi1_record, pi11_record, &carry_pi1_record));
   // The outcome values and the marker go before the new file takes its
   // place: until then the opening runs this upgrade again, so a break part
   // way is finished by the next opening.

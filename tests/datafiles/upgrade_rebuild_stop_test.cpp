@@ -358,14 +358,19 @@ TEST_F(rebuild_stop_test, an_address_rebuild_stopped_or_failing_at_any_step_keep
 // The copy of pi1_random.txt into the empty pi11_random.txt moves the
 // outcome values aside and marks itself done before the new file takes its
 // place: stopped at any step, the next opening finishes it.
+const rebuild_case& pi1_copy_case() {
+  static const rebuild_case c{"pi1 into pi11",
+                              "PI11",
+                              &upgrade_pi1_to_pi11,
+                              {{"pi11_random.txt", "", {}},
+                               {"pi1_random.txt", "", old_records(1, 172)},
+                               {"pi5_random.txt", "", old_records(2, 57)}}};
+  return c;
+}
+
 TEST_F(rebuild_stop_test, a_pi1_to_pi11_copy_stopped_at_any_step_is_finished_by_the_next_opening) {
   g_year = QStringLiteral("2014");
-  const rebuild_case c{"pi1 into pi11",
-                       "PI11",
-                       &upgrade_pi1_to_pi11,
-                       {{"pi11_random.txt", "", {}},
-                        {"pi1_random.txt", "", old_records(1, 172)},
-                        {"pi5_random.txt", "", old_records(2, 57)}}};
+  const rebuild_case& c = pi1_copy_case();
   const auto next_openings = [&](const QString& folder) {
     next_opening(c, folder);
     open(QStringLiteral("PI5"), folder);
@@ -398,6 +403,53 @@ TEST_F(rebuild_stop_test, a_pi1_to_pi11_copy_stopped_at_any_step_is_finished_by_
     next_openings(folder);
     EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
   }
+}
+
+// Two computers open the same folder at once: the second one's copy of
+// pi1_random.txt, started at any file step of the first one's, is refused
+// as in use (in the teacher's language) and changes nothing; the first
+// finishes as it would alone.
+TEST_F(rebuild_stop_test, a_pi1_to_pi11_copy_met_by_another_at_any_step_refuses_the_other_as_in_use) {
+  g_year = QStringLiteral("2014");
+  const rebuild_case& c = pi1_copy_case();
+  const auto copy = [&](const QString& folder) { services.upgrade_pi1_to_pi11(folder); };
+  const QString clean = fresh_folder(c, QStringLiteral("PI1_MEET_CLEAN"));
+  copy(clean);
+  end_program();
+  const folder_state after = state_of_folder(native(QStringLiteral("PI1_MEET_CLEAN")));
+  int steps = 0;
+  {
+    file_step_faults counter;
+    copy(fresh_folder(c, QStringLiteral("PI1_MEET_COUNT")));
+    steps = counter.steps();
+  }
+  end_program();
+  ASSERT_GT(steps, 3);
+  for (int at = 1; at <= steps; ++at) {
+    SCOPED_TRACE(at);
+    g_language = at % 2 == 0;
+    const QString name = QStringLiteral("PI1_MEET%1").arg(at);
+    const QString folder = fresh_folder(c, name);
+    int seen = 0;
+    bool refused = false;
+    platform::set_file_fault_hook([&](platform::file_step, const QString&) {
+      if (++seen != at) return;  // the other's own steps come after `at`
+      dialogs.expect_message(in_use_message(folder, QStringLiteral("pi11_random.txt")))
+          .icon(platform::msg_icon::exclamation);
+      try {
+        copy(folder);
+      } catch (const record_file_not_ready&) {
+        refused = true;
+      }
+    });
+    EXPECT_NO_THROW(copy(folder));
+    platform::set_file_fault_hook({});
+    dialogs.verify();
+    EXPECT_TRUE(refused);
+    end_program();
+    EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
+  }
+  g_language = false;
 }
 
 // A work file another program holds is that program's rebuild at work: it
