@@ -303,23 +303,22 @@ std::string stem_of(const std::string& step) {
 }
 
 // The steps the first is stopped at (numbered from 1) when the second runs
-// meanwhile: every step on a table or file the second takes a step on too,
-// where the two meet; of the others the first and the last of each run of
-// steps of one kind on one file (the 200 values of a set-up file written
-// one by one are one run), so that every point where the first moves on to
-// another file or kind of step is met. With KM_TWO_AT_ONCE_SAMPLED set (the
+// meanwhile: every one of them. With KM_TWO_AT_ONCE_SAMPLED set (the
 // sanitizer run, which looks for faults of memory in the same code rather
-// than for more interleavings) the steps where the two meet are sampled so
-// too.
+// than for more interleavings) every step on a table or file the second
+// takes a step on too, where the two meet; of the others the first and the
+// last of each run of steps of one kind on one file (the 200 values of a
+// set-up file written one by one are one run), so that every point where
+// the first moves on to another file or kind of step is met.
 std::vector<std::uint64_t> stops_of(const std::vector<std::string>& steps,
                                     const std::vector<std::string>& second_steps) {
+  const bool sampled = std::getenv("KM_TWO_AT_ONCE_SAMPLED") != nullptr;
   std::set<std::string> met;
-  if (!std::getenv("KM_TWO_AT_ONCE_SAMPLED"))
-    for (const std::string& step : second_steps) met.insert(stem_of(step));
+  for (const std::string& step : second_steps) met.insert(stem_of(step));
   std::vector<std::uint64_t> stops;
   for (std::size_t i = 0; i < steps.size(); ++i)
-    if (met.count(stem_of(steps[i])) || i == 0 || steps[i] != steps[i - 1] || i + 1 == steps.size() ||
-        steps[i] != steps[i + 1])
+    if (!sampled || met.count(stem_of(steps[i])) || i == 0 || steps[i] != steps[i - 1] ||
+        i + 1 == steps.size() || steps[i] != steps[i + 1])
       stops.push_back(i + 1);
   return stops;
 }
