@@ -5,7 +5,9 @@
 # test run in <build>/shuffled, where it writes its report. The checks take
 # their programs from here, so a new program is never left out. The list
 # goes by the programs' COST, the longest first (ctest's own order), so that
-# a check running several at once does not start the longest last.
+# a check running several at once does not start the longest last. A
+# program ctest runs as several entries (the shards of one program) is
+# listed once, by its first entry.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 label="${2:-}"
@@ -21,6 +23,10 @@ for t in doc.get("tests", []):
         continue
     command = t.get("command") or ["-"]
     programs.append((-float(props.get("COST", 0)), t["name"], command[0]))
+listed = set()
 for _, name, path in sorted(programs, key=lambda p: p[0]):
+    if path != "-" and path in listed:
+        continue
+    listed.add(path)
     print(name, path)
 '
