@@ -18,7 +18,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-# The two-at-once test stops its steps at every file step where two meet
+# The two-at-once test stops its first step at every one of its file steps
 # in the first build; here, where what is looked for is a fault of memory in
 # the same code, at a sample of them.
 export KM_TWO_AT_ONCE_SAMPLED=1
