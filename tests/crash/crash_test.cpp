@@ -28,6 +28,7 @@
 #include "platform/file_faults.h"
 #include "support/refused_table_lock.h"
 #include "support/scripted_dialogs.h"
+#include "support/stop_sample.h"
 #include "support/temp_drives.h"
 
 namespace km::crash {
@@ -99,20 +100,22 @@ std::vector<std::string> clean_run_steps(const crash_path& path) {
 
 // The points a run stops at: every step when there are few; else the
 // first step of each kind on each file, the last step, and points spread
-// evenly between, at most `most` in all.
-std::vector<std::size_t> crash_points(const std::vector<std::string>& steps, std::size_t most = 250) {
+// evenly between, at most 250 in all. A sampled sweep
+// (support/stop_sample.h) stops at the first of each kind and the last
+// alone.
+std::vector<std::size_t> crash_points(const std::vector<std::string>& steps) {
+  const std::size_t most = test::stops_sampled() ? 0 : 250;
   std::vector<std::size_t> points;
   if (steps.size() <= most) {
     for (std::size_t n = 1; n <= steps.size(); ++n) points.push_back(n);
     return points;
   }
-  std::set<std::string> kinds;
-  std::set<std::size_t> chosen{steps.size()};
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    if (kinds.insert(steps[i]).second) chosen.insert(i + 1);
-  const std::size_t stride =
-      std::max<std::size_t>(1, steps.size() / (most - std::min(most - 1, chosen.size())));
-  for (std::size_t n = stride; n <= steps.size(); n += stride) chosen.insert(n);
+  std::set<std::size_t> chosen = test::first_of_each_kind(steps);
+  if (most > 0) {
+    const std::size_t stride =
+        std::max<std::size_t>(1, steps.size() / (most - std::min(most - 1, chosen.size())));
+    for (std::size_t n = stride; n <= steps.size(); n += stride) chosen.insert(n);
+  }
   return {chosen.begin(), chosen.end()};
 }
 

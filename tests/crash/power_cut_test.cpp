@@ -25,6 +25,7 @@
 #include "kept_drive.h"
 #include "path_test.h"
 #include "platform/file_faults.h"
+#include "support/stop_sample.h"
 
 namespace km::crash {
 namespace {
@@ -59,8 +60,8 @@ bool is_opening_stop(file_step s) { return s == file_step::folder_sync; }
 
 // The next opening is cut from at most this many of the states a path's
 // stops left, spread evenly over the path (each costs a run per folder sync
-// of the opening).
-constexpr std::size_t most_opening_starts = 6;
+// of the opening); from the first and the last of them in a sampled sweep.
+std::size_t most_opening_starts() { return test::stops_sampled() ? 2 : 6; }
 
 std::vector<drive_tree> spread(const std::vector<drive_tree>& all, std::size_t most) {
   if (all.size() <= most) return all;
@@ -98,14 +99,21 @@ class power_cut_test : public kept_path_test {
       f();
       return seen;
     });
-    std::vector<std::pair<std::size_t, std::string>> stops;
+    std::vector<std::string> stop_steps;
+    std::vector<std::size_t> numbers;
     std::size_t n = 0;
     for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
       ++n;
       const std::size_t blank = text.find(' ', at);
-      if (is_stop(file_step(std::stoi(text.substr(at, blank - at)))))
-        stops.emplace_back(n, "before step " + std::to_string(n) + " (" + text.substr(at, end - at) + ")");
+      if (is_stop(file_step(std::stoi(text.substr(at, blank - at))))) {
+        stop_steps.push_back(text.substr(at, end - at));
+        numbers.push_back(n);
+      }
     }
+    std::vector<std::pair<std::size_t, std::string>> stops;
+    for (const std::size_t i : test::sweep_stops(stop_steps))
+      stops.emplace_back(numbers[i - 1],
+                         "before step " + std::to_string(numbers[i - 1]) + " (" + stop_steps[i - 1] + ")");
     if (n > 0) stops.emplace_back(0, "after the end (" + std::to_string(n) + " steps)");
     return stops;
   }
@@ -160,7 +168,7 @@ TEST_P(power_cut_test, a_power_cut_at_any_sync_or_name_change_leaves_the_state_b
   }
   const std::size_t path_states = states_tried;
   std::size_t opening_stops = 0;
-  for (const drive_tree& from : spread(left, most_opening_starts)) {
+  for (const drive_tree& from : spread(left, most_opening_starts())) {
     const auto opening_steps = stops_of(from, path().next_opening, is_opening_stop);
     for (const auto& [n, where] : opening_steps) {
       ++opening_stops;
@@ -172,7 +180,7 @@ TEST_P(power_cut_test, a_power_cut_at_any_sync_or_name_change_leaves_the_state_b
   RecordProperty("power_cut_states", int(states_tried));
   std::printf(
       "[ power    ] %-32s %3zu stops %4zu states; opening: %3zu starts %4zu stops %4zu states; %.1f s\n",
-      path().name.c_str(), stops.size(), path_states, std::min(left.size(), most_opening_starts),
+      path().name.c_str(), stops.size(), path_states, std::min(left.size(), most_opening_starts()),
       opening_stops, states_tried - path_states, seconds);
 }
 

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +50,7 @@
 #include "platform/model/grid/flex_grid.h"
 #include "support/learner_workbook_writers.h"
 #include "support/python_peer.h"
+#include "support/stop_sample.h"
 #include "support/temp_drives.h"
 
 namespace km::crash {
@@ -292,37 +292,6 @@ std::vector<std::string> steps_of(const book_step& step) {
   return steps;
 }
 
-// The table or file a step names ("marks3" for marks3.dbf, its memo, its
-// journal and the temporaries of its replacement), from a "<kind> <file>"
-// line of steps_of.
-std::string stem_of(const std::string& step) {
-  const std::size_t name = step.find(' ') + 1;
-  std::string stem = step.substr(name, step.find('.', name) - name);
-  for (char& c : stem) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return stem;
-}
-
-// The steps the first is stopped at (numbered from 1) when the second runs
-// meanwhile: every one of them. With KM_TWO_AT_ONCE_SAMPLED set (the
-// sanitizer run, which looks for faults of memory in the same code rather
-// than for more interleavings) every step on a table or file the second
-// takes a step on too, where the two meet; of the others the first and the
-// last of each run of steps of one kind on one file (the 200 values of a
-// set-up file written one by one are one run), so that every point where
-// the first moves on to another file or kind of step is met.
-std::vector<std::uint64_t> stops_of(const std::vector<std::string>& steps,
-                                    const std::vector<std::string>& second_steps) {
-  const bool sampled = std::getenv("KM_TWO_AT_ONCE_SAMPLED") != nullptr;
-  std::set<std::string> met;
-  for (const std::string& step : second_steps) met.insert(stem_of(step));
-  std::vector<std::uint64_t> stops;
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    if (!sampled || met.count(stem_of(steps[i])) || i == 0 || steps[i] != steps[i - 1] ||
-        i + 1 == steps.size() || steps[i] != steps[i + 1])
-      stops.push_back(i + 1);
-  return stops;
-}
-
 struct run_outcome {
   QString folder;
   QString first_message, second_message;
@@ -387,6 +356,7 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
   const std::vector<std::string> first_steps = steps_of(first);
   ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
   const std::uint64_t count = first_steps.size();
+  const std::set<std::size_t> stops = test::sweep_stops(first_steps);
   std::size_t stopped = 0;
   const run_outcome first_alone = serial({&first});
   const auto start = std::chrono::steady_clock::now();
@@ -396,7 +366,6 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
     const run_outcome second_alone = serial({&second});
     const run_outcome first_then_second = serial({&first, &second});
     const run_outcome second_then_first = serial({&second, &first});
-    const std::vector<std::uint64_t> stops = stops_of(first_steps, steps_of(second));
     stopped += stops.size();
     for (const std::uint64_t stop : stops) {
       const std::string label = first.name + " stopped at file step " + std::to_string(stop) + " of " +

@@ -9,8 +9,17 @@
 #include <QFileInfo>
 
 #include "platform/file_error.h"
+#include "support/stop_sample.h"
 
 namespace km::test {
+
+bool counted_steps::stops_at(int at) const {
+  if (!stops_sampled()) return true;
+  std::vector<std::string> steps;
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    steps.push_back(std::to_string(int(kinds[i])) + " " + QFileInfo(paths[int(i)]).fileName().toStdString());
+  return first_of_each_kind(steps).count(std::size_t(at)) > 0;
+}
 
 file_step_faults::file_step_faults(step_fault fault, int at) {
   platform::set_file_fault_hook([this, fault, at](platform::file_step step, const QString& path) {

@@ -142,10 +142,12 @@ TEST_F(rebuild_stop_test, a_rebuild_stopped_at_any_step_is_finished_or_redone_by
   for (const rebuild_case& c : cases()) {
     SCOPED_TRACE(c.name);
     const folder_state after = clean_run(c);
-    const int steps = int(steps_of_clean_run(c).paths.size());
+    const counted_steps counted = steps_of_clean_run(c);
+    const int steps = int(counted.paths.size());
     RecordProperty(std::string("file steps: ") + c.code, steps);
     ASSERT_GT(steps, 3);
     for (int at = 1; at <= steps; ++at) {
+      if (!counted.stops_at(at)) continue;
       SCOPED_TRACE(at);
       const QString name = QStringLiteral("STOP%1_%2").arg(c.code).arg(at);
       const QString folder = fresh_folder(c, name);
@@ -207,6 +209,7 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
       const counted_steps steps = steps_of_clean_run(c);
       const int last = fault == step_fault::read_only ? 1 : int(steps.paths.size());
       for (int at = 1; at <= last; ++at) {
+        if (!steps.stops_at(at)) continue;
         SCOPED_TRACE(at);
         const QString name = QStringLiteral("FAIL%1_%2_%3").arg(int(fault)).arg(c.code).arg(at);
         const QString folder = fresh_folder(c, name);
@@ -262,6 +265,7 @@ TEST_F(rebuild_stop_test, a_rebuild_met_by_another_at_any_step_refuses_the_other
       SCOPED_TRACE(at);
       if (const QString named = file_of_step(c, steps.paths[at - 1]); named != QLatin1String("?"))
         file = named;
+      if (!steps.stops_at(at)) continue;
       const auto of_file = std::find_if(c.files.begin(), c.files.end(),
                                         [&](const record_file& f) { return file == QLatin1String(f.name); });
       g_language = at % 2 == 0;
@@ -310,6 +314,7 @@ TEST_F(rebuild_stop_test, an_address_rebuild_stopped_or_failing_at_any_step_keep
   dialogs.verify();
   const platform::file_error full(platform::file_error::kind::disk_full, QString());
   for (int at = 1; at <= steps.paths.size(); ++at) {
+    if (!steps.stops_at(at)) continue;
     SCOPED_TRACE(at);
     for (const step_fault fault : {step_fault::stop, step_fault::disk_full}) {
       const QString name = QStringLiteral("ADDRESSES%1_%2").arg(int(fault)).arg(at);
