@@ -13,7 +13,7 @@ using platform::dbf_table;
 
 QString table_path() { return native_in_data("notes.dbf"); }
 
-void write_table() {
+void write_notes_table() {
   test::dbf_builder b;
   b.field("NR", 'N', 6).field("NAME", 'C', 20).field("NOTE", 'M', 10);
   b.record({"3", "CID", "third note"});
@@ -66,10 +66,10 @@ void pack() {
 
 std::vector<crash_path> engine_paths() {
   return {
-      {"table_with_memo_rewrite", write_table, rewrite_with_memo, open_engine_table},
-      {"table_append", write_table, append_one, open_engine_table},
-      {"table_reorder", write_table, reorder, open_engine_table},
-      {"table_pack", write_table, pack, open_engine_table, false},
+      {"table_with_memo_rewrite", write_notes_table, rewrite_with_memo, open_engine_table},
+      {"table_append", write_notes_table, append_one, open_engine_table},
+      {"table_reorder", write_notes_table, reorder, open_engine_table},
+      {"table_pack", write_notes_table, pack, open_engine_table, false},
   };
 }
 

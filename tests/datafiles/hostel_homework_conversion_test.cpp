@@ -109,7 +109,7 @@ TEST_F(hostel_conversion_test, an_unreadable_table_is_told_leaves_no_record_file
 
 using homework_conversion_test = conversion_test;
 
-QString homework_fields(const QString& done) {
+QString homework_fields_done_as(const QString& done) {
   return QStringLiteral(
              "hd_t_nr C(6); hd_datum D; hd_pos_nr C(3); hd_rede N(3,0); hd_uitslag N(3,0); "
              "hd_opmerk N(3,0); hd_voltooi ") +
@@ -130,7 +130,7 @@ TEST_F(homework_conversion_test, the_completed_flag_from_logical_and_number_fiel
   for (const flag_case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + QJsonDocument(QJsonArray{c.value}).toJson().toStdString());
     discard(g_h_w_file_number, QStringLiteral("hw_random.txt"));
-    const QString fields = homework_fields(QLatin1String(c.type));
+    const QString fields = homework_fields_done_as(QLatin1String(c.type));
     write_table(QStringLiteral("h_w_dta.dbf"), fields,
                 {row_of(fields, {{"hd_t_nr", "17"}, {"hd_pos_nr", "B7"}, {"hd_voltooi", c.value}})});
     open(QStringLiteral("H_W"));
@@ -162,7 +162,7 @@ TEST_F(homework_conversion_test, an_unknown_logical_and_a_zero_filled_field_read
 }
 
 TEST_F(homework_conversion_test, a_learner_number_that_is_no_number_ends_the_build_keeping_earlier_rows) {
-  const QString fields = homework_fields(QStringLiteral("L"));
+  const QString fields = homework_fields_done_as(QStringLiteral("L"));
   write_table(QStringLiteral("h_w_dta.dbf"), fields,
               {row_of(fields, {{"hd_t_nr", "1"}}), row_of(fields, {{"hd_t_nr", "abc"}}),
                row_of(fields, {{"hd_t_nr", "3"}})});
