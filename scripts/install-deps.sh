@@ -12,9 +12,9 @@ packages=(
   python3 python3-dbf python3-openpyxl python3-xlwt poppler-utils
   cups printer-driver-cups-pdf libreoffice-calc-nogui
   clang-format util-linux locales
-  # the fuzz build: clang, its libFuzzer and sanitizer runtimes, and
+  # the sanitizer build: clang, its libFuzzer and sanitizer runtimes, and
   # llvm-symbolizer for readable reports
-  clang libclang-rt-14-dev llvm
+  clang-16 libclang-rt-16-dev llvm
   shapelib libshp-dev
   # a virtual display, for screenshots of the windows; a small window
   # manager to see the frames and captions as a teacher does, key events

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds korva-marks with its tests and benchmarks and runs every check. The
-# command has three builds, each followed by the checks that use it:
+# command has two builds, each followed by the checks that use it:
 #
 #   the source checks: the format (clang-format over src app tests bench
 #     tools fuzz), every window handler wired through the guard (no raw
@@ -16,12 +16,14 @@
 #     - the source checks under Turkish (tr_TR.UTF-8);
 #     - as root: the tests that need an unprivileged user, as user nobody;
 #     - every benchmark once with the fewest iterations (a smoke run);
-#   build-asan/ (KM_ASAN_BUILD_DIR): every test program again, window tests
-#     included (offscreen), with AddressSanitizer and
-#     UndefinedBehaviorSanitizer (KM_SANITIZE), under the decimal comma of
-#     de_DE.UTF-8; so every test runs under both decimal-comma locales;
-#   build-fuzz/ (KM_FUZZ_BUILD_DIR): the fuzz targets of fuzz/ (clang,
-#     libFuzzer, the same sanitizers), each run for KM_FUZZ_SECONDS (20).
+#   build-asan/ (KM_ASAN_BUILD_DIR): a second build, with clang, of every
+#     test program and every fuzz target, with AddressSanitizer and
+#     UndefinedBehaviorSanitizer (KM_SANITIZE) and libFuzzer's coverage
+#     (KM_FUZZ), warnings as errors; then
+#     - every test program again, window tests included (offscreen), under
+#       the decimal comma of de_DE.UTF-8; so every test runs under both
+#       decimal-comma locales;
+#     - the fuzz targets of fuzz/, each run for KM_FUZZ_SECONDS (20).
 #
 # The locales are made at the start with localedef into <build>/locales
 # (scripts/checks/locales.sh), so the run needs no locale of the system.
@@ -37,7 +39,6 @@ bash "$root/scripts/install-deps.sh"
 
 build="${KM_BUILD_DIR:-$root/build}"
 asan_build="${KM_ASAN_BUILD_DIR:-$root/build-asan}"
-fuzz_build="${KM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 unset CCACHE_DIR
@@ -103,29 +104,27 @@ step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 # build.
 
 # --- the sanitizer build ----------------------------------------------------
-# Every test program, windows included. -O1 with line tables only: the
-# sanitizers' reports name file and line, and the build costs less. The
-# test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth less, the
-# sanitizers check it all the same, and the programs' time is the libraries'.
-# Warnings are judged in the first build; this one prints none either
-# (GCC's maybe-uninitialized, which under the sanitizers misreads the moves
-# of a variant, is off in it: CMakeLists.txt).
-sanitized() {
-  configure "$asan_build" -DKM_SANITIZE=ON -DKM_BUILD_BENCH=OFF -DKM_WERROR=OFF \
-    -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" -DKM_TEST_CODE_FLAGS=-O0 &&
-    cmake --build "$asan_build" --parallel "$jobs" --target test_programs &&
-    in_locale "$locales" de_DE.UTF-8 bash "$checks/sanitized.sh" "$asan_build"
+# Every test program, windows included, and every fuzz target, in one build
+# with clang (its libFuzzer is clang's; GCC has none). -O1 with line tables
+# only: the sanitizers' reports name file and line, and the build costs
+# less. The test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth
+# less, the sanitizers check it all the same, and the programs' time is the
+# libraries'. The coverage the fuzz targets steer by is in the test programs
+# too, where it costs little and does nothing. Warnings are errors here as
+# in the first build: clang's own ones are judged too.
+sanitizer_build() {
+  CC=clang-16 CXX=clang++-16 configure "$asan_build" -DKM_SANITIZE=ON -DKM_FUZZ=ON -DKM_BUILD_BENCH=OFF \
+    -DKM_WERROR=ON -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" \
+    -DKM_TEST_CODE_FLAGS=-O0 &&
+    cmake --build "$asan_build" --parallel "$jobs" --target test_programs fuzz_targets
 }
-step "sanitizer build and tests (under de_DE.UTF-8)" sanitized
-
-# --- the fuzz build ---------------------------------------------------------
-fuzzed() {
-  CC=clang CXX=clang++ configure "$fuzz_build" -DKM_FUZZ=ON -DKM_BUILD_TESTS=OFF -DKM_BUILD_BENCH=OFF \
-    -DKM_WERROR=OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" &&
-    cmake --build "$fuzz_build" --parallel "$jobs" --target fuzz_targets &&
-    bash "$checks/fuzz.sh" "$fuzz_build" "${KM_FUZZ_SECONDS:-20}"
-}
-step "fuzzing" fuzzed
+step "sanitizer build (clang)" sanitizer_build
+if [[ " ${failed[*]} " == *" sanitizer build (clang) "* ]]; then
+  echo "=== the sanitizer tests and the fuzzing: not run, the sanitizer build failed"
+else
+  step "sanitizer tests (under de_DE.UTF-8)" in_locale "$locales" de_DE.UTF-8 bash "$checks/sanitized.sh" "$asan_build"
+  step "fuzzing" bash "$checks/fuzz.sh" "$asan_build" "${KM_FUZZ_SECONDS:-20}"
+fi
 
 echo "=== all checks took $((SECONDS - started)) s"
 if ((${#failed[@]} > 0)); then

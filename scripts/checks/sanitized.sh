@@ -18,11 +18,16 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-# The two-at-once test stops its first step at every one of its file steps
-# in the first build; here, where what is looked for is a fault of memory in
-# the same code, at a sample of them.
-export KM_TWO_AT_ONCE_SAMPLED=1
+# The sweeps (the crash, power-cut and two-at-once tests) stop their paths
+# at every file step in the first build; here, where what is looked for is
+# a fault of memory in the same code, at a sample of the steps that still
+# reaches every file and kind of step (tests/crash/stop_sample.h).
+export KM_STOPS_SAMPLED=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# clang 16's runtimes look for llvm-symbolizer-16, which Debian's clang-16
+# does not bring; the llvm package's llvm-symbolizer names files and lines.
+ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer || true)"
+export ASAN_SYMBOLIZER_PATH
 programs=("$@")
 if ((${#programs[@]} == 0)); then
   # Every program the build registered, the longest first: it starts at
