@@ -7,8 +7,8 @@
 #     connect), no number read or written through the user's locale in src/
 #     and every Qt main setting the C number locale, and no file written,
 #     renamed or removed in src/ but through the platform's file layer;
-#   build/ (KM_BUILD_DIR): the build users get (Release, -O3), warnings as
-#     errors; then
+#   build/ (KM_BUILD_DIR): the build users get (Release, -O3; the test code
+#     at -O1), warnings as errors; then
 #     - every test program once, whole in one process, its tests in shuffled
 #       order (through ctest, which lists and reports the programs), under
 #       a locale that writes a decimal comma and takes a byte for a
@@ -73,9 +73,12 @@ step "locale-free numbers" bash "$checks/locale-free-numbers.sh"
 step "one file layer" bash "$checks/file-layer.sh"
 
 # --- the build users get ----------------------------------------------------
-# Without it there is nothing to test: a build failure ends the run.
+# Without it there is nothing to test: a build failure ends the run. The
+# program and its libraries at -O3 as users get them; the test code alone at
+# -O1 (KM_TEST_CODE_FLAGS), which takes a sixth off the build: the tests'
+# time is the libraries' they call.
 t=$SECONDS
-configure "$build" -DCMAKE_BUILD_TYPE=Release -DKM_WERROR=ON
+configure "$build" -DCMAKE_BUILD_TYPE=Release -DKM_WERROR=ON -DKM_TEST_CODE_FLAGS=-O1
 cmake --build "$build" --parallel "$jobs"
 echo "=== build: $((SECONDS - t)) s"
 

@@ -16,12 +16,21 @@ build="$(cd "$1" && pwd)"
 shift
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# Two frames of the stack that took or gave back a block of memory are kept
+# with it (malloc_context_size, 30 by default): the allocator's own and the
+# function that called it. What is found is the same, and a report still
+# shows the whole stack of the faulty access, but the sweeps' many child
+# processes each copy less of their parent's memory, which takes a third
+# off the crash and two-at-once tests here. To see where a block was taken,
+# given back or leaked whole, run the program again with
+# ASAN_OPTIONS=malloc_context_size=30.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:malloc_context_size=2"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-# The sweeps (the crash, power-cut and two-at-once tests) stop their paths
-# at every file step in the first build; here, where what is looked for is
-# a fault of memory in the same code, at a sample of the steps that still
-# reaches every file and kind of step (tests/crash/stop_sample.h).
+# The sweeps (the crash, power-cut and two-at-once tests, the rebuilds
+# stopped at each step) stop their paths at every file step in the first
+# build; here, where what is looked for is a fault of memory in the same
+# code, at a sample of the steps that still reaches every file and kind of
+# step (tests/support/stop_sample.h).
 export KM_STOPS_SAMPLED=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # clang 16's runtimes look for llvm-symbolizer-16, which Debian's clang-16
