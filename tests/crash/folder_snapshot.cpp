@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +69,26 @@ for line in sys.stdin:
     print(json.dumps(state(line.rstrip('\n'))), flush=True)
 )PY";
 
+// A hash of every file below the folder: its path from the folder, its
+// length and its bytes, in the order of the paths. Empty when a file could
+// not be read.
+QByteArray files_hash(const QString& native_folder) {
+  const QDir root(native_folder);
+  QStringList paths;
+  QDirIterator it(native_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) paths << root.relativeFilePath(it.next());
+  paths.sort();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const QString& path : paths) {
+    QFile f(root.filePath(path));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    hash.addData(path.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
+    hash.addData(bytes);
+  }
+  return hash.result();
+}
+
 }  // namespace
 
 folder_snapshot_reader::folder_snapshot_reader() {
@@ -98,6 +121,10 @@ folder_snapshot_reader::~folder_snapshot_reader() {
 
 QString folder_snapshot_reader::snapshot(const QString& native_folder) {
   if (pid_ <= 0) return {};
+  const QByteArray key = files_hash(native_folder);
+  if (!key.isEmpty()) {
+    if (const auto seen = answered_.find(key); seen != answered_.end()) return seen->second;
+  }
   const QByteArray request = QFile::encodeName(native_folder) + '\n';
   if (::write(to_reader_, request.constData(), size_t(request.size())) != request.size()) return {};
   if (!answers_) answers_ = ::fdopen(from_reader_, "r");
@@ -106,6 +133,7 @@ QString folder_snapshot_reader::snapshot(const QString& native_folder) {
   const ssize_t n = ::getline(&line, &capacity, answers_);
   const QString text = n > 0 ? QString::fromUtf8(line, n).trimmed() : QString();
   std::free(line);
+  if (!key.isEmpty() && !text.isEmpty()) answered_[key] = text;
   return text;
 }
 
