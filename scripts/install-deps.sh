@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libcups2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
