@@ -116,6 +116,12 @@ step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 # too, where it costs little and does nothing. Warnings are errors here as
 # in the first build: clang's own ones are judged too.
 sanitizer_build() {
+  # CMake keeps the compiler a folder was first configured with: a folder
+  # made with another one starts afresh.
+  if [[ -f "$asan_build/CMakeCache.txt" ]] &&
+    ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-16$' "$asan_build/CMakeCache.txt"; then
+    rm -rf "$asan_build"
+  fi
   CC=clang-16 CXX=clang++-16 configure "$asan_build" -DKM_SANITIZE=ON -DKM_FUZZ=ON -DKM_BUILD_BENCH=OFF \
     -DKM_WERROR=ON -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" \
     -DKM_TEST_CODE_FLAGS=-O0 &&

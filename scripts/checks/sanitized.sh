@@ -35,8 +35,7 @@ export KM_STOPS_SAMPLED=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # clang 16's runtimes look for llvm-symbolizer-16, which Debian's clang-16
 # does not bring; the llvm package's llvm-symbolizer names files and lines.
-ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer || true)"
-export ASAN_SYMBOLIZER_PATH
+if symbolizer="$(command -v llvm-symbolizer)"; then export ASAN_SYMBOLIZER_PATH="$symbolizer"; fi
 programs=("$@")
 if ((${#programs[@]} == 0)); then
   # Every program the build registered, the longest first: it starts at

@@ -69,21 +69,21 @@ for line in sys.stdin:
     print(json.dumps(state(line.rstrip('\n'))), flush=True)
 )PY";
 
-// A hash of every file below the folder: its path from the folder, its
-// length and its bytes, in the order of the paths. Empty when a file could
-// not be read.
+// A hash of the folder's name and of every file below it: its path (as
+// the file system spells it), its length and its bytes, in the order of the
+// paths. Empty when a file could not be read.
 QByteArray files_hash(const QString& native_folder) {
-  const QDir root(native_folder);
   QStringList paths;
   QDirIterator it(native_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) paths << root.relativeFilePath(it.next());
+  while (it.hasNext()) paths << it.next();
   paths.sort();
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(QFile::encodeName(native_folder) + '\0');
   for (const QString& path : paths) {
-    QFile f(root.filePath(path));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = f.readAll();
-    hash.addData(path.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
+    hash.addData(QFile::encodeName(path) + '\0' + QByteArray::number(bytes.size()) + '\0');
     hash.addData(bytes);
   }
   return hash.result();

@@ -7,8 +7,8 @@
 // file as the hash of its raw bytes. Backup copies in the folder's "save" folder
 // count by their contents, not by their names: a step taken again after a
 // crash may keep one copy more of the same table under a numbered name.
-// A folder whose files (names and bytes) equal those of a folder read
-// before gets that folder's answer again without the reader: the sweeps
+// A folder whose files (names and bytes) are as they were at an earlier
+// reading gets that reading's answer again without the reader: the sweeps
 // meet the same few states thousands of times.
 #include <QByteArray>
 #include <QString>
@@ -33,7 +33,7 @@ class folder_snapshot_reader {
   int to_reader_ = -1;
   int from_reader_ = -1;
   std::FILE* answers_ = nullptr;
-  std::map<QByteArray, QString> answered_;  // by a hash of the files' names and bytes
+  std::map<QByteArray, QString> answered_;  // by a hash of the folder, its files' names and bytes
 };
 
 }  // namespace km::crash
