@@ -18,10 +18,7 @@ if ((${#programs[@]} == 0)); then
   echo "no fuzz targets in $build/fuzz"
   exit 1
 fi
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# clang 16's runtimes look for llvm-symbolizer-16, which Debian's clang-16
-# does not bring; the llvm package's llvm-symbolizer names files and lines.
-if symbolizer="$(command -v llvm-symbolizer)"; then export ASAN_SYMBOLIZER_PATH="$symbolizer"; fi
+source "$root/scripts/checks/sanitizer-runtime.sh"
 # The readers' files go to memory where it can be had: the table rewrites
 # sync every file they write, which a disk makes slow.
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi

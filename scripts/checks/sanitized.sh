@@ -32,10 +32,7 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 # code, at a sample of the steps that still reaches every file and kind of
 # step (tests/support/stop_sample.h).
 export KM_STOPS_SAMPLED=1
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# clang 16's runtimes look for llvm-symbolizer-16, which Debian's clang-16
-# does not bring; the llvm package's llvm-symbolizer names files and lines.
-if symbolizer="$(command -v llvm-symbolizer)"; then export ASAN_SYMBOLIZER_PATH="$symbolizer"; fi
+source "$here/sanitizer-runtime.sh"
 programs=("$@")
 if ((${#programs[@]} == 0)); then
   # Every program the build registered, the longest first: it starts at

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>

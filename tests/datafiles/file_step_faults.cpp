@@ -13,12 +13,11 @@
 
 namespace km::test {
 
-bool counted_steps::stops_at(int at) const {
-  if (!stops_sampled()) return true;
+std::set<std::size_t> counted_steps::stops() const {
   std::vector<std::string> steps;
   for (std::size_t i = 0; i < kinds.size(); ++i)
     steps.push_back(std::to_string(int(kinds[i])) + " " + QFileInfo(paths[int(i)]).fileName().toStdString());
-  return first_of_each_kind(steps).count(std::size_t(at)) > 0;
+  return sweep_stops(steps);
 }
 
 file_step_faults::file_step_faults(step_fault fault, int at) {

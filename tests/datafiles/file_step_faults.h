@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/file_faults.h"
@@ -31,10 +32,10 @@ enum class step_fault {
 struct counted_steps {
   QStringList paths;
   std::vector<platform::file_step> kinds;
-  // Whether a sweep over these steps stops at step `at` (from 1): at every
-  // one, or in a sampled sweep (support/stop_sample.h) at the first of
-  // each kind on each file and the last.
-  bool stops_at(int at) const;
+  // The steps (from 1) a sweep over these steps stops at: every one, or in
+  // a sampled sweep (support/stop_sample.h) the first of each kind on each
+  // file and the last.
+  std::set<std::size_t> stops() const;
 };
 
 // Installs the file-fault hook for its lifetime.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "common/file_number_pool.h"
@@ -146,8 +147,9 @@ TEST_F(rebuild_stop_test, a_rebuild_stopped_at_any_step_is_finished_or_redone_by
     const int steps = int(counted.paths.size());
     RecordProperty(std::string("file steps: ") + c.code, steps);
     ASSERT_GT(steps, 3);
+    const std::set<std::size_t> stops = counted.stops();
     for (int at = 1; at <= steps; ++at) {
-      if (!counted.stops_at(at)) continue;
+      if (!stops.count(std::size_t(at))) continue;
       SCOPED_TRACE(at);
       const QString name = QStringLiteral("STOP%1_%2").arg(c.code).arg(at);
       const QString folder = fresh_folder(c, name);
@@ -208,8 +210,9 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
       const folder_state after = clean_run(c);
       const counted_steps steps = steps_of_clean_run(c);
       const int last = fault == step_fault::read_only ? 1 : int(steps.paths.size());
+      const std::set<std::size_t> stops = steps.stops();
       for (int at = 1; at <= last; ++at) {
-        if (!steps.stops_at(at)) continue;
+        if (!stops.count(std::size_t(at))) continue;
         SCOPED_TRACE(at);
         const QString name = QStringLiteral("FAIL%1_%2_%3").arg(int(fault)).arg(c.code).arg(at);
         const QString folder = fresh_folder(c, name);
@@ -261,11 +264,12 @@ TEST_F(rebuild_stop_test, a_rebuild_met_by_another_at_any_step_refuses_the_other
     const folder_state after = clean_run(c);
     const counted_steps steps = steps_of_clean_run(c);
     QString file;  // the file of the step, or of the last step that named one
+    const std::set<std::size_t> stops = steps.stops();
     for (int at = 1; at <= int(steps.paths.size()); ++at) {
       SCOPED_TRACE(at);
       if (const QString named = file_of_step(c, steps.paths[at - 1]); named != QLatin1String("?"))
         file = named;
-      if (!steps.stops_at(at)) continue;
+      if (!stops.count(std::size_t(at))) continue;
       const auto of_file = std::find_if(c.files.begin(), c.files.end(),
                                         [&](const record_file& f) { return file == QLatin1String(f.name); });
       g_language = at % 2 == 0;
@@ -313,8 +317,9 @@ TEST_F(rebuild_stop_test, an_address_rebuild_stopped_or_failing_at_any_step_keep
   const counted_steps steps = steps_of_clean_run(c);
   dialogs.verify();
   const platform::file_error full(platform::file_error::kind::disk_full, QString());
+  const std::set<std::size_t> stops = steps.stops();
   for (int at = 1; at <= steps.paths.size(); ++at) {
-    if (!steps.stops_at(at)) continue;
+    if (!stops.count(std::size_t(at))) continue;
     SCOPED_TRACE(at);
     for (const step_fault fault : {step_fault::stop, step_fault::disk_full}) {
       const QString name = QStringLiteral("ADDRESSES%1_%2").arg(int(fault)).arg(at);
