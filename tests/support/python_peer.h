@@ -13,8 +13,10 @@ struct python_result {
   QByteArray out;
   QByteArray err;
 };
-// Runs /usr/bin/python3 -c script with the arguments (sys.argv[1:]) and
-// waits for it (30 s at most).
+// Runs script as /usr/bin/python3 -c script would with the arguments
+// (sys.argv[1:]), and waits for it (30 s at most). The scripts of a process
+// run one after the other in one python3 kept for it, each as in a python3
+// of its own (python_peer.cpp).
 python_result run_python(const QString& script, const QStringList& args = {});
 
 // True when /usr/bin/python3 can import the module (asked once per name).
