@@ -8,7 +8,7 @@
 #     and every Qt main setting the C number locale, and no file written,
 #     renamed or removed in src/ but through the platform's file layer;
 #   build/ (KM_BUILD_DIR): the build users get (Release, -O3; the test code
-#     at -O1), warnings as errors; then
+#     at -Og), warnings as errors; then
 #     - every test program once, whole in one process, its tests in shuffled
 #       order (through ctest, which lists and reports the programs), under
 #       a locale that writes a decimal comma and takes a byte for a
@@ -75,10 +75,12 @@ step "one file layer" bash "$checks/file-layer.sh"
 # --- the build users get ----------------------------------------------------
 # Without it there is nothing to test: a build failure ends the run. The
 # program and its libraries at -O3 as users get them; the test code alone at
-# -O1 (KM_TEST_CODE_FLAGS), which takes a sixth off the build: the tests'
-# time is the libraries' they call.
+# -Og (KM_TEST_CODE_FLAGS), which compiles a test batch in three quarters of
+# the time -O1 takes and runs the tests as fast (their time is the
+# libraries' they call, and the programs they start), while GCC's flow
+# analysis still judges the test code for values used before they are set.
 t=$SECONDS
-configure "$build" -DCMAKE_BUILD_TYPE=Release -DKM_WERROR=ON -DKM_TEST_CODE_FLAGS=-O1
+configure "$build" -DCMAKE_BUILD_TYPE=Release -DKM_WERROR=ON -DKM_TEST_CODE_FLAGS=-Og
 cmake --build "$build" --parallel "$jobs"
 echo "=== build: $((SECONDS - t)) s"
 
@@ -91,9 +93,12 @@ step "locales" make_locales "$locales"
 summary="$build/ctest-summary.txt"
 run_ctest() {
   # Each program writes its report into shuffled/ afresh: none is left from
-  # an earlier run to stand in for a program that crashed.
+  # an earlier run to stand in for a program that crashed. One program more
+  # than there are cores: the printing and window tests spend a part of
+  # their time waiting on the print scheduler and on timers, which another
+  # program fills.
   rm -rf "$build/shuffled" && mkdir -p "$build/shuffled"
-  (cd "$build" && in_locale "$locales" de_DE.ISO-8859-1 ctest --output-on-failure --parallel "$jobs") |
+  (cd "$build" && in_locale "$locales" de_DE.ISO-8859-1 ctest --output-on-failure --parallel "$((jobs + 1))") |
     tee "$summary"
 }
 step "tests (under de_DE.ISO-8859-1)" run_ctest

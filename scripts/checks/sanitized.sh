@@ -45,7 +45,9 @@ if ((${#programs[@]} == 0)); then
 fi
 out="$build/sanitized"
 rm -rf "$out" && mkdir -p "$out"
-jobs="$(nproc)"
+# One program more than there are cores, as in the first build's run: the
+# waits of the printing and window tests are filled.
+jobs="$(($(nproc) + 1))"
 for name in "${programs[@]}"; do
   while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
   (cd "$out" && timeout 2700 "${in_callers_locale[@]}" "$build/tests/$name" >"$out/$name.log" 2>&1 &&
