@@ -231,9 +231,11 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
 namespace {
 
 // The set-up file a task-row journal names: a set-up file of the data
-// folder ("setup_10WISA.txt"), never a path or a file of another kind.
+// folder ("setup_10WISA.txt"), never a path, a file of another kind or a
+// name no Windows file can have (a control character, which a nul would
+// cut short into another name).
 QString journal_setup_name(const QString& text) {
-  static const QRegularExpression name(QStringLiteral("^setup_[^\\\\/:*?\"<>|]+\\.txt$"),
+  static const QRegularExpression name(QStringLiteral("^setup_[^\\\\/:*?\"<>|\\x00-\\x1f]+\\.txt$"),
                                        QRegularExpression::CaseInsensitiveOption);
   if (!name.match(text).hasMatch()) throw damaged_journal{};
   return text;

@@ -58,6 +58,14 @@ const damaged_case damaged_cases[] = {
     // The set-up file named is another class's mark book.
     {"rows_naming_a_mark_book", "marks3_rows.jnl", checked(rows_journal("5", "marks4.dbf"))},
     {"rows_naming_a_path", "marks3_rows.jnl", checked(rows_journal("5", "..\\setup_3.txt"))},
+    // A name no Windows file can have: the system would cut it at the nul
+    // and make "setup_", or take the control character into the name.
+    {"rows_naming_a_file_with_a_nul", "marks3_rows.jnl",
+     checked(rows_journal("5", QByteArray("setup_") + '\0' + "3.txt"))},
+    {"rows_naming_a_file_with_a_control_character", "marks3_rows.jnl",
+     checked(rows_journal("5",
+                          "setup_\x01"
+                          "3.txt"))},
     {"row_below_one", "marks3_rows.jnl", checked(rows_journal("-7", "setup_3.txt"))},
     {"row_zero", "marks3_rows.jnl", checked(rows_journal("0", "setup_3.txt"))},
     {"row_blank", "marks3_rows.jnl", checked(rows_journal("", "setup_3.txt"))},
