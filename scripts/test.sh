@@ -76,9 +76,9 @@ step "one file layer" bash "$checks/file-layer.sh"
 # Without it there is nothing to test: a build failure ends the run. The
 # program and its libraries at -O3 as users get them; the test code alone at
 # -Og (KM_TEST_CODE_FLAGS), which compiles a test batch in three quarters of
-# the time -O1 takes and runs the tests as fast (their time is the
-# libraries' they call, and the programs they start), while GCC's flow
-# analysis still judges the test code for values used before they are set.
+# the time -O1 takes (the tests' time is that of the libraries they call
+# and of the programs they start), while GCC's flow analysis still judges
+# the test code for values used before they are set.
 t=$SECONDS
 configure "$build" -DCMAKE_BUILD_TYPE=Release -DKM_WERROR=ON -DKM_TEST_CODE_FLAGS=-Og
 cmake --build "$build" --parallel "$jobs"

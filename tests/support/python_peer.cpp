@@ -156,11 +156,11 @@ class python_worker {
     return r;
   }
 
+ private:
   // Whether this process has a worker of its own (a child made by fork
   // shares its parent's, which it must not talk to).
   bool started() const { return pid_ > 0 && owner_ == ::getpid(); }
 
- private:
   bool start() {
     pid_ = -1;
     owner_ = ::getpid();
