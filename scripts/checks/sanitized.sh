@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the test programs of the sanitizer build (KM_SANITIZE), each whole in
-# one process, several at once: any address error, leak or undefined
-# behaviour stops the program with a report and fails the check.
+# Runs the test programs of the sanitizer build (KM_SANITIZE), each in one
+# process or in the parts ctest runs it in, several at once: any address
+# error, leak or undefined behaviour stops the program with a report and
+# fails the check.
 #   sanitized.sh <build folder> [test program...]   (default: every one)
 set -uo pipefail
 # The programs run under the caller's locale (LANG and the LC_ variables it
@@ -33,29 +34,45 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 # step (tests/support/stop_sample.h).
 export KM_STOPS_SAMPLED=1
 source "$here/sanitizer-runtime.sh"
-programs=("$@")
-if ((${#programs[@]} == 0)); then
-  # Every program the build registered, the longest first: it starts at
-  # once rather than alone after the others.
-  mapfile -t programs < <(bash "$here/test-programs.sh" "$build" | cut -d' ' -f1)
+# Functions bound at the start, as in ctest's runs (KM_TEST_ENVIRONMENT in
+# tests/CMakeLists.txt): the sweeps' child processes do not bind them again.
+export LD_BIND_NOW=1
+# "<program> <parts>" a line: the given programs whole, or every program the
+# build registered, the longest first (it starts at once rather than alone
+# after the others), in as many parts as ctest runs it in.
+if (($# > 0)); then
+  mapfile -t listed < <(printf '%s 1\n' "$@")
+else
+  mapfile -t listed < <(bash "$here/test-programs.sh" "$build" | cut -d' ' -f1,3)
 fi
-if ((${#programs[@]} == 0)); then
+if ((${#listed[@]} == 0)); then
   echo "no test programs in $build/tests"
   exit 1
 fi
 out="$build/sanitized"
 rm -rf "$out" && mkdir -p "$out"
-# One program more than there are cores, as in the first build's run: the
+# One run more than there are cores, as in the first build's run: the
 # waits of the printing and window tests are filled.
 jobs="$(($(nproc) + 1))"
-for name in "${programs[@]}"; do
-  while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
-  (cd "$out" && timeout 2700 "${in_callers_locale[@]}" "$build/tests/$name" >"$out/$name.log" 2>&1 &&
-    echo 0 >"$out/$name.rc") &
+runs=()  # the log of each run: <program>, or <program>_<part> for a later part
+for line in "${listed[@]}"; do
+  read -r name parts <<<"$line"
+  for ((part = 1; part <= parts; part++)); do
+    log="$name"
+    shards=()
+    if ((parts > 1)); then
+      ((part > 1)) && log="${name}_$part"
+      shards=("GTEST_TOTAL_SHARDS=$parts" "GTEST_SHARD_INDEX=$((part - 1))")
+    fi
+    runs+=("$log")
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+    (cd "$out" && timeout 2700 "${in_callers_locale[@]}" "${shards[@]}" "$build/tests/$name" >"$out/$log.log" 2>&1 &&
+      echo 0 >"$out/$log.rc") &
+  done
 done
 wait
 status=0
-for name in "${programs[@]}"; do
+for name in "${runs[@]}"; do
   log="$out/$name.log"
   if [[ -f "$out/$name.rc" ]]; then
     echo "$name: $(grep -E '^\[  PASSED  \]' "$log" | tail -n1)"

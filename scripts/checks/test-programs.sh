@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Lists the test programs the build registered with ctest, one a line as
-# "<name> <program path>" ("-" for a program not built): those carrying the
-# label given as the second argument, or every one. A test program is a
+# "<name> <program path> <parts>" ("-" for a program not built): those
+# carrying the label given as the second argument, or every one. <parts> is
+# how many ctest entries run the program, each a part of its tests
+# (GTEST_TOTAL_SHARDS, km_test_shards in tests/CMakeLists.txt): <name>, then
+# <name>_2 ... <name>_<parts>, each with its own report. A test program is a
 # test run in <build>/shuffled, where it writes its report. The checks take
 # their programs from here, so a new program is never left out. The list
 # goes by the programs' COST, the longest first (ctest's own order), so that
@@ -22,11 +25,15 @@ for t in doc.get("tests", []):
     if os.path.basename(props.get("WORKING_DIRECTORY", "")) != "shuffled":
         continue
     command = t.get("command") or ["-"]
-    programs.append((-float(props.get("COST", 0)), t["name"], command[0]))
+    parts = 1
+    for setting in props.get("ENVIRONMENT", []):
+        if setting.startswith("GTEST_TOTAL_SHARDS="):
+            parts = int(setting.split("=", 1)[1])
+    programs.append((-float(props.get("COST", 0)), t["name"], command[0], parts))
 listed = set()
-for _, name, path in sorted(programs, key=lambda p: p[0]):
+for _, name, path, parts in sorted(programs, key=lambda p: p[0]):
     if path != "-" and path in listed:
         continue
     listed.add(path)
-    print(name, path)
+    print(name, path, parts)
 '

@@ -26,34 +26,41 @@ chmod 700 "$work/runtime"
 status=0
 ran=0
 programs=0
-while read -r program path; do
+while read -r program path parts; do
   programs=$((programs + 1))
-  report="$reports/$program.json"
   if [[ "$path" == "-" ]]; then
     echo "$program is not built in $build"
     status=1
     continue
   fi
-  if [[ ! -f "$report" || ! "$report" -nt "$path" ]]; then
-    echo "$program left no fresh report in $reports (did its run crash, or was it not run?)"
+  # One report for each part the program runs in (test-programs.sh).
+  program_reports=("$reports/$program.json")
+  for ((part = 2; part <= parts; part++)); do program_reports+=("$reports/${program}_$part.json"); done
+  stale=""
+  for report in "${program_reports[@]}"; do
+    if [[ ! -f "$report" || ! "$report" -nt "$path" ]]; then stale="$report"; fi
+  done
+  if [[ -n "$stale" ]]; then
+    echo "$program left no fresh report $stale (did its run crash, or was it not run?)"
     status=1
     continue
   fi
   # Names of the skipped tests, one per line, as suite.name.
-  if ! skipped_text="$(python3 - "$report" <<'PY'
+  if ! skipped_text="$(python3 - "${program_reports[@]}" <<'PY'
 import json, sys
-try:
-    doc = json.load(open(sys.argv[1]))
-except (OSError, ValueError) as e:
-    print("unreadable report:", e, file=sys.stderr)
-    sys.exit(1)
-for suite in doc.get("testsuites", []):
-    for t in suite.get("testsuite", []):
-        if t.get("result") == "SKIPPED":
-            print(suite["name"] + "." + t["name"])
+for path in sys.argv[1:]:
+    try:
+        doc = json.load(open(path))
+    except (OSError, ValueError) as e:
+        print("unreadable report:", path, e, file=sys.stderr)
+        sys.exit(1)
+    for suite in doc.get("testsuites", []):
+        for t in suite.get("testsuite", []):
+            if t.get("result") == "SKIPPED":
+                print(suite["name"] + "." + t["name"])
 PY
   )"; then
-    echo "$program: its report $report cannot be read"
+    echo "$program: a report of it cannot be read (${program_reports[*]})"
     status=1
     continue
   fi

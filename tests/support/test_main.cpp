@@ -42,6 +42,10 @@ class reset_around_each_test : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The test runs bind every function at the start (LD_BIND_NOW, for the
+  // sweeps' child processes, tests/CMakeLists.txt); the binding is done by
+  // now, and the programs a test starts (Calc, python) start as usual.
+  qunsetenv("LD_BIND_NOW");
 #ifdef KM_TEST_WINDOWS
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   km::platform::guarded_application app(argc, argv);
