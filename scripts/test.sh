@@ -23,7 +23,8 @@
 #     - every test program again, window tests included (offscreen), under
 #       the decimal comma of de_DE.UTF-8; so every test runs under both
 #       decimal-comma locales;
-#     - the fuzz targets of fuzz/, each run for KM_FUZZ_SECONDS (20).
+#     - the fuzz targets of fuzz/, each run for KM_FUZZ_SECONDS (20), on
+#       the cores the sanitizer tests' last programs leave free.
 #
 # The locales are made at the start with localedef into <build>/locales
 # (scripts/checks/locales.sh), so the run needs no locale of the system.
@@ -136,8 +137,24 @@ step "sanitizer build (clang)" sanitizer_build
 if [[ " ${failed[*]} " == *" sanitizer build (clang) "* ]]; then
   echo "=== the sanitizer tests and the fuzzing: not run, the sanitizer build failed"
 else
+  # The fuzzing runs beside the sanitizer tests: each target starts once
+  # their last program has started and a core is free of them (fuzz.sh,
+  # KM_FUZZ_BESIDE), so the cores their last programs leave idle fuzz. Its
+  # output follows theirs.
+  beside="$asan_build/sanitized"
+  rm -rf "$beside"
+  fuzz_output="$asan_build/fuzzing.out"
+  fuzz_started=$SECONDS
+  KM_FUZZ_BESIDE="$beside" step "fuzzing" bash "$checks/fuzz.sh" "$asan_build" "${KM_FUZZ_SECONDS:-20}" \
+    >"$fuzz_output" 2>&1 &
+  fuzzing=$!
   step "sanitizer tests (under de_DE.UTF-8)" in_locale "$locales" de_DE.UTF-8 bash "$checks/sanitized.sh" "$asan_build"
-  step "fuzzing" bash "$checks/fuzz.sh" "$asan_build" "${KM_FUZZ_SECONDS:-20}"
+  # However the test run ended, the fuzzing no longer waits for it.
+  mkdir -p "$beside" && : >"$beside/finished"
+  wait "$fuzzing" || true
+  cat "$fuzz_output"
+  grep -q '^=== fuzzing: passed' "$fuzz_output" || failed+=("fuzzing")
+  echo "=== the fuzzing ended $((SECONDS - fuzz_started)) s after the sanitizer tests started"
 fi
 
 echo "=== all checks took $((SECONDS - started)) s"

@@ -4,6 +4,11 @@
 # report, leak or hang fails the check, and the input that did it is kept
 # in <build>/fuzz-findings/ with the target's output.
 #   fuzz.sh <fuzz build folder> [seconds per target, default 20]
+# With KM_FUZZ_BESIDE naming the folder of a sanitizer test run going on at
+# the same time (sanitized.sh's <build>/sanitized), a target starts only
+# once that run has started its last program and a core is free of it:
+# each target still has a core of its own for its time, and the fuzzing
+# fills the cores the test run's last programs leave idle.
 set -uo pipefail
 # Letter ranges ([a-z] in grep, sed and [[ =~ ]]) and sorting mean ASCII in
 # the C locale only: under Turkish, [a-z] leaves out the letter i.
@@ -40,9 +45,21 @@ run_one() {
   fi
 }
 jobs="$(nproc)"
+beside="${KM_FUZZ_BESIDE:-}"
+# The cores the run beside takes now (0 once it has finished).
+cores_beside() {
+  if [[ -z "$beside" || -f "$beside/finished" ]]; then
+    echo 0
+  elif [[ ! -f "$beside/all-started" ]]; then
+    echo "$jobs"
+  else
+    find "$beside/running" -type f 2>/dev/null | wc -l
+  fi
+}
 for p in "${programs[@]}"; do
   # At most one target per core.
   while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+  while (($(jobs -rp | wc -l) + $(cores_beside) >= jobs)); do sleep 1; done
   name="$(basename "$p")"
   (run_one "$p" >"$out/$name.summary" && echo 0 >"$out/$name.rc") &
 done

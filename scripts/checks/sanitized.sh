@@ -50,7 +50,11 @@ if ((${#listed[@]} == 0)); then
   exit 1
 fi
 out="$build/sanitized"
-rm -rf "$out" && mkdir -p "$out"
+rm -rf "$out" && mkdir -p "$out/running"
+# Which runs are going on, for a check that runs beside this one and takes
+# only the cores left free (fuzz.sh with KM_FUZZ_BESIDE): a file in
+# running/ for each run going on, all-started once the last one was
+# started, finished at the end.
 # One run more than there are cores, as in the first build's run: the
 # waits of the printing and window tests are filled.
 jobs="$(($(nproc) + 1))"
@@ -66,11 +70,17 @@ for line in "${listed[@]}"; do
     fi
     runs+=("$log")
     while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
-    (cd "$out" && timeout 2700 "${in_callers_locale[@]}" "${shards[@]}" "$build/tests/$name" >"$out/$log.log" 2>&1 &&
-      echo 0 >"$out/$log.rc") &
+    : >"$out/running/$log"
+    (
+      cd "$out" && timeout 2700 "${in_callers_locale[@]}" "${shards[@]}" "$build/tests/$name" >"$out/$log.log" 2>&1 &&
+        echo 0 >"$out/$log.rc"
+      rm -f "$out/running/$log"
+    ) &
   done
 done
+: >"$out/all-started"
 wait
+: >"$out/finished"
 status=0
 for name in "${runs[@]}"; do
   log="$out/$name.log"
