@@ -143,6 +143,9 @@ else
   # output follows theirs.
   beside="$asan_build/sanitized"
   rm -rf "$beside"
+  # Whatever ends this command (an interrupt too), the fuzzing, which runs
+  # on by itself, no longer waits for the tests.
+  trap 'mkdir -p "$beside" && : >"$beside/finished"' EXIT
   fuzz_output="$asan_build/fuzzing.out"
   fuzz_started=$SECONDS
   KM_FUZZ_BESIDE="$beside" step "fuzzing" bash "$checks/fuzz.sh" "$asan_build" "${KM_FUZZ_SECONDS:-20}" \
@@ -151,6 +154,7 @@ else
   step "sanitizer tests (under de_DE.UTF-8)" in_locale "$locales" de_DE.UTF-8 bash "$checks/sanitized.sh" "$asan_build"
   # However the test run ended, the fuzzing no longer waits for it.
   mkdir -p "$beside" && : >"$beside/finished"
+  trap - EXIT
   wait "$fuzzing" || true
   cat "$fuzz_output"
   grep -q '^=== fuzzing: passed' "$fuzz_output" || failed+=("fuzzing")

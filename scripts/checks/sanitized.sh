@@ -43,7 +43,7 @@ export LD_BIND_NOW=1
 if (($# > 0)); then
   mapfile -t listed < <(printf '%s 1\n' "$@")
 else
-  mapfile -t listed < <(bash "$here/test-programs.sh" "$build" | cut -d' ' -f1,3)
+  mapfile -t listed < <(bash "$here/test-programs.sh" "$build" | cut -d' ' -f1,2)
 fi
 if ((${#listed[@]} == 0)); then
   echo "no test programs in $build/tests"

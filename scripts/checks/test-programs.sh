@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lists the test programs the build registered with ctest, one a line as
-# "<name> <program path> <parts>" ("-" for a program not built): those
+# "<name> <parts> <program path>" ("-" for a program not built; the path
+# last, so that a folder with a blank in its name reads whole): those
 # carrying the label given as the second argument, or every one. <parts> is
 # how many ctest entries run the program, each a part of its tests
 # (GTEST_TOTAL_SHARDS, km_test_shards in tests/CMakeLists.txt): <name>, then
@@ -35,5 +36,5 @@ for _, name, path, parts in sorted(programs, key=lambda p: p[0]):
     if path != "-" and path in listed:
         continue
     listed.add(path)
-    print(name, path, parts)
+    print(name, parts, path)
 '

@@ -26,7 +26,7 @@ chmod 700 "$work/runtime"
 status=0
 ran=0
 programs=0
-while read -r program path parts; do
+while read -r program parts path; do
   programs=$((programs + 1))
   if [[ "$path" == "-" ]]; then
     echo "$program is not built in $build"
