@@ -49,12 +49,12 @@ if ((${#listed[@]} == 0)); then
   echo "no test programs in $build/tests"
   exit 1
 fi
-out="$build/sanitized"
-rm -rf "$out" && mkdir -p "$out/running"
 # Which runs are going on, for a check that runs beside this one and takes
 # only the cores left free (fuzz.sh with KM_FUZZ_BESIDE): a file in
 # running/ for each run going on, all-started once the last one was
 # started, finished at the end.
+out="$build/sanitized"
+rm -rf "$out" && mkdir -p "$out/running"
 # One run more than there are cores, as in the first build's run: the
 # waits of the printing and window tests are filled.
 jobs="$(($(nproc) + 1))"
