@@ -12,18 +12,29 @@ if ((${#programs[@]} == 0)); then
   echo "no benchmarks in $build/bench"
   exit 1
 fi
+# The programs run side by side, one a core (each spends its time on the
+# processor): their outputs are told in order once all have ended.
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+jobs="$(nproc)"
+for p in "${programs[@]}"; do
+  while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+  # libbenchmark 1.7 reads the minimum time as seconds; 0 stops after the
+  # first iteration of each benchmark.
+  name="$(basename "$p")"
+  (cd "$build" && QT_QPA_PLATFORM=offscreen timeout 600 "$p" --benchmark_min_time=0 >"$out/$name" 2>&1 &&
+    echo 0 >"$out/$name.rc") &
+done
+wait
 status=0
 for p in "${programs[@]}"; do
   name="$(basename "$p")"
-  # libbenchmark 1.7 reads the minimum time as seconds; 0 stops after the
-  # first iteration of each benchmark.
   # A benchmark that stops with an error (SkipWithError) still exits 0.
-  if out="$(cd "$build" && QT_QPA_PLATFORM=offscreen timeout 600 "$p" --benchmark_min_time=0 2>&1)" &&
-    ! grep -q 'ERROR OCCURRED' <<<"$out"; then
-    echo "$name: $(grep -cE '^[a-zA-Z_].*[0-9]+ +(ns|us|ms|s) ' <<<"$out") benchmarks ran"
+  if [[ -f "$out/$name.rc" ]] && ! grep -q 'ERROR OCCURRED' "$out/$name"; then
+    echo "$name: $(grep -cE '^[a-zA-Z_].*[0-9]+ +(ns|us|ms|s) ' "$out/$name") benchmarks ran"
   else
     echo "$name FAILED:"
-    tail -n 40 <<<"$out"
+    tail -n 40 "$out/$name"
     status=1
   fi
 done
