@@ -19,9 +19,9 @@ trap 'rm -rf "$out"' EXIT
 jobs="$(nproc)"
 for p in "${programs[@]}"; do
   while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+  name="$(basename "$p")"
   # libbenchmark 1.7 reads the minimum time as seconds; 0 stops after the
   # first iteration of each benchmark.
-  name="$(basename "$p")"
   (cd "$build" && QT_QPA_PLATFORM=offscreen timeout 600 "$p" --benchmark_min_time=0 >"$out/$name" 2>&1 &&
     echo 0 >"$out/$name.rc") &
 done
