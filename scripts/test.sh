@@ -118,9 +118,10 @@ step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 # only: the sanitizers' reports name file and line, and the build costs
 # less. The test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth
 # less, the sanitizers check it all the same, and the programs' time is the
-# libraries'. The coverage the fuzz targets steer by is in the test programs
-# too, where it costs little and does nothing. Warnings are errors here as
-# in the first build: clang's own ones are judged too.
+# libraries'. The coverage the fuzz targets steer by is in the libraries the
+# test programs link too, where it costs little and does nothing; the test
+# code is built without it (tests/CMakeLists.txt). Warnings are errors here
+# as in the first build: clang's own ones are judged too.
 sanitizer_build() {
   # CMake keeps the compiler a folder was first configured with: a folder
   # made with another one starts afresh.
