@@ -343,27 +343,14 @@ void pboek_inlees::open_mark_book(int row) {
     return close_to_menu(
         in_language(u"PUNTEBOEK FOUTIEF - SIEN PUNTEBOEK OPSTEL", u"MARK BOOK FAULTY - SEE MARK BOOK SETUP"));
   lists_ = make_column_lists(read.rows);
-  keep_opening_marks();
+  opening_marks_ = opening_marks(data2_->recordset());
   register_open_book(g_data_folder, combination_);
   refresh_marks_display();
   apply_column_layout();
 }
 
-// A field as the grid shows it: trailing blanks gone, nullopt for none.
 std::optional<QString> pboek_inlees::field(qint64 position, int column) const {
-  const QString text = platform::recordset_model::cell_text(data2_->recordset().value_at(position, column));
-  if (text.isEmpty()) return std::nullopt;
-  return text;
-}
-
-void pboek_inlees::keep_opening_marks() {
-  opening_marks_.clear();
-  const platform::recordset& rs = data2_->recordset();
-  for (qint64 p = 0; p < rs.record_count(); ++p) {
-    std::array<std::optional<QString>, 40> marks;
-    for (int c = 2; c < marks_dbf_field_count; ++c) marks[std::size_t(c - 2)] = field(p, c);
-    opening_marks_.insert(clean_field_value(rs.value_at(p, 0)), marks);
-  }
+  return book_mark(data2_->recordset(), position, column);
 }
 
 void pboek_inlees::refresh_marks_display() {
@@ -417,25 +404,15 @@ QString pboek_inlees::write_refusal(const platform::dbf_error& e) const {
              : write_step_failure_message(g_data_folder, book_table_, e);
 }
 
-bool pboek_inlees::write_fields(qint64 position, const QHash<int, std::optional<QString>>& values) {
+bool pboek_inlees::write_step(const book_changes& changes) {
   platform::recordset& rs = data2_->recordset();
-  bool changed = false;
-  for (auto it = values.cbegin(); it != values.cend(); ++it)
-    changed = changed || field(position, it.key()) != it.value();
-  if (!changed) return true;
   try {
-    rs.set_absolute_position(position);
-    rs.edit();
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-      if (field(position, it.key()) != it.value())
-        rs.set_value(it.key(), platform::Value(it.value().value_or(QString())));
-    rs.update();
+    rs.write_records(changes);
   } catch (const platform::dbf_error& e) {
-    if (rs.mode() != platform::recordset::edit_mode::none) rs.cancel_update();
     show_critical(write_refusal(e));
     return false;
   }
-  model_->refresh_row(int(position));
+  for (const platform::recordset::record_change& change : changes) model_->refresh_row(int(change.position));
   return true;
 }
 

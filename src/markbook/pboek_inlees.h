@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+#include "markbook/book_commands.h"
 #include "markbook/column_lists.h"
 #include "platform/ui/form.h"
 
@@ -88,14 +89,14 @@ class pboek_inlees : public platform::form {
   void close_book_table();
   QString column_caption(int column) const;
   bool validate_cell(int row, int column, QString& text);
-  // Writes field values of the current record set's records, changed ones
-  // only; false after telling the user when a write failed.
-  bool write_fields(qint64 position, const QHash<int, std::optional<QString>>& values);
+  // Writes a command's changes as one step and repaints the rows written;
+  // false after telling the teacher when the step was refused or failed
+  // (nothing of it is then written).
+  bool write_step(const book_changes& changes);
   // What to tell of a write the book refused: a record another program
   // holds locked is "in use"; anything else in the engine's words.
   QString write_refusal(const platform::dbf_error& e) const;
   std::optional<QString> field(qint64 position, int column) const;
-  void keep_opening_marks();
   void show_subject_list();
   // ProgressBar1 over the records of the book while a command walks them.
   void show_progress(qint64 records);
@@ -128,8 +129,8 @@ class pboek_inlees : public platform::form {
   std::array<double, 43> column_average_{};
   column_lists lists_;
   QString merit_title_;
-  // The marks of every learner as the book opened, by learner number.
-  QHash<QString, std::array<std::optional<QString>, 40>> opening_marks_;
+  // The marks of every record as the book opened, for UNDO.
+  std::vector<opening_record> opening_marks_;
 };
 
 }  // namespace km

@@ -10,6 +10,7 @@
 #include "common/language_text.h"
 #include "common/shared_variables.h"
 #include "common/text_routines.h"
+#include "markbook/book_commands.h"
 #include "markbook/column_average.h"
 #include "markbook/column_operations.h"
 #include "markbook/mark_totals.h"
@@ -57,32 +58,13 @@ int first_selected(const QListWidget* list) {
 void pboek_inlees::pboek_inlees_totale_Click() {
   if (!book_open()) return;
   refresh_marks_display();
-  setup_rows rows;
-  for (int c = 2; c < marks_dbf_field_count; ++c) {
-    pboek_setup_line& line = rows[std::size_t(c - 2)];
-    line.task_project = lists_.rks_list[0].value(c);
-    line.total = lists_.rks_list[1].value(c);
-    const int target = lists_.target_field(c);
-    line.result_row = target < 0 ? QString() : QString::number(target - 1);
-    line.out_of = lists_.rks_list[4].value(c);
-  }
-  const qint64 count = data2_->recordset().record_count();
-  show_progress(count);
-  for (qint64 p = 0; p < count; ++p) {
-    advance_progress();
-    mark_record record;
-    for (int c = 0; c < marks_dbf_field_count; ++c) record[std::size_t(c)] = field(p, c);
-    const mark_record after = recalculate_totals(rows, record);
-    QHash<int, std::optional<QString>> changes;
-    for (int c = 2; c < marks_dbf_field_count; ++c) {
-      const auto& v = after[std::size_t(c)];
-      changes.insert(c, v && v->isEmpty() ? std::nullopt : v);  // an empty text is stored as blanks
-    }
-    if (!write_fields(p, changes)) break;
-  }
+  show_progress(data2_->recordset().record_count());
+  const book_changes changes = totals_changes(data2_->recordset(), lists_, [this] { advance_progress(); });
+  const bool written = write_step(changes);
   hide_progress();
-  // Back to the subject list: the book shows its new totals when opened again.
-  marks_exit_Click();
+  // Back to the subject list: the book shows its new totals when opened
+  // again. A refused step stays in the book, which is as it was.
+  if (written) marks_exit_Click();
 }
 
 void pboek_inlees::kol_opsie_Click(int option) {
@@ -114,12 +96,7 @@ void pboek_inlees::scale_column() {
       platform::input_box(scaling_prompt(current), QString(), trim_blanks(platform::str_number(current)));
   const double wanted = answer.cancelled ? 0 : platform::val(trim_blanks(answer.text));
   if (wanted == 0) return;
-  const qint64 count = data2_->recordset().record_count();
-  std::vector<std::optional<QString>> marks;
-  for (qint64 p = 0; p < count; ++p) marks.push_back(field(p, c));
-  const std::vector<std::optional<QString>> scaled = scale_marks(marks, total, current, wanted);
-  for (qint64 p = 0; p < count; ++p)
-    if (!write_fields(p, {{c, scaled[std::size_t(p)]}})) break;
+  write_step(scaling_changes(data2_->recordset(), c, total, current, wanted));
   refresh_marks_display();
   model_->set_header_caption(c, column_caption(c));
 }
@@ -188,11 +165,9 @@ void pboek_inlees::copy_mark_set() {
   const int from = source->data(Qt::UserRole).toInt();
   const int to = target->data(Qt::UserRole).toInt();
   show_progress(data2_->recordset().record_count());
-  for (qint64 p = 0; p < data2_->recordset().record_count(); ++p) {
-    advance_progress();
-    if (!write_fields(p, {{to, field(p, from)}})) break;
-  }
+  const book_changes changes = copy_changes(data2_->recordset(), from, to, [this] { advance_progress(); });
   hide_progress();
+  write_step(changes);
 }
 
 void pboek_inlees::paste_into_flex_Click() {
@@ -222,8 +197,7 @@ void pboek_inlees::paste_into_flex_Click() {
       return;
     }
   }
-  for (qsizetype k = 0; k < marks.size(); ++k)
-    if (!write_fields(k, {{c, marks[k].isEmpty() ? std::nullopt : std::optional<QString>(marks[k])}})) break;
+  write_step(paste_changes(data2_->recordset(), c, marks));
   grid_->set_current(0, c);
 }
 
@@ -241,14 +215,9 @@ void pboek_inlees::pboek_inlees_undo_Click() {
   if (platform::message_box(undo_question(), msg_buttons::ok_cancel, msg_icon::exclamation) != msg_answer::ok)
     return;
   if (!book_open()) return;
-  const platform::recordset& rs = data2_->recordset();
-  for (qint64 p = 0; p < rs.record_count(); ++p) {
-    const auto kept = opening_marks_.constFind(clean_field_value(rs.value_at(p, 0)));
-    if (kept == opening_marks_.constEnd()) continue;  // a record added since the opening
-    QHash<int, std::optional<QString>> marks;
-    for (int c = 2; c < marks_dbf_field_count; ++c) marks.insert(c, (*kept)[std::size_t(c - 2)]);
-    if (!write_fields(p, marks)) break;
-  }
+  const undo_plan plan = undo_changes(data2_->recordset(), opening_marks_);
+  if (write_step(plan.changes) && !plan.unmatched.isEmpty())
+    show_critical(undo_unmatched_message(plan.unmatched));
   refresh_marks_display();
   for (int c = 2; c < lists_.rks_list[0].size(); ++c) model_->set_header_caption(c, column_caption(c));
 }

@@ -33,6 +33,8 @@ std::vector<crash_path> in_place_paths();
 std::vector<crash_path> setup_files_paths();
 std::vector<crash_path> file_writers_paths();
 std::vector<crash_path> step_paths();
+// Each command of book_commands(), written whole and in place.
+std::vector<crash_path> book_command_paths();
 
 // Every path above, in one table.
 const std::vector<crash_path>& all_paths();

@@ -22,6 +22,7 @@
 #include "crash_paths.h"
 #include "folder_snapshot.h"
 #include "kept_drive.h"
+#include "markbook/book_commands.h"
 #include "path_test.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/file_error.h"
@@ -37,7 +38,7 @@ const std::vector<crash_path>& all_paths() {
   static const std::vector<crash_path> paths = [] {
     std::vector<crash_path> all = markbook_paths();
     for (auto more : {engine_paths(), marks_paths(), datafiles_paths(), journal_paths(), in_place_paths(),
-                      setup_files_paths(), file_writers_paths(), step_paths()})
+                      setup_files_paths(), file_writers_paths(), step_paths(), book_command_paths()})
       all.insert(all.end(), more.begin(), more.end());
     return all;
   }();
@@ -229,6 +230,19 @@ TEST_P(crash_test, a_read_only_folder_is_left_as_it_was) {
 
 INSTANTIATE_TEST_SUITE_P(paths, crash_test, ::testing::Range<std::size_t>(0, all_paths().size()),
                          [](const auto& info) { return all_paths()[info.param].name; });
+
+// The sweeps (this test, the power cut and the order check, which all take
+// their paths from all_paths) reach every command of the capture window
+// that changes many learners, written whole and in place: a command added
+// to the program without a path fails here.
+TEST(crash_paths, every_command_of_the_open_book_is_swept) {
+  std::set<std::string> names;
+  for (const crash_path& path : all_paths()) names.insert(path.name);
+  for (const book_command_name& command : book_commands()) {
+    EXPECT_EQ(names.count(command.name), 1u) << command.name;
+    EXPECT_EQ(names.count(std::string(command.name) + "_under_a_lock_elsewhere"), 1u) << command.name;
+  }
+}
 
 }  // namespace
 }  // namespace km::crash

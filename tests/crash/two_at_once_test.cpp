@@ -4,7 +4,10 @@
 // learner move, the export, the sort and the pack of the marks table, a
 // mark column written and the marks saved into the other table as the
 // cycle and outcomes capture does) or on book 4 (the learner move, the
-// learner list imported into the empty book), the first is run in a child process and
+// learner list imported into the empty book), and for each command of the
+// capture window that changes many learners (book_commands) against a typed
+// mark, the export, the update and the learner move, both ways round, the
+// first is run in a child process and
 // stopped at each of its file steps in turn (the step hook of the file
 // layer, file_faults.h); the second then runs to its end or its refusal in
 // another child, and the first goes on. The folder afterwards must equal a
@@ -28,8 +31,10 @@
 
 #include "child_process.h"
 #include "common/table_messages.h"
+#include "common/text_routines.h"
 #include "crash_fixtures.h"
 #include "kept_drive.h"
+#include "markbook/book_commands.h"
 #include "markbook/book_rebuild.h"
 #include "markbook/book_table.h"
 #include "markbook/learner_list_import.h"
@@ -143,6 +148,88 @@ QString open_book_in_capture_window() {
   return rebuild_mark_book(data_folder, 3, program_folder).message;
 }
 
+const std::vector<book_step>& book_steps();
+
+// A mark typed in the capture window: learner 101's first mark, written
+// into the record and synced.
+QString type_a_mark() {
+  platform::data_control control;
+  const table_opening opened = open_book_table(control, data_folder, QStringLiteral("marks3.dbf"));
+  if (opened.state != table_state::open) return opened.message;
+  platform::recordset& rs = control.recordset();
+  try {
+    for (qint64 p = 0; p < rs.record_count(); ++p) {
+      if (clean_field_value(rs.value_at(p, 0)) != QStringLiteral("101")) continue;
+      rs.set_absolute_position(p);
+      rs.edit();
+      rs.set_value(2, platform::Value(QStringLiteral("9.0")));
+      rs.update();
+      rs.table().flush();
+    }
+  } catch (const platform::dbf_error& e) {
+    return table_failure_message(data_folder, QStringLiteral("marks3"), e);
+  }
+  return {};
+}
+
+// A command of the capture window on book 3, opened for writing as the
+// window holds it, with the column lists of its set-up.
+QString run_book_command(
+    const std::function<book_changes(const platform::recordset&, const column_lists&)>& f) {
+  platform::data_control control;
+  const table_opening opened = open_book_table(control, data_folder, QStringLiteral("marks3.dbf"));
+  if (opened.state != table_state::open) return opened.message;
+  try {
+    const column_lists lists = make_column_lists(read_setup_file(setup_path()).rows);
+    control.recordset().write_records(f(control.recordset(), lists));
+  } catch (const platform::dbf_error& e) {
+    return table_failure_message(data_folder, QStringLiteral("marks3"), e);
+  }
+  return {};
+}
+
+// The commands of book_commands(), each by its name there.
+const std::vector<book_step>& command_steps() {
+  using rs_t = const platform::recordset&;
+  static const std::vector<book_step> steps{
+      {"recalculate_totals",
+       [] { return run_book_command([](rs_t rs, const column_lists& l) { return totals_changes(rs, l); }); }},
+      {"scale_column",
+       [] {
+         return run_book_command(
+             [](rs_t rs, const column_lists&) { return scaling_changes(rs, 2, 50, 5, 20); });
+       }},
+      {"copy_mark_set",
+       [] { return run_book_command([](rs_t rs, const column_lists&) { return copy_changes(rs, 3, 2); }); }},
+      {"paste_column",
+       [] {
+         return run_book_command([](rs_t rs, const column_lists&) {
+           return paste_changes(
+               rs, 3, {QStringLiteral("1.5"), QStringLiteral("2.5"), QString(), QStringLiteral("4.5")});
+         });
+       }},
+      {"undo_marks",
+       [] {
+         return run_book_command([](rs_t rs, const column_lists&) {
+           std::vector<opening_record> opening = opening_marks(rs);
+           for (opening_record& r : opening) r.marks[0] = QStringLiteral("A");
+           return undo_changes(rs, opening).changes;
+         });
+       }},
+  };
+  return steps;
+}
+
+// What the commands meet on the same book: a typed mark, the export, the
+// update and the learner move (from book_steps).
+std::vector<const book_step*> command_partners() {
+  static const book_step typed{"typed_mark", type_a_mark};
+  std::vector<const book_step*> partners{&typed};
+  for (const book_step& s : book_steps())
+    if (s.name == "export" || s.name == "update" || s.name == "learner_move") partners.push_back(&s);
+  return partners;
+}
+
 const std::vector<book_step>& book_steps() {
   static const std::vector<book_step> steps{
       {"opening", open_book_in_capture_window},
@@ -197,8 +284,9 @@ void write_books() {
                                                         {native_in_data(QStringLiteral("AFR_A.xlsx"))});
   EXPECT_EQ(workbook.exit_code, 0) << workbook.err.toStdString();
   setup_rows rows;
-  rows[0] = {QStringLiteral("TEST 1"), QStringLiteral("50"), QStringLiteral("41"), QStringLiteral("100"), {}};
-  rows[1] = {QStringLiteral("TEST 2"), QStringLiteral("30"), QStringLiteral("41"), QStringLiteral("100"), {}};
+  rows[0] = {QStringLiteral("TEST 1"), QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("100"), {}};
+  rows[1] = {QStringLiteral("TEST 2"), QStringLiteral("30"), QStringLiteral("3"), QStringLiteral("100"), {}};
+  rows[2] = {QStringLiteral("TOTAL"), QStringLiteral("200"), {}, {}, {}};
   write_setup_file(setup_path(), rows);
   QFile f(platform::to_native_path(platform::join_win_path(program_folder, mark_book_template_name)));
   if (f.open(QIODevice::WriteOnly)) f.write(mark_book_template_bytes());
@@ -346,12 +434,14 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     return outcome;
   }
 
+  void sweep(const book_step& first, const std::vector<const book_step*>& seconds);
+
   const kept_drive kept{drives};
 };
 
-TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial_order_or_in_use) {
-  const std::vector<book_step>& steps = book_steps();
-  const book_step& first = steps[GetParam()];
+// The first stopped at each of its file steps (or a sample of them) while
+// each of the seconds runs: a serial order, or one refused "in use".
+void two_at_once_test::sweep(const book_step& first, const std::vector<const book_step*>& seconds) {
   const std::vector<std::string> first_steps = steps_of(first);
   ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
   const std::uint64_t count = first_steps.size();
@@ -361,7 +451,8 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
   const auto start = std::chrono::steady_clock::now();
   std::map<std::string, int> seen;  // outcome -> times
   std::set<std::string> refusals;   // what the teacher was told
-  for (const book_step& second : steps) {
+  for (const book_step* met : seconds) {
+    const book_step& second = *met;
     const run_outcome second_alone = serial({&second});
     const run_outcome first_then_second = serial({&first, &second});
     const run_outcome second_then_first = serial({&second, &first});
@@ -405,10 +496,42 @@ TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial
   for (const std::string& told : refusals) std::printf("[ two      ]     told: %s\n", told.c_str());
 }
 
+TEST_P(two_at_once_test, each_step_of_the_first_met_by_the_second_gives_a_serial_order_or_in_use) {
+  std::vector<const book_step*> all;
+  for (const book_step& s : book_steps()) all.push_back(&s);
+  sweep(book_steps()[GetParam()], all);
+}
+
 INSTANTIATE_TEST_SUITE_P(book_3, two_at_once_test, ::testing::Range<std::size_t>(0, book_steps().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                            return book_steps()[info.param].name;
                          });
+
+// Each command of the capture window stopped at its steps while a typed
+// mark, the export, the update or the learner move runs, and each of those
+// stopped while the command runs.
+class command_two_at_once_test : public two_at_once_test {};
+
+TEST_P(command_two_at_once_test, a_command_and_what_meets_it_give_a_serial_order_or_in_use) {
+  const book_step& command = command_steps()[GetParam()];
+  sweep(command, command_partners());
+  for (const book_step* partner : command_partners()) sweep(*partner, {&command});
+}
+
+INSTANTIATE_TEST_SUITE_P(book_3, command_two_at_once_test,
+                         ::testing::Range<std::size_t>(0, command_steps().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return command_steps()[info.param].name;
+                         });
+
+// Every command of the program that changes many learners is met here.
+TEST(two_at_once_steps, every_command_of_the_open_book_is_met) {
+  std::set<std::string> names;
+  for (const book_step& s : command_steps()) names.insert(s.name);
+  for (const book_command_name& command : book_commands())
+    EXPECT_EQ(names.count(command.name), 1u) << command.name;
+  EXPECT_EQ(names.size(), book_commands().size());
+}
 
 }  // namespace
 

@@ -41,6 +41,11 @@ std::uint32_t recordset::record_number() const {
   return live_.at(pos_);
 }
 
+std::uint32_t recordset::record_number_at(qint64 position) const {
+  if (position < 0 || position >= record_count()) no_current_record();
+  return live_.at(position);
+}
+
 void recordset::leave_edit() {
   mode_ = edit_mode::none;
   pending_memos_.clear();

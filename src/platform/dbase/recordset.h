@@ -55,6 +55,8 @@ class recordset {
   void set_absolute_position(qint64 position);
   // The current record's number in the file, from 0.
   std::uint32_t record_number() const;
+  // The number in the file of the record at a position (3021 out of range).
+  std::uint32_t record_number_at(qint64 position) const;
 
   void move_first();
   void move_last();

@@ -18,10 +18,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/capture_messages.h"
 #include "common/combination_cells.h"
 #include "common/text_routines.h"
+#include "markbook/book_commands.h"
 #include "markbook/book_table.h"
 #include "markbook/example_setup.h"
 #include "markbook/learner_move.h"
@@ -51,6 +53,18 @@ namespace {
 using platform::msg_answer;
 using platform::msg_buttons;
 using platform::msg_icon;
+
+// The warning before a paste, in English.
+QString paste_warning_text() {
+  return QStringLiteral(
+      "This function will indiscriminately paste any information from\r\n"
+      "the Windows clipboard as marks in the marks file. It is of extreme\r\n"
+      "importance not to execute this function if the data in the clipboard\r\n"
+      "is not in EXACTLY the same sequence as the learners on the screen.\r\n\r\n"
+      "This function contains no validation and will overwrite any marks on\r\n"
+      "the marks file (consider LEARNER SEQUENCE and SUBJECT TOTAL)\r\n\r\n"
+      "DO YOU REALY WANT TO CONTINUE ?");
+}
 
 class pboek_inlees_test : public pboek_opstel_test {
  protected:
@@ -529,14 +543,7 @@ TEST_F(pboek_inlees_test, paste_needs_a_mark_column_and_a_yes) {
   type_into(3, 3, QStringLiteral("4"));
   grid()->set_current(0, 3);
   dialogs.clipboard = QStringLiteral("5\n7.5\tX\nA\n");
-  const QString warning = QStringLiteral(
-      "This function will indiscriminately paste any information from\r\n"
-      "the Windows clipboard as marks in the marks file. It is of extreme\r\n"
-      "importance not to execute this function if the data in the clipboard\r\n"
-      "is not in EXACTLY the same sequence as the learners on the screen.\r\n\r\n"
-      "This function contains no validation and will overwrite any marks on\r\n"
-      "the marks file (consider LEARNER SEQUENCE and SUBJECT TOTAL)\r\n\r\n"
-      "DO YOU REALY WANT TO CONTINUE ?");
+  const QString warning = paste_warning_text();
   dialogs.expect_message(warning)
       .buttons(msg_buttons::yes_no)
       .icon(msg_icon::critical)
@@ -1382,6 +1389,149 @@ wb.save(sys.argv[1])
     }
   }
   g_language = false;
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// A command of the open book that changes the marks of many learners: the
+// prompts it shows before it writes (answered so that it goes ahead), the
+// command, and the mark it leaves the first learner in `column`.
+struct book_command_case {
+  const char* name;
+  std::function<void(scripted_dialogs&, pboek_inlees*, int learners)> prompts;
+  std::function<void(pboek_inlees*)> command;
+  int column;
+  const char* first_mark;
+};
+
+const book_command_case book_command_cases[] = {
+    {"recalculate_totals", [](scripted_dialogs&, pboek_inlees*, int) {},
+     [](pboek_inlees* w) { w->pboek_inlees_totale_Click(); }, 12, "30.0"},
+    {"scale_column",
+     [](scripted_dialogs& d, pboek_inlees* w, int) {
+       w->DBGrid1_HeadClick(2);
+       d.expect_input(QStringLiteral("Current average  50\r\rNew average ..."))
+           .default_text(QStringLiteral("50"))
+           .type(QStringLiteral("60"));
+     },
+     [](pboek_inlees* w) { w->kol_opsie_Click(1); }, 2, "6.0"},
+    {"copy_mark_set",
+     [](scripted_dialogs& d, pboek_inlees* w, int) {
+       w->marks_copy_Click();
+       find_control_as<QListWidget>(w, QStringLiteral("kopieer_reeks_0"))->item(0)->setSelected(true);
+       find_control_as<QListWidget>(w, QStringLiteral("kopieer_reeks_1"))->item(1)->setSelected(true);
+       d.expect_message(
+            QStringLiteral("DO YOU WISH TO COPY MARK BOOK SETUP FOR \r\nTASK 1\r\n TO \r\nTASK 2 ?"))
+           .buttons(msg_buttons::yes_no)
+           .icon(msg_icon::exclamation)
+           .answer(msg_answer::yes);
+     },
+     [](pboek_inlees* w) { w->copy_ok_Click(); }, 3, "5.0"},
+    {"paste_column",
+     [](scripted_dialogs& d, pboek_inlees* w, int learners) {
+       w->capture_grid()->set_current(0, 3);
+       d.clipboard = QStringLiteral("7\n").repeated(learners);
+       d.expect_message(paste_warning_text())
+           .buttons(msg_buttons::yes_no)
+           .icon(msg_icon::critical)
+           .answer(msg_answer::yes);
+     },
+     [](pboek_inlees* w) { w->paste_into_flex_Click(); }, 3, "7.0"},
+    {"undo_marks",
+     [](scripted_dialogs& d, pboek_inlees*, int) {
+       d.expect_message(QStringLiteral("'UNDO' reset marks to previous values!"))
+           .buttons(msg_buttons::ok_cancel)
+           .icon(msg_icon::exclamation)
+           .answer(msg_answer::ok);
+     },
+     [](pboek_inlees* w) { w->pboek_inlees_undo_Click(); }, 2, ""},
+};
+
+void PrintTo(const book_command_case& c, std::ostream* out) { *out << c.name; }
+
+class book_command_test : public pboek_inlees_test,
+                          public ::testing::WithParamInterface<book_command_case> {};
+
+// Every command that changes the marks of many learners is one step: while
+// another program holds the last learner's record locked, no learner is
+// written and the teacher is told the book is in use; the command run
+// again once the lock is given back changes each mark once.
+TEST_P(book_command_test, a_locked_learner_refuses_the_whole_command_and_a_retry_changes_each_mark_once) {
+  const book_command_case& c = GetParam();
+  g_language = false;
+  open_capture();
+  capture->open_mark_book(0);
+  ASSERT_TRUE(capture->book_open());
+  const int last = learners() - 1;
+  ASSERT_GT(last, 2);
+  for (const int row : {0, last}) type_into(row, 2, QStringLiteral("5"));
+  const QString first = cell(0, 0).trimmed();
+  auto* data2 = capture->findChild<platform::data_control*>(QStringLiteral("Data2"));
+  ASSERT_NE(data2, nullptr);
+  const platform::recordset& rs = data2->recordset();
+  const platform::dbf_header& h = rs.table().header();
+  const qint64 start = h.header_length + qint64(rs.record_number_at(last)) * h.record_length;
+  const QString path = rs.table().path();
+  const QByteArray before = test::read_native_file(path);
+  {
+    test::lock_holder other_program(path, start, h.record_length);
+    ASSERT_TRUE(other_program.locked());
+    c.prompts(dialogs, capture, learners());
+    dialogs
+        .expect_message(QStringLiteral("DATASET %1\\marks1  ALREADY IN  USE ... TRY AGAIN LATER !")
+                            .arg(upper_case_afrikaans(g_data_folder)))
+        .icon(msg_icon::critical);
+    c.command(capture);
+    dialogs.verify();
+  }
+  EXPECT_EQ(test::read_native_file(path), before) << "a learner was written";
+  ASSERT_TRUE(capture->book_open()) << "a refused command stays in the book";
+  EXPECT_EQ(cell(0, 2), QStringLiteral("5.0"));
+  c.prompts(dialogs, capture, learners());
+  c.command(capture);
+  dialogs.verify();
+  EXPECT_EQ(stored_mark_of(first, c.column), QLatin1String(c.first_mark));
+}
+
+INSTANTIATE_TEST_SUITE_P(commands, book_command_test, ::testing::ValuesIn(book_command_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window's commands are the program's: a command added to the program
+// without a case here fails.
+TEST(book_command_table, every_command_of_the_program_has_a_case) {
+  std::set<std::string> cases;
+  for (const book_command_case& c : book_command_cases) cases.insert(c.name);
+  for (const book_command_name& command : book_commands())
+    EXPECT_EQ(cases.count(command.name), 1u) << command.name;
+  EXPECT_EQ(cases.size(), book_commands().size());
+}
+
+// UNDO knows each learner by the record the marks were read from, not by
+// number alone: two learners with one number each get their own marks back.
+TEST_F(pboek_inlees_test, undo_gives_each_record_its_own_marks_when_two_learners_share_a_number) {
+  g_language = false;
+  write_mark_book(platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf")),
+                  {{"1001", "ANN", {"1.0", "3.0"}}, {"1001", "BEN", {"2.0", "4.0"}}});
+  open_capture();
+  capture->open_mark_book(0);
+  ASSERT_TRUE(capture->book_open());
+  ASSERT_EQ(cell(0, 1).trimmed(), QStringLiteral("ANN"));
+  ASSERT_EQ(cell(1, 1).trimmed(), QStringLiteral("BEN"));
+  dialogs.expect_message(QStringLiteral("'UNDO' reset marks to previous values!"))
+      .buttons(msg_buttons::ok_cancel)
+      .icon(msg_icon::exclamation)
+      .answer(msg_answer::ok);
+  capture->pboek_inlees_undo_Click();
+  for (const auto& [row, marks] :
+       std::vector<std::pair<int, QStringList>>{{0, {QStringLiteral("1.0"), QStringLiteral("3.0")}},
+                                                {1, {QStringLiteral("2.0"), QStringLiteral("4.0")}}}) {
+    EXPECT_EQ(cell(row, 2), marks[0]) << row;
+    EXPECT_EQ(cell(row, 3), marks[1]) << row;
+  }
 }
 
 }  // namespace
