@@ -56,6 +56,12 @@ QString print_error_reason(const platform::print_error& error) {
       reason =
           QStringLiteral("Die dokument wag in die tou van die drukker %1, wat dit nog nie gedruk het nie.");
       break;
+    case kind::job_printing:
+      reason = QString::fromUtf16(
+          u"Die drukker %1 is nog besig om die dokument te druk; die drukstelsel het nog nie ges\u00EA dit "
+          u"is "
+          u"klaar nie.");
+      break;
     case kind::job_state_unknown:
       reason = QString::fromUtf16(
           u"Die dokument wag vir die drukker %1; die drukstelsel kan nie s\u00EA hoe dit daarmee gaan nie.");
@@ -67,8 +73,11 @@ QString print_error_reason(const platform::print_error& error) {
 }
 
 QString printing_failed_message(const platform::print_error& error) {
-  const QString head = error.waiting() ? in_language(u"DRUKWERK WAG NOG !!", u"PRINTING IS WAITING !!")
-                                       : in_language(u"DRUKWERK HET MISLUK !!", u"PRINTING FAILED !!");
+  const QString head =
+      error.what == platform::print_error::kind::job_printing
+          ? in_language(u"DRUKWERK NOG BY DIE DRUKKER !!", u"PRINTING STILL AT THE PRINTER !!")
+      : error.waiting() ? in_language(u"DRUKWERK WAG NOG !!", u"PRINTING IS WAITING !!")
+                        : in_language(u"DRUKWERK HET MISLUK !!", u"PRINTING FAILED !!");
   return head + platform::crlf + print_error_reason(error);
 }
 

@@ -438,6 +438,16 @@ TEST_F(cups_scheduler_printing_test, a_job_not_printed_is_never_reported_as_comp
        u"PRINTING IS WAITING !!\r\nThe document is held in the queue of the printer km_on_fire. "
        u"the printer is on fire",
        nullptr, icon::exclamation},
+      // Printing without a word of a problem is waited for, and its failure
+      // told: never "complete" before the print system says so.
+      {"km_quiet_late", false,
+       u"PRINTING FAILED !!\r\nThe printer km_quiet_late took the document but could not print it. "
+       u"The fuser overheated",
+       nullptr, icon::critical},
+      {"km_quiet_late", true,
+       u"DRUKWERK HET MISLUK !!\r\nDie drukker km_quiet_late het die dokument aanvaar maar kon dit nie druk "
+       u"nie. The fuser overheated",
+       nullptr, icon::critical},
       {"km_unreachable", false,
        u"PRINTING IS WAITING !!\r\nThe document waits in the queue of the printer km_unreachable, which has "
        u"not printed it yet. ",
@@ -481,10 +491,6 @@ TEST_F(cups_scheduler_printing_test,
        u"het nie. The printer is not responding",
        icon::exclamation,
        u"DRUKWERK HET MISLUK !!\r\nDie drukker km_late het die dokument aanvaar maar kon dit nie druk nie. "
-       u"The fuser overheated"},
-      // Printing on a printer that tells of no problem counts as printing.
-      {"km_quiet_late", false, u"PRINTING COMPLETE (1 pages)", icon::information,
-       u"PRINTING FAILED !!\r\nThe printer km_quiet_late took the document but could not print it. "
        u"The fuser overheated"},
   };
   for (const auto& c : table) {

@@ -106,21 +106,35 @@ TEST_F(print_job_end_test, a_refused_print_is_reported_and_not_called_complete) 
   EXPECT_FALSE(progress_window()->isVisible());
 }
 
-TEST_F(print_job_end_test, a_job_whose_state_cannot_be_read_is_told_as_waiting_in_both_languages) {
-  const complete_case cases[] = {
-      {false,
+// A job whose state cannot be read, or that the printer is still printing
+// when the program stops waiting for it, is never told complete.
+TEST_F(print_job_end_test, a_job_not_known_to_be_done_is_told_as_waiting_in_both_languages) {
+  using kind = platform::print_error::kind;
+  const struct {
+    kind what;
+    bool afrikaans;
+    const char* message;
+  } cases[] = {
+      {kind::job_state_unknown, false,
        "PRINTING IS WAITING !!\r\nThe document waits for the printer Office; the print system cannot tell "
        "its "
        "state."},
-      {true,
+      {kind::job_state_unknown, true,
        "DRUKWERK WAG NOG !!\r\nDie dokument wag vir die drukker Office; die drukstelsel kan nie s\u00EA hoe "
        "dit daarmee gaan nie."},
+      {kind::job_printing, false,
+       "PRINTING STILL AT THE PRINTER !!\r\nThe printer Office is still printing the document; the print "
+       "system has not said it is done."},
+      {kind::job_printing, true,
+       "DRUKWERK NOG BY DIE DRUKKER !!\r\nDie drukker Office is nog besig om die dokument te druk; die "
+       "drukstelsel het nog nie ges\u00EA dit is klaar nie."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.afrikaans);
+    SCOPED_TRACE(int(c.what));
     g_language = c.afrikaans;
     print_pages(1);
-    device->refuse_with({platform::print_error::kind::job_state_unknown, QStringLiteral("Office"), {}});
+    device->refuse_with({c.what, QStringLiteral("Office"), {}});
     dialogs.expect_message(QString::fromUtf8(c.message)).icon(msg_icon::exclamation);
     end_print_job(false, false);
     dialogs.verify();

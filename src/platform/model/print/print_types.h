@@ -115,8 +115,10 @@ struct print_error {
   // it; job_waiting: it waits in the queue of a stopped printer; job_held:
   // it is held in the queue until someone releases it; job_not_printed: the
   // printer still has it in hand, telling of a problem (it cannot be
-  // reached, say), and has not printed it yet; job_state_unknown: the
-  // print system took it but could not say what became of it.
+  // reached, say), and has not printed it yet; job_printing: the printer is
+  // still printing it, telling of no problem, and the print system has not
+  // said it completed; job_state_unknown: the print system took it but
+  // could not say what became of it.
   enum class kind {
     none,
     folder_not_writable,
@@ -127,6 +129,7 @@ struct print_error {
     job_waiting,
     job_held,
     job_not_printed,
+    job_printing,
     job_state_unknown
   };
   kind what = kind::none;
@@ -137,7 +140,7 @@ struct print_error {
   // The job is in the printer's queue but not printing: not lost, not done.
   bool waiting() const {
     return what == kind::job_waiting || what == kind::job_held || what == kind::job_not_printed ||
-           what == kind::job_state_unknown;
+           what == kind::job_printing || what == kind::job_state_unknown;
   }
   QString text() const;
 };

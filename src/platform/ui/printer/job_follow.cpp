@@ -81,7 +81,7 @@ void stop_timer(QTimer* timer) {
 void follow_tick(QTimer* timer, const std::shared_ptr<later_follow>& job) {
   if (job->telling) return;  // the ticks ask nothing while the user reads
   const cups_job_status status = cups().job_status(job->printer, job->job_id);
-  const print_error outcome = job_outcome(judge_job(status, true), job->printer, status);
+  const print_error outcome = job_outcome(judge_job(status, true, true), job->printer, status);
   const bool to_tell = outcome.what == print_error::kind::job_failed ||
                        (came_to_wait(outcome.what) && outcome.what != job->last);
   job->last = outcome.what;
@@ -110,7 +110,7 @@ bool printer_tells_of_problem(const cups_job_status& status) {
   return !status.printer_message.trimmed().isEmpty() || !problem_reasons(status).isEmpty();
 }
 
-job_verdict judge_job(const cups_job_status& status, bool time_up) {
+job_verdict judge_job(const cups_job_status& status, bool time_up, bool printing_time_up) {
   switch (status.job_state) {
     case state::unknown:
       // Nothing says it prints: asked again until the time is up.
@@ -128,11 +128,13 @@ job_verdict judge_job(const cups_job_status& status, bool time_up) {
     case state::processing:
       if (status.queue_stopped) return job_verdict::waiting_stopped;
       if (!time_up) return job_verdict::keep_following;
-      // Still waiting its turn is not printing; printing counts only on a
-      // printer that tells of no problem.
+      // Still waiting its turn is not printing, nor is a printer that tells
+      // of a problem; one printing without a word is waited for longer,
+      // and then told as still printing: only the print system's word
+      // makes a job complete.
       if (status.job_state == state::pending || printer_tells_of_problem(status))
         return job_verdict::waiting_printer;
-      return job_verdict::printing;
+      return printing_time_up ? job_verdict::still_printing : job_verdict::keep_following;
   }
   return job_verdict::state_unknown;
 }
@@ -167,6 +169,8 @@ print_error job_outcome(job_verdict verdict, const QString& printer, const cups_
     case job_verdict::held:
       return {print_error::kind::job_held, printer,
               first_said({status.printer_message, status.queue_message, status.reasons})};
+    case job_verdict::still_printing:
+      return {print_error::kind::job_printing, printer, {}};
     case job_verdict::waiting_printer:
       return {print_error::kind::job_not_printed, printer,
               first_said({status.printer_message, status.queue_message, problem_reasons(status)})};
@@ -182,8 +186,9 @@ followed_job follow_job(cups_client& client, const QString& printer, int job_id,
   followed.start();
   for (;;) {
     const bool time_up = followed.elapsed() >= limit.count();
+    const bool printing_time_up = followed.elapsed() >= limit.count() * printing_follow_factor;
     const cups_job_status status = client.job_status(printer, job_id);
-    const job_verdict verdict = judge_job(status, time_up);
+    const job_verdict verdict = judge_job(status, time_up, printing_time_up);
     if (verdict != job_verdict::keep_following)
       return {job_outcome(verdict, printer, status), job_settled(status)};
     wait_painting(interval);

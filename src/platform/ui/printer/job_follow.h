@@ -18,7 +18,8 @@ namespace km::platform {
 
 enum class job_verdict {
   keep_following,   // pending, printing or its state not read: it may still fail
-  printing,         // done, or printing on a printer that tells of no problem when the time is up
+  printing,         // done: the print system says the job completed
+  still_printing,   // when the longer time is up: printing on a printer that tells of no problem
   failed,           // aborted or cancelled by the print system
   waiting_stopped,  // waiting in the queue of a stopped printer
   held,             // held in the queue until someone releases it
@@ -36,8 +37,16 @@ bool printer_tells_of_problem(const cups_job_status& status);
 QString problem_reasons(const cups_job_status& status);
 
 // What a job's status says, `time_up` once the program has followed it for
-// as long as it will before telling the user.
-job_verdict judge_job(const cups_job_status& status, bool time_up);
+// as long as it will before telling the user of a job that waits, and
+// `printing_time_up` once it has followed it for as long as it will wait
+// for a job the printer is printing without a word of a problem (a job is
+// never told complete before the print system says it completed).
+job_verdict judge_job(const cups_job_status& status, bool time_up, bool printing_time_up);
+
+// How many times the time a waiting job is followed the program waits for a
+// job the printer is printing: long enough for a printer to finish most
+// reports, or to give up on one.
+inline constexpr int printing_follow_factor = 4;
 
 // Whether the job is over for the print system: completed, aborted,
 // cancelled, or no longer known to it (nothing more can be learnt of it).
@@ -56,7 +65,8 @@ struct followed_job {
 };
 
 // Asks the print system about the job every `interval` until its verdict is
-// known or `limit` has passed. Meanwhile windows keep painting; the user's
+// known or `limit` has passed (for a job being printed without a problem,
+// printing_follow_factor times `limit`). Meanwhile windows keep painting; the user's
 // input waits.
 followed_job follow_job(cups_client& client, const QString& printer, int job_id,
                         std::chrono::milliseconds limit,

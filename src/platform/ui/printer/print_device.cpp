@@ -49,6 +49,11 @@ QString print_error::text() const {
       message =
           QStringLiteral("The document waits in the queue of the printer %1, which has not printed it yet.");
       break;
+    case kind::job_printing:
+      message = QStringLiteral(
+          "The printer %1 is still printing the document; the print system has not "
+          "said it is done.");
+      break;
     case kind::job_state_unknown:
       message =
           QStringLiteral("The document waits for the printer %1; the print system cannot tell its state.");
