@@ -295,6 +295,7 @@ void pboek_inlees::vak_grid_DblClick() {
 }
 
 void pboek_inlees::open_mark_book(int row) {
+  if (!model_->settle_writes()) return;  // the marks typed into another book first
   const platform::flex_grid& list = vak_grid_->grid();
   QStringList cells;
   for (int c = 0; c < list.cols(); ++c) cells << list.text_matrix(row, c);
@@ -435,6 +436,7 @@ bool pboek_inlees::write_fields(qint64 position, const QHash<int, std::optional<
     show_critical(write_refusal(e));
     return false;
   }
+  model_->note_write();  // synced as a typed mark is
   model_->refresh_row(int(position));
   return true;
 }
