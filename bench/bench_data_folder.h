@@ -17,7 +17,11 @@ namespace km::bench {
 
 class bench_data_folder {
  public:
-  bench_data_folder() {
+  // In the system's temporary folder, or below `under` (a benchmark that
+  // measures syncs puts its folder on a disk, where /tmp may be in memory).
+  explicit bench_data_folder(const QString& under = QString())
+      : dir_(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-XXXXXX")
+                             : under + QStringLiteral("/bench-XXXXXX")) {
     QDir().mkpath(data());
     QDir().mkpath(dir_.filePath(QStringLiteral("masters")));
     platform::drive_map map;

@@ -295,6 +295,7 @@ void pboek_inlees::vak_grid_DblClick() {
 }
 
 void pboek_inlees::open_mark_book(int row) {
+  if (!model_->settle_writes()) return;  // the marks typed into another book first
   const platform::flex_grid& list = vak_grid_->grid();
   QStringList cells;
   for (int c = 0; c < list.cols(); ++c) cells << list.text_matrix(row, c);

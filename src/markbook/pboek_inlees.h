@@ -4,7 +4,10 @@
 // the learner workbook when empty, rebuilt in name order), and marks are
 // typed with the checks of their columns. Totals, scaling, the merit list,
 // copy and paste of mark sets, the calculator and undo work on the open
-// book. Handlers are public so that tests reach them as the events do.
+// book. A typed mark reaches the disk once the typing pauses, and every
+// step of the window first syncs the marks typed before it (a step does not
+// run when the disk refused them, told). Handlers are public so that tests
+// reach them as the events do.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -56,7 +56,7 @@ int first_selected(const QListWidget* list) {
 }  // namespace
 
 void pboek_inlees::pboek_inlees_totale_Click() {
-  if (!book_open()) return;
+  if (!book_open() || !model_->settle_writes()) return;
   refresh_marks_display();
   show_progress(data2_->recordset().record_count());
   const book_changes changes = totals_changes(data2_->recordset(), lists_, [this] { advance_progress(); });
@@ -78,7 +78,7 @@ void pboek_inlees::kol_opsie_Click(int option) {
 
 void pboek_inlees::scale_column() {
   const int c = chosen_column();
-  if (!book_open() || !lists_.in_use(c)) return;
+  if (!book_open() || !lists_.in_use(c) || !model_->settle_writes()) return;
   if (lists_.is_total_column(c)) {
     show_critical(in_language(u"Verskalings nie moontlik op totaalkolomme nie ...",
                               u"Scaling not possible on total columns ..."));
@@ -102,7 +102,7 @@ void pboek_inlees::scale_column() {
 }
 
 void pboek_inlees::copy_marks_to_grid(int column) {
-  if (!book_open() || !lists_.in_use(column)) return;
+  if (!book_open() || !lists_.in_use(column) || !model_->settle_writes()) return;
   platform::flex_grid& merit = merit_grid();
   merit.clear();
   merit.set_rows(1);
@@ -129,6 +129,7 @@ void pboek_inlees::copy_marks_to_grid(int column) {
 }
 
 void pboek_inlees::marks_copy_Click() {
+  if (!model_->settle_writes()) return;
   // The lists are filled afresh only when the book's tasks changed: the
   // choices made in them stay while the frame comes and goes.
   for (QListWidget* list : kopieer_reeks_) {
@@ -156,7 +157,7 @@ void pboek_inlees::copy_ok_Click() {
 void pboek_inlees::copy_mark_set() {
   const int s = first_selected(kopieer_reeks_[0]);
   const int t = first_selected(kopieer_reeks_[1]);
-  if (!book_open() || s < 0 || t < 0) return;
+  if (!book_open() || s < 0 || t < 0 || !model_->settle_writes()) return;
   const QListWidgetItem* source = kopieer_reeks_[0]->item(s);
   const QListWidgetItem* target = kopieer_reeks_[1]->item(t);
   if (platform::message_box(copy_question(source->text(), target->text()), msg_buttons::yes_no,
@@ -172,7 +173,7 @@ void pboek_inlees::copy_mark_set() {
 
 void pboek_inlees::paste_into_flex_Click() {
   const int c = grid_->col();
-  if (!book_open()) return;
+  if (!book_open() || !model_->settle_writes()) return;
   if (!lists_.in_use(c)) {  // the number, the name, or a column no task uses
     show_critical(in_language(u"Kies eers puntkolom waarin punte kopieer moet word !",
                               u"First select marks column into which marks must be pasted !"));
@@ -202,16 +203,19 @@ void pboek_inlees::paste_into_flex_Click() {
 }
 
 void pboek_inlees::pboek_inlees_calculator_Click() {
+  if (!model_->settle_writes()) return;
   platform::show_form(QStringLiteral("MathCalc"));
   model_->refresh_cells();
 }
 
 void pboek_inlees::pboek_inlees_print_Click() {
+  if (!model_->settle_writes()) return;
   platform::show_form(QStringLiteral("pboek_druk"), true);
   back_to_book();
 }
 
 void pboek_inlees::pboek_inlees_undo_Click() {
+  if (!model_->settle_writes()) return;
   if (platform::message_box(undo_question(), msg_buttons::ok_cancel, msg_icon::exclamation) != msg_answer::ok)
     return;
   if (!book_open()) return;

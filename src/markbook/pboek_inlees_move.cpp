@@ -5,6 +5,7 @@
 #include "common/shared_variables.h"
 #include "markbook/learner_move.h"
 #include "markbook/pboek_inlees.h"
+#include "platform/dbase/recordset_model.h"
 #include "platform/dialogs.h"
 #include "platform/ui/choice_list.h"
 #include "platform/ui/grid/flex_grid_view.h"
@@ -13,6 +14,7 @@
 namespace km {
 
 void pboek_inlees::skuif_leerders_Click() {
+  if (!model_->settle_writes()) return;
   const std::vector<group_entry> groups = combination_groups(g_data_folder);
   const QString prompt = group_prompt(groups);
   for (;;) {

@@ -168,7 +168,7 @@ bool capture_form::load_common(const QString& caption) {
 }
 
 void capture_form::vak_grid_DblClick() {
-  if (vak_grid_->grid().rows() == 0 || open_) return;
+  if (vak_grid_->grid().rows() == 0 || open_ || !model_->settle_writes()) return;
   subject_row_ = vak_grid_->grid().row();
   choose_subject(subject_row_);
 }
@@ -345,6 +345,8 @@ bool capture_form::check_code(const code_list& list, bool formative, QString& te
 
 bool capture_form::finish_edit() { return !pnt_grid_->editing() || pnt_grid_->commit_edit(); }
 
+bool capture_form::finish_typing() { return finish_edit() && model_->settle_writes(); }
+
 bool capture_form::write_marks(const std::vector<std::optional<QString>>& shown) {
   platform::recordset& rs = captured_set();
   std::vector<std::optional<QString>> stored(shown.size());
@@ -363,7 +365,7 @@ bool capture_form::write_marks(const std::vector<std::optional<QString>>& shown)
 void capture_form::punte_inlees_gem_Click() { scale_marks(); }
 
 void capture_form::scale_marks() {
-  if (!open_ || !finish_edit() || !(input_total_ > 0)) return;
+  if (!open_ || !finish_typing() || !(input_total_ > 0)) return;
   const platform::input_answer answer =
       platform::input_box(scaling_text(average_percent_), QString(), plain_number(average_percent_));
   const std::optional<double> wanted = new_average_answer(answer.text, answer.cancelled);
@@ -388,6 +390,10 @@ void capture_form::marks_save_Click() {
 }
 
 void capture_form::save_marks() {
+  // The typed marks reach the disk before anything is built on them; a
+  // server that refuses them now is told of.
+  if (const QString failure = flush_written_table(*captured_, g_data_folder, table_name_); !failure.isEmpty())
+    show_critical(failure);
   // Every accepted mark is already in the table relative to the subject
   // total; the teacher is still told of the way back.
   if (converting()) tell_converting(input_total_, subject_total_);
@@ -405,11 +411,10 @@ void capture_form::save_marks() {
   }
   for (const double number : copied.numbers) t_nr_lys_->addItem(QString::number(number, 'g', 15));
   if (!copied.ok) show_critical(other_table_not_updated_message(other_table_name_));
-  // The marks reach the disk before the list shows them saved; a server
-  // that refuses them now is told of.
-  for (const auto& [control, table] : written_tables())
-    if (const QString failure = flush_written_table(*control, g_data_folder, table); !failure.isEmpty())
-      show_critical(failure);
+  // The marks copied reach the disk before the list shows them saved.
+  if (const QString failure = flush_written_table(*other_, g_data_folder, other_table_name_);
+      !failure.isEmpty())
+    show_critical(failure);
   unregister_open(open_kind::combination, g_data_folder, combination_);
   show_subject_list();
 }
@@ -417,6 +422,7 @@ void capture_form::save_marks() {
 void capture_form::marks_undo_Click() {
   if (!open_) return;
   if (pnt_grid_->editing()) pnt_grid_->cancel_edit();  // the typed text goes with the undo
+  if (!model_->settle_writes()) return;
   if (platform::message_box(undo_text(), platform::msg_buttons::ok_cancel, platform::msg_icon::exclamation) !=
       platform::msg_answer::ok)
     return;
@@ -469,6 +475,7 @@ void capture_form::marks_exit_Click() {
 }
 
 void capture_form::marks_calculator_Click() {
+  if (!model_->settle_writes()) return;
   platform::show_form(QStringLiteral("MathCalc"));
   model_->refresh_cells();
 }
@@ -507,6 +514,7 @@ void capture_form::on_unload() {
   // accepted mark is already written relative to the subject total.
   if (open_) unregister_open(open_kind::combination, g_data_folder, combination_);
   open_ = false;
+  model_->settle_writes();  // the marks typed since the last pause reach the disk first
   close_tables();
 }
 

@@ -7,8 +7,9 @@
 // when the capture began, and the orderly ways out. The captured table
 // holds every mark relative to the subject total at every moment: an
 // accepted mark is converted back and written at once, an untouched mark is
-// never rewritten. Handlers are public so that tests reach them as the
-// events do.
+// never rewritten. A typed mark reaches the disk once the typing pauses,
+// and every step of the window first syncs the marks typed before it.
+// Handlers are public so that tests reach them as the events do.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -141,6 +142,10 @@ class capture_form : public platform::form {
   static bool check_code(const code_list& list, bool formative, QString& text);
   // An open cell editor is finished first; false when its text was refused.
   bool finish_edit();
+  // The same, and then the marks typed are synced (recordset_model::
+  // settle_writes): what a command starts with. False when the text was
+  // refused or the disk refused the marks (told): the command does not run.
+  bool finish_typing();
   // Writes a whole mark column given in the grid's terms (none: leave the
   // record); false after telling the user.
   bool write_marks(const std::vector<std::optional<QString>>& shown);

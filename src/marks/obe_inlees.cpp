@@ -476,6 +476,7 @@ void obe_inlees::pick(bool formative) {
 }
 
 void obe_inlees::ps_info_Click() {
+  if (!model_->settle_writes()) return;
   // The settings are kept only where the file already is.
   const QString path = platform::join_win_path(g_data_folder, user_info_file_name);
   if (!platform::file_exists(path)) return;

@@ -68,7 +68,7 @@ void obe_inlees::show_subject_list() {
 }
 
 void obe_inlees::paste_into_flex_Click() {
-  if (!open_ || !finish_edit()) return;
+  if (!open_ || !finish_typing()) return;
   if (platform::message_box(paste_warning(paste_wording::outcomes), msg_buttons::yes_no,
                             msg_icon::critical) != msg_answer::yes)
     return;
@@ -78,7 +78,7 @@ void obe_inlees::paste_into_flex_Click() {
 
 void obe_inlees::pr_ok_Click() {
   paste_raam_->hide();
-  if (!open_) return;
+  if (!open_ || !model_->settle_writes()) return;
   int target = 0;  // the last ticked: 1 the mark, 2 the effort key, 3 the first formative code
   for (int i = 1; i <= 3; ++i)
     if (control<QCheckBox>(platform::control_name(QStringLiteral("pr_teks"), i))->isChecked()) target = i;
@@ -131,12 +131,12 @@ void obe_inlees::fill_print_grid() {
 }
 
 void obe_inlees::marks_print_Click() {
-  if (!open_ || !finish_edit()) return;
+  if (!open_ || !finish_typing()) return;
   print_list(input_total_);
 }
 
 void obe_inlees::pnt_grid_HeadClick(int column) {
-  if (column != mark_column || !open_ || !finish_edit()) return;
+  if (column != mark_column || !open_ || !finish_typing()) return;
   print_by_mark_ = true;  // later prints keep this order
   print_list(input_total_);
 }

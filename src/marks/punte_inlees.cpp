@@ -160,7 +160,7 @@ bool punte_inlees::after_commit(int row, int column, int key) {
 }
 
 void punte_inlees::pnt_grid_HeadClick(int column) {
-  if (column != mark_column || !open_ || !finish_edit()) return;
+  if (column != mark_column || !open_ || !finish_typing()) return;
   print_mark_list(true, input_total_);
 }
 

@@ -44,7 +44,7 @@ QString field_text(const platform::recordset& rs, qint64 position, int field) {
 }  // namespace
 
 void punte_inlees::paste_into_flex_Click() {
-  if (!open_ || !finish_edit()) return;
+  if (!open_ || !finish_typing()) return;
   if (platform::message_box(paste_warning(), msg_buttons::yes_no, msg_icon::critical) != msg_answer::yes)
     return;
   const qint64 count = captured_set().record_count();
@@ -70,7 +70,7 @@ void punte_inlees::paste_into_flex_Click() {
 }
 
 void punte_inlees::marks_print_Click() {
-  if (!open_ || !finish_edit()) return;
+  if (!open_ || !finish_typing()) return;
   print_mark_list(false, input_total_);
 }
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "call_recorder.h"
+#include "support/call_recorder.h"
 
 namespace km::crash {
 

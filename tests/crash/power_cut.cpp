@@ -14,7 +14,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "call_recorder.h"
+#include "support/call_recorder.h"
 
 namespace km::crash {
 

@@ -1,11 +1,16 @@
 // The table model of a bound grid: rows and columns from the record set,
-// typed text checked by the validator before it is written.
+// typed text checked by the validator before it is written, and synced
+// once the writes pause.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include "platform/clock.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/recordset_model.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
+#include "platform/form_timer.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/temp_drives.h"
@@ -97,6 +102,53 @@ TEST_F(dbf_recordset_model_test, a_text_the_field_cannot_hold_is_reported) {
   EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("1234567")));
   EXPECT_EQ(failed.count(), 1);
   EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("7.0"));
+}
+
+// A written text reaches the disk a second after the last write: each
+// write starts the wait afresh, so a run of writes costs one sync; a step
+// that settles the writes first syncs them at once.
+TEST_F(dbf_recordset_model_test, written_texts_are_synced_once_the_writes_pause) {
+  km::platform::fake_clock clock;
+  const km::platform::scoped_clock in_place(clock);
+  recordset_model model(control);
+  const km::platform::dbf_table& table = control.recordset().table();
+  ASSERT_TRUE(model.setData(model.index(0, 2), QStringLiteral("8.0")));
+  EXPECT_TRUE(table.has_unsynced_writes());
+  clock.advance_ms(600);
+  ASSERT_TRUE(model.setData(model.index(1, 2), QStringLiteral("9.0")));
+  const qint64 last_write = clock.monotonic_ms();
+  km::platform::pump_events();  // the next timer due: the pause's
+  EXPECT_EQ(clock.monotonic_ms() - last_write, 1000);
+  EXPECT_FALSE(table.has_unsynced_writes());
+
+  ASSERT_TRUE(model.setData(model.index(0, 2), QStringLiteral("7.0")));
+  EXPECT_TRUE(model.settle_writes());
+  EXPECT_FALSE(table.has_unsynced_writes());
+  EXPECT_EQ(km::platform::form_timer::next_due(), nullptr) << "the wait ended with the sync";
+}
+
+// A sync the disk refuses is told as a failed write (row and column -1, the
+// engine's failure kept); the bytes stay unsynced, and the next settle
+// syncs them.
+TEST_F(dbf_recordset_model_test, a_refused_sync_is_told_as_a_failed_write) {
+  recordset_model model(control);
+  QSignalSpy failed(&model, &recordset_model::write_failed);
+  ASSERT_TRUE(model.setData(model.index(1, 2), QStringLiteral("9.0")));
+  km::platform::set_file_fault_hook([](km::platform::file_step step, const QString& path) {
+    if (step == km::platform::file_step::sync)
+      throw km::platform::file_error(km::platform::file_error::kind::disk_full, path);
+  });
+  EXPECT_FALSE(model.settle_writes());
+  km::platform::set_file_fault_hook({});
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed[0][0].toInt(), -1);
+  EXPECT_EQ(failed[0][1].toInt(), -1);
+  ASSERT_TRUE(model.last_write_failure());
+  EXPECT_EQ(model.last_write_failure()->kind(), km::platform::dbf_error_kind::disk_full);
+  EXPECT_TRUE(control.recordset().table().has_unsynced_writes());
+  EXPECT_TRUE(model.settle_writes());
+  EXPECT_FALSE(control.recordset().table().has_unsynced_writes());
+  EXPECT_EQ(failed.count(), 1);
 }
 
 TEST_F(dbf_recordset_model_test, follows_the_control_and_its_read_only_setting) {

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include "platform/clock.h"
@@ -184,6 +185,55 @@ TEST_F(dbf_table_test, an_edit_rewrites_only_the_changed_field_bytes) {
   expected.replace(r1, 6, "9.0   ");
   EXPECT_EQ(km::test::hex(after), km::test::hex(expected));
   EXPECT_EQ(t.value(1, 4), Value(QString::fromLatin1("\xFF\x00\xFE\x01", 4)));  // unknown type kept
+}
+
+// Whatever a table writes in place (an edit, a deletion, an append) stays
+// unsynced until it is flushed; a write that changes no byte leaves
+// nothing, and a replacement of the whole table comes into place synced.
+TEST_F(dbf_table_test, writes_in_place_are_unsynced_until_flushed) {
+  const struct {
+    const char* name;
+    std::function<void(recordset&)> write;
+    bool unsynced;
+  } cases[] = {
+      {"edit",
+       [](recordset& rs) {
+         rs.edit();
+         rs.set_value(2, Value(QStringLiteral("9.0")));
+         rs.update();
+       },
+       true},
+      {"edit_of_the_same_text",
+       [](recordset& rs) {
+         rs.edit();
+         rs.set_value(2, rs.value(2));
+         rs.update();
+       },
+       false},
+      {"deletion", [](recordset& rs) { rs.delete_current(); }, true},
+      {"append",
+       [](recordset& rs) {
+         rs.add_new();
+         rs.set_value(0, Value(103.0));
+         rs.update();
+       },
+       true},
+      {"replacement",
+       [](recordset& rs) {
+         rs.write_records({{0, {{2, Value(QStringLiteral("9.0"))}}}});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString p = marks_book().write(path("marks5.dbf"));
+    auto rs = open_set(p, true);
+    EXPECT_FALSE(rs->table().has_unsynced_writes());
+    c.write(*rs);
+    EXPECT_EQ(rs->table().has_unsynced_writes(), c.unsynced);
+    rs->table().flush();
+    EXPECT_FALSE(rs->table().has_unsynced_writes());
+  }
 }
 
 TEST_F(dbf_table_test, edits_of_two_writers_to_one_record_both_stay) {

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/form_timer.h"
 #include "platform/ui/caption_width.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
@@ -102,6 +104,11 @@ void run_events(int rounds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+void wait_past(qint64 until_ms) {
+  if (!platform::clock_is_fake()) throw std::logic_error("wait_past needs a fake clock");
+  while (platform::clock().monotonic_ms() <= until_ms) platform::pump_events();
 }
 
 }  // namespace km::test

@@ -138,4 +138,9 @@ void keep_picture(QWidget* window, const QString& name);
 // timers. Takes no real time beyond the work itself.
 void run_events(int rounds = 3);
 
+// Under a fake clock: runs the program's wait step (platform::pump_events,
+// each due form timer in turn, the clock moved on to it) until the clock's
+// monotonic time is past until_ms.
+void wait_past(qint64 until_ms);
+
 }  // namespace km::test

@@ -133,7 +133,17 @@ dbf_table::~dbf_table() {
 }
 
 void dbf_table::flush() const {
-  if (writable_ && file_.is_open()) dbf_io::sync_file(file_, name_);
+  if (writable_ && file_.is_open()) sync_written();
+}
+
+void dbf_table::write_bytes(qint64 offset, const char* bytes, qint64 n) {
+  unsynced_ = true;  // a write that fails part way may have left some of them
+  dbf_io::write_at(file_, offset, bytes, n, name_);
+}
+
+void dbf_table::sync_written() const {
+  dbf_io::sync_file(file_, name_);
+  unsynced_ = false;
 }
 
 void dbf_table::close() {
@@ -251,7 +261,7 @@ void dbf_table::write_changes(std::uint32_t record, const QByteArray& original, 
       if (f.offset >= from && f.offset + f.width <= to && !changed(f))
         std::copy_n(now.constData() + (f.offset - from), f.width, span.data() + (f.offset - from));
   }
-  dbf_io::write_at(file_, start + from, span.constData(), span.size(), name_);
+  write_bytes(start + from, span.constData(), span.size());
   patch_window(record, from, span.constData(), span.size());
 }
 
@@ -281,13 +291,13 @@ void dbf_table::write_appended_record(std::uint32_t record, const QByteArray& by
   out.reserve(bytes.size() + 1);
   out.append(bytes).append(k_end_marker);
   try {
-    dbf_io::write_at(file_, at, out.constData(), out.size(), name_);
+    write_bytes(at, out.constData(), out.size());
   } catch (const dbf_error&) {
     // A disk that filled up mid-record: cut the part written, so the file
     // keeps agreeing with its record count.
     try {
       dbf_io::truncate_to(file_, at, name_);
-      dbf_io::write_at(file_, at, &k_end_marker, 1, name_);
+      write_bytes(at, &k_end_marker, 1);
     } catch (const dbf_error&) {
       // Passed over: the count was not changed, so the part written lies
       // after the counted records, where readers ignore it; the failure
@@ -331,11 +341,11 @@ void dbf_table::write_header_of_appends() {
   if (!header_behind_) return;
   // The records the count takes in are on the disk before the count is: a
   // power cut never leaves a count past the records the file holds.
-  dbf_io::sync_file(file_, name_);
+  sync_written();
   int y = header_.year, m = header_.month, d = header_.day;
   stamp_update_date(y, m, d);
   const QByteArray head = dbf_date_and_count(y, m, d, header_.record_count);
-  dbf_io::write_at(file_, 1, head.constData(), head.size(), name_);
+  write_bytes(1, head.constData(), head.size());
   header_behind_ = false;
   header_.year = y;
   header_.month = m;
@@ -343,7 +353,7 @@ void dbf_table::write_header_of_appends() {
   std::copy(head.begin(), head.end(), header_bytes_.data() + 1);
   // A step that appended to a table with a memo file has its records and
   // header on the disk when it says so.
-  if (memo_) dbf_io::sync_file(file_, name_);
+  if (memo_) sync_written();
 }
 
 void dbf_table::set_deleted(std::uint32_t record, bool deleted) {
@@ -351,7 +361,7 @@ void dbf_table::set_deleted(std::uint32_t record, bool deleted) {
   const char flag = deleted ? '*' : ' ';
   const qint64 at = header_.header_length + qint64(record) * header_.record_length;
   const dbf_record_lock lock(file_, record, at, header_.record_length, name_);
-  dbf_io::write_at(file_, at, &flag, 1, name_);
+  write_bytes(at, &flag, 1);
   patch_window(record, 0, &flag, 1);
 }
 
@@ -460,6 +470,7 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   hold.release();    // it lies on the old file, which is gone
   end_lock.reset();  // so does this one
   file_ = std::move(replaced);
+  unsynced_ = false;  // the new file came into place synced, with every byte of the old
   header_.record_count = count;
   header_.year = y;
   header_.month = m;
@@ -490,7 +501,7 @@ std::uint32_t dbf_table::write_in_place(const std::vector<std::pair<std::uint32_
       const std::uint32_t record = append(appended[i]);
       if (i == 0) first_new = record;
     }
-    dbf_io::sync_file(file_, name_);
+    sync_written();
     journal.finish();
   } catch (const dbf_error&) {
     // The old bytes go back now; where that fails too, the journal stays

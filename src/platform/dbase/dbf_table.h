@@ -76,6 +76,11 @@ class dbf_table {
   // it: a network share's server refuses a write (quota, full disk, an
   // input or output error) only then. Nothing for a read-only table.
   void flush() const;
+  // True when bytes were written to the table's file in place since its
+  // last sync (an edit, a deletion, an append whose run is not synced): a
+  // power cut could still take them, until flush brings them to the disk.
+  // A replacement of the whole table leaves nothing unsynced.
+  bool has_unsynced_writes() const { return unsynced_; }
   // Closes the table, its lock given back. Throws dbf_error disk_error
   // when the system reports a failure of the close (a write a network file
   // system could not complete); the table is closed all the same, and no
@@ -207,6 +212,10 @@ class dbf_table {
   void sync_memos_stored();
   // The write of an appended record (and the end marker after it).
   void write_appended_record(std::uint32_t record, const QByteArray& bytes);
+  // Every write to the table's file and every sync of it, so that the
+  // table knows whether it holds bytes not yet on the disk.
+  void write_bytes(qint64 offset, const char* bytes, qint64 n);
+  void sync_written() const;
   const char* load_window(std::uint32_t record) const;
   // Keeps the window in step with bytes written to a record.
   void patch_window(std::uint32_t record, int offset, const char* bytes, int n);
@@ -233,7 +242,8 @@ class dbf_table {
   // The header on the disk counts fewer records than header_: the run's
   // header is not written yet.
   bool header_behind_ = false;
-  bool memo_unsynced_ = false;  // store_memo wrote since the memo file's last sync
+  bool memo_unsynced_ = false;     // store_memo wrote since the memo file's last sync
+  mutable bool unsynced_ = false;  // the table's file was written since its last sync
 };
 
 }  // namespace km::platform

@@ -5,8 +5,12 @@
 namespace km::platform {
 
 recordset_model::recordset_model(data_control& control, QObject* parent)
-    : QAbstractTableModel(parent), control_(control) {
+    : QAbstractTableModel(parent), control_(control), sync_(control) {
   connect(&control_, &data_control::recordset_changed, this, &recordset_model::rebind);
+  sync_.set_failure_handler([this](const dbf_error& e) {
+    last_write_failure_ = e;
+    emit write_failed(-1, -1, e.text(), e.number());
+  });
 }
 
 void recordset_model::rebind() {
@@ -113,6 +117,7 @@ bool recordset_model::setData(const QModelIndex& index, const QVariant& value, i
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   else
     refresh_row(index.row());
+  sync_.wrote();
   emit cell_written(index.row(), index.column());
   return true;
 }

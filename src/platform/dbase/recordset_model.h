@@ -5,7 +5,8 @@
 // text in its editor) or change the text to be stored; an accepted text is
 // written through Edit and Update of that record, together with the other
 // fields of the record that change with it (a running sum): one write of
-// the record, all of it or none.
+// the record, all of it or none. What it writes reaches the disk once the
+// typing pauses (pause_sync.h).
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -15,6 +16,7 @@
 
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/pause_sync.h"
 
 namespace km::platform {
 
@@ -67,11 +69,21 @@ class recordset_model : public QAbstractTableModel {
   // that a window tells it in its own words; nullopt before any.
   const std::optional<dbf_error>& last_write_failure() const { return last_write_failure_; }
 
+  // Syncs now what was written to the table and waits for the typing to
+  // pause (pause_sync::settle): a window's step runs it first, and does not
+  // go on when it gives false, the failure told through write_failed with
+  // row and column -1.
+  bool settle_writes() { return sync_.settle(); }
+  // A write the window made to the table itself, synced as the typed ones.
+  void note_write() { sync_.wrote(); }
+
  signals:
   // A typed text was written to the table.
   void cell_written(int row, int column);
   // Writing an accepted text failed (the table is unchanged): the engine's
   // reason and error number (3051 when another program holds the record).
+  // Row and column are -1 when the sync of what was written failed (the
+  // texts stand in the table, but may not be on the disk).
   void write_failed(int row, int column, const QString& reason, int number);
 
  private:
@@ -82,6 +94,7 @@ class recordset_model : public QAbstractTableModel {
   QHash<int, QString> captions_;
   QHash<int, Qt::Alignment> alignments_;
   std::optional<dbf_error> last_write_failure_;
+  pause_sync sync_;
 };
 
 }  // namespace km::platform

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,7 @@
 #include "support/python_peer.h"
 #include "support/qt_dialog_steps.h"
 #include "support/read_only_folder.h"
+#include "support/recorded_file_calls.h"
 
 namespace km::test {
 namespace {
@@ -109,6 +111,24 @@ class pboek_inlees_test : public pboek_opstel_test {
         return cells[1 + column].toString().trimmed();
     }
     return QStringLiteral("(no such learner)");
+  }
+  // The writes and syncs of book 8A's file from now on, as the test
+  // program's own system calls see them.
+  static recorded_file_calls book_calls() {
+    return {platform::to_native_path(QStringLiteral("C:\\DATA")),
+            platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf"))};
+  }
+  // The program's write-error message for book 8A, in the language asked.
+  void expect_book_not_written(bool afrikaans) {
+    dialogs
+        .expect_message(
+            afrikaans ? QStringLiteral("SKRYFFOUT (Pad-/l\u00EAertoegangsfout): %1\\marks1.dbf KON NIE "
+                                       "GESKRYF WORD NIE.")
+                            .arg(g_data_folder)
+                      : QStringLiteral("WRITE ERROR (Path/File access error): %1\\marks1.dbf COULD NOT BE "
+                                       "WRITTEN.")
+                            .arg(g_data_folder))
+        .icon(msg_icon::critical);
   }
   // Opens the book with the window active and the keyboard in its grid.
   void open_by_keyboard() {
@@ -321,15 +341,7 @@ TEST_F(pboek_inlees_test, a_write_the_server_refuses_as_the_book_closes_is_told)
         throw platform::file_error(platform::file_error::kind::other, file);
       }
     });
-    dialogs
-        .expect_message(
-            c.afrikaans ? QStringLiteral("SKRYFFOUT (Pad-/lêertoegangsfout): %1\\marks1.dbf KON NIE "
-                                         "GESKRYF WORD NIE.")
-                              .arg(g_data_folder)
-                        : QStringLiteral("WRITE ERROR (Path/File access error): %1\\marks1.dbf COULD NOT BE "
-                                         "WRITTEN.")
-                              .arg(g_data_folder))
-        .icon(msg_icon::critical);
+    expect_book_not_written(c.afrikaans);
     switch (c.how) {
       case ending::exit:
         capture->marks_exit_Click();
@@ -348,6 +360,109 @@ TEST_F(pboek_inlees_test, a_write_the_server_refuses_as_the_book_closes_is_told)
     platform::unload_form(QStringLiteral("pboek_inlees"));
     EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));
   }
+}
+
+// A mark typed is on the disk within a second of the typing pausing: the
+// book is synced once after a run of marks, not at every mark, so typing
+// stays quick.
+TEST_F(pboek_inlees_test, typed_marks_reach_the_disk_once_the_typing_pauses) {
+  platform::fake_clock clock;
+  platform::scoped_clock in_place(clock);
+  open_by_keyboard();
+  recorded_file_calls calls = book_calls();
+  type_into(0, 2, QStringLiteral("7"));
+  wait_past(clock.monotonic_ms() + 300);
+  type_into(1, 2, QStringLiteral("8"));
+  type_into(2, 2, QStringLiteral("9"));
+  const qint64 last_typed = clock.monotonic_ms();
+  const std::string typing = calls.take();
+  EXPECT_EQ(typing.find('s'), std::string::npos) << typing << ": a sync while the teacher types";
+  EXPECT_GE(std::count(typing.begin(), typing.end(), 'w'), 3) << typing;
+  wait_past(last_typed + 1000);
+  EXPECT_EQ(calls.take(), "s") << "the pause syncs the three marks at once";
+  EXPECT_EQ(stored_mark(2, 2), QStringLiteral("9.0"));
+  wait_past(clock.monotonic_ms() + 3000);
+  EXPECT_EQ(calls.take(), "") << "nothing typed, nothing synced";
+  EXPECT_TRUE(capture->book_open());
+}
+
+// A command run right after a mark was typed, before the pause, syncs the
+// mark first: the book's first call of the command is the sync, and the
+// command then writes.
+TEST_F(pboek_inlees_test, a_command_right_after_typing_syncs_the_typed_mark_first) {
+  // Each types its mark into a learner of its own, so that every mark
+  // changes the book.
+  const struct {
+    const char* name;
+    int row;
+    std::function<void()> run;
+  } commands[] = {
+      {"recalculate_totals", 0,
+       [this] { EXPECT_TRUE(click(capture, QStringLiteral("pboek_inlees_totale"))); }},
+      {"undo", 1,
+       [this] {
+         dialogs.expect_message(QStringLiteral("'UNDO' reset marks to previous values!"))
+             .buttons(msg_buttons::ok_cancel)
+             .icon(msg_icon::exclamation)
+             .answer(msg_answer::ok);
+         EXPECT_TRUE(click(capture, QStringLiteral("pboek_inlees_undo")));
+       }},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    platform::fake_clock clock;
+    platform::scoped_clock in_place(clock);
+    open_by_keyboard();
+    recorded_file_calls calls = book_calls();
+    type_into(command.row, 2, QStringLiteral("7"));
+    EXPECT_EQ(calls.take(), "w");
+    command.run();
+    dialogs.verify();
+    const std::string ran = calls.take();
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(ran.front(), 's') << ran << ": the command wrote before the typed mark was synced";
+    EXPECT_NE(ran.find('w'), std::string::npos) << ran << ": the command wrote nothing";
+    platform::unload_form(capture);
+  }
+}
+
+// A sync the disk refuses, at the pause or before a command, is told in the
+// program's write-error words, the book named by its Windows path; the
+// command does not run on marks that are not on the disk.
+TEST_F(pboek_inlees_test, a_refused_sync_of_typed_marks_is_told) {
+  const struct {
+    const char* name;
+    int row;  // a learner of its own, so that every mark changes the book
+    bool by_command;
+    bool afrikaans;
+  } cases[] = {{"at_the_pause", 0, false, false}, {"before_the_totals_in_afrikaans", 1, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_language = c.afrikaans;
+    platform::fake_clock clock;
+    platform::scoped_clock in_place(clock);
+    open_by_keyboard();
+    type_into(c.row, 2, QStringLiteral("7"));
+    int refused = 0;
+    platform::set_file_fault_hook([&](platform::file_step s, const QString& file) {
+      if (s == platform::file_step::sync && file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive)) {
+        ++refused;
+        throw platform::file_error(platform::file_error::kind::other, file);
+      }
+    });
+    expect_book_not_written(c.afrikaans);
+    if (c.by_command)
+      capture->pboek_inlees_totale_Click();
+    else
+      wait_past(clock.monotonic_ms() + 1000);
+    platform::set_file_fault_hook({});
+    dialogs.verify();
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(capture->book_open()) << "the totals ran";
+    EXPECT_EQ(cell(c.row, 2), QStringLiteral("7.0"));
+    platform::unload_form(capture);
+  }
+  g_language = false;
 }
 
 TEST_F(pboek_inlees_test, edits_keep_out_of_names_and_totals) {

@@ -8,6 +8,7 @@
 #include "common/capture_messages.h"
 #include "common/open_combinations.h"
 #include "marks_window_fixture.h"
+#include "platform/clock.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/ui/printer/pdf_device.h"
@@ -18,6 +19,7 @@
 #include "shell/idle_watch.h"
 #include "support/class_names.h"
 #include "support/read_only_folder.h"
+#include "support/recorded_file_calls.h"
 #include "support/xlsx_reader.h"
 
 namespace km::test {
@@ -204,6 +206,56 @@ TEST_F(punte_inlees_commands_test, a_write_the_server_refuses_at_the_flush_or_th
     dialogs.verify();
     EXPECT_FALSE(window->combination_open());
     EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "A", "20.0", "0.3", "50.0"}));
+    platform::unload_form(window);
+  }
+}
+
+// A mark typed is on the disk within a second of the typing pausing, and a
+// command run before the pause (here paste, answered No) or the window's
+// unload without a save syncs it first, as the test program's own system
+// calls see: no sync while the teacher types, one sync at the pause, the
+// command or the unload, none after.
+TEST_F(punte_inlees_commands_test, a_typed_mark_reaches_the_disk_at_the_pause_or_before_a_command) {
+  enum class then { pause, command, unload };
+  const struct {
+    const char* name;
+    then how;
+  } cases[] = {
+      {"at_the_pause", then::pause}, {"before_a_command", then::command}, {"at_the_unload", then::unload}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::fake_clock clock;
+    platform::scoped_clock in_place(clock);
+    put_five_learners(50);
+    open();
+    choose(QString(), QStringLiteral("50"));
+    recorded_file_calls calls(native(QString()), native(QStringLiteral("PUNTE1.DBF")));
+    type_into(2, 2, QStringLiteral("20"));
+    type_into(3, 2, QStringLiteral("30"));
+    const std::string typing = calls.take();
+    EXPECT_EQ(typing.find('s'), std::string::npos) << typing << ": a sync while the teacher types";
+    EXPECT_NE(typing.find('w'), std::string::npos) << typing;
+    switch (c.how) {
+      case then::pause:
+        wait_past(clock.monotonic_ms() + 1000);
+        break;
+      case then::command:
+        dialogs.expect_message(paste_warning())
+            .buttons(msg_buttons::yes_no)
+            .icon(msg_icon::critical)
+            .answer(msg_answer::no);
+        window->paste_into_flex_Click();
+        dialogs.verify();
+        break;
+      case then::unload:
+        platform::unload_form(window);
+        break;
+    }
+    EXPECT_EQ(calls.take(), "s");
+    EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "A", "20.0", "30.0", "50.0"}));
+    if (c.how == then::unload) continue;
+    wait_past(clock.monotonic_ms() + 3000);
+    EXPECT_EQ(calls.take(), "") << "nothing typed since, nothing synced";
     platform::unload_form(window);
   }
 }

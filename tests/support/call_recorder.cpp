@@ -1,4 +1,4 @@
-#include "call_recorder.h"
+#include "support/call_recorder.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
