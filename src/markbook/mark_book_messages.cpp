@@ -24,6 +24,15 @@ QString save_copy_failed_message(const QString& file_path, const platform::file_
          QStringLiteral("(") + file_error_reason(e) + QStringLiteral(")");
 }
 
+QString setup_changed_elsewhere_message(const QString& setup_path) {
+  return in_language(u"PUNTEBOEK OPSTELLING ", u"MARK BOOK SETUP ") + setup_path +
+         in_language(
+             u" IS OP 'N ANDER REKENAAR VERANDER ... NIKS IS GESTOOR NIE !\r\n"
+             u"GAAN UIT MET EXIT EN MAAK DIE OPSTELLING WEER OOP OM DAARDIE VERANDERINGE TE SIEN ...",
+             u" WAS CHANGED ON ANOTHER COMPUTER ... NOTHING WAS SAVED !\r\n"
+             u"EXIT AND OPEN THE SETUP AGAIN TO SEE THOSE CHANGES ...");
+}
+
 QString no_symbol_table_message(const QString& data_folder) {
   return in_language(u"GEEN SIMBOOLTABEL IS IN DIE DATAGIDS ",
                      u"NO SYMBOL TABLE WAS FOUND IN THE DATA FOLDER ") +

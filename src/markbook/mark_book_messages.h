@@ -18,6 +18,12 @@ QString line_40_in_use_message();
 // needed it was not taken.
 QString save_copy_failed_message(const QString& file_path, const platform::file_error& e);
 
+// The set-up file (Windows path) is no longer the one the set-up window
+// read or last saved: another computer changed, made or removed it. Told
+// when a save or a task-row insert or delete is refused for it, with
+// nothing written: two lines.
+QString setup_changed_elsewhere_message(const QString& setup_path);
+
 // The symbol distribution found no symbols in the data folder: where they
 // are looked for, and that only the averages print.
 QString no_symbol_table_message(const QString& data_folder);

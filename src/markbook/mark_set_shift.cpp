@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/file_error_reason.h"
 #include "common/folder_path.h"
 #include "common/save_folder.h"
 #include "common/text_routines.h"
@@ -16,6 +17,7 @@
 #include "markbook/setup_file.h"
 #include "markbook/setup_renumber.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
@@ -168,7 +170,71 @@ shift_result shift_for_rows(const QString& data_folder, int n, bool insert, int 
 
 }  // namespace
 
-QString setup_fingerprint(const QString& setup_path) { return file_fingerprint(setup_path); }
+QString setup_fingerprint(const QString& setup_path) {
+  if (!platform::file_exists(setup_path)) return QStringLiteral("none");
+  return file_fingerprint(setup_path);
+}
+
+bool setup_changed_since(const QString& setup_path, const QString& setup_as_saved) {
+  return !setup_as_saved.isEmpty() && setup_fingerprint(setup_path) != setup_as_saved;
+}
+
+setup_as_read read_setup_for_saving(const QString& setup_path) {
+  setup_as_read read;
+  // The fingerprint is taken before the read: one taken after it could name
+  // a change the rows read do not hold. The reading may itself finish a step
+  // a crash stopped, which rewrites the file; so the file is read until the
+  // fingerprints before and after agree.
+  QString first;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const QString before = setup_fingerprint(setup_path);
+    if (attempt == 0) first = before;
+    read.rows = {};
+    if (platform::file_exists(setup_path)) {
+      try {
+        read.rows = read_setup_file(setup_path).rows;  // a short file gives what it held
+      } catch (const platform::file_error&) {
+        // An unreadable file gives an empty set-up, as a missing one does.
+      }
+    }
+    if (setup_fingerprint(setup_path) == before) {
+      read.fingerprint = before;
+      return read;
+    }
+  }
+  read.fingerprint = first;
+  return read;
+}
+
+setup_save_result save_setup_rows(const QString& data_folder, int n, const QString& setup_path,
+                                  const setup_rows& rows, const QString& setup_as_saved) {
+  // A step a crash or a full disk stopped is not finished here but by the
+  // update that follows: the window's own task-row step whose set-up could
+  // not be saved must not read as a change made elsewhere.
+  const QString book = marks_table_file(n);
+  std::unique_ptr<dbf_table> locked;
+  if (platform::file_exists(platform::join_win_path(data_folder, book))) {
+    try {
+      locked = locked_book(data_folder, book);
+    } catch (const platform::dbf_locks_refused&) {
+      // A share without locks: the check right before the write is all
+      // that keeps another computer's change.
+    } catch (const platform::dbf_error& e) {
+      // Another computer's step on the book refuses the save; a book that
+      // cannot be opened keeps no writer out, and the update tells why.
+      if (e.kind() == platform::dbf_error_kind::in_use)
+        return {false, table_failure(data_folder, book, e).message};
+    }
+  }
+  if (setup_changed_since(setup_path, setup_as_saved))
+    return {false, setup_changed_elsewhere_message(setup_path)};
+  try {
+    write_setup_file(setup_path, rows);
+  } catch (const platform::file_error& e) {
+    return {false, setup_path + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")")};
+  }
+  return {true, QString(), setup_fingerprint(setup_path)};
+}
 
 shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,
                               bool insert, int line, const QString& setup_as_saved) {
@@ -181,7 +247,9 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
     delete_setup_row(changed, line);
   const QString setup_name = platform::file_name_part(setup_path);
   const QString book = marks_table_file(n);
+  const shift_result changed_elsewhere{shift_outcome::failed, setup_changed_elsewhere_message(setup_path)};
   if (!platform::file_exists(platform::join_win_path(data_folder, book))) {
+    if (setup_changed_since(setup_path, setup_as_saved)) return changed_elsewhere;
     rows = changed;
     return {shift_outcome::no_book, QString()};
   }
@@ -191,14 +259,10 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
   std::unique_ptr<dbf_table> locked;
   try {
     locked = locked_book(data_folder, book);
-    if (!setup_as_saved.isEmpty() && platform::file_exists(setup_path) &&
-        setup_fingerprint(setup_path) != setup_as_saved)
-      throw platform::dbf_error(
-          platform::dbf_error_kind::in_use,
-          QStringLiteral("The set-up of '%1' was changed by another program").arg(book));
   } catch (const platform::dbf_error& e) {
     return {shift_outcome::failed, table_failure(data_folder, book, e).message};
   }
+  if (setup_changed_since(setup_path, setup_as_saved)) return changed_elsewhere;
   QStringList journal{insert ? QStringLiteral("insert") : QStringLiteral("delete"), QString::number(line),
                       setup_name, book_fingerprint(data_folder, n)};
   for (const pboek_setup_line& row : changed)
@@ -217,15 +281,18 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
     return shifted;
   }
   rows = changed;
+  shift_result done = shifted;
+  bool setup_saved = true;
   try {
     write_setup_file(platform::join_win_path(data_folder, setup_name), changed);
   } catch (const platform::file_error&) {
     // The journal stays: the set-up window saves the set-up again, and
     // failing that the next opening does.
-    return shifted;
+    setup_saved = false;
   }
-  held.complete();
-  return shifted;
+  if (setup_saved) held.complete();
+  done.setup_as_saved = setup_fingerprint(setup_path);  // still under the book's lock
+  return done;
 }
 
 namespace {

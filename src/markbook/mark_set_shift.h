@@ -3,7 +3,9 @@
 // a row inserted or deleted, so that each mark stays under its task. The
 // book is rewritten whole (a new file renamed over the old one, records in
 // their order) or not at all: a book left half shifted would put marks
-// under the wrong tasks.
+// under the wrong tasks. The set-up file is written here too, under the
+// book's write lock, and never over a change another computer made to it
+// since the window read it.
 #include <QString>
 
 #include "markbook/pboek_setup_line.h"
@@ -17,6 +19,10 @@ struct shift_result {
   // What to tell the user when the book was not shifted ("" for shifted and
   // no_book: a book not yet made has nothing to shift).
   QString reason;
+  // change_task_rows: the fingerprint of the set-up file as the step left
+  // it (setup_fingerprint), taken under the book's lock; "" when the step
+  // did not reach the set-up file.
+  QString setup_as_saved = {};
 };
 
 // The marks of rows line..39 move to rows line + 1..40; row line is blank.
@@ -38,14 +44,47 @@ shift_result delete_mark_set(const QString& data_folder, int n, int row, const Q
 // files and rows as they were. The book's write lock is held for the whole
 // step; setup_as_saved, when given, is the fingerprint of the set-up file
 // as the window last read or saved it (setup_fingerprint): a file that
-// differs from it under the lock was changed by another computer, and the
-// step is refused as in use, nothing changed, rather than writing the
+// differs from it under the lock (or, without a book, before anything is
+// done) was changed by another computer, and the step is refused with
+// setup_changed_elsewhere_message, nothing changed, rather than writing the
 // window's rows over that change and shifting the book a second time.
 shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,
                               bool insert, int line, const QString& setup_as_saved = {});
 
-// The hash of the set-up file's bytes (Windows path); "" when it cannot be read.
+// The hash of the set-up file's bytes (Windows path); "none" when there is
+// no such file, so that a set-up made or removed since counts as a change
+// too; "" when it is there but cannot be read.
 QString setup_fingerprint(const QString& setup_path);
+
+// True when a fingerprint was given and the set-up file's is no longer it.
+bool setup_changed_since(const QString& setup_path, const QString& setup_as_saved);
+
+// The set-up file's rows for a window that will save them again, with the
+// fingerprint of the file they were read from (a missing or unreadable file
+// gives empty rows). A file changed while it was read is read again; one
+// that keeps changing keeps the fingerprint from before, so that a save
+// against it is refused rather than written over a change.
+struct setup_as_read {
+  setup_rows rows;
+  QString fingerprint;
+};
+setup_as_read read_setup_for_saving(const QString& setup_path);
+
+struct setup_save_result {
+  bool saved = false;
+  QString message;              // what to tell when it was not saved
+  QString setup_as_saved = {};  // the file's fingerprint after the save
+};
+
+// The set-up window's save of its rows to the set-up file of book n. The
+// book's write lock, when there is a book to lock, is held from the check
+// to the end of the write, so that a save or a task-row step of another
+// computer is refused meanwhile rather than written over; a file whose
+// fingerprint is no longer setup_as_saved (when given) was changed by
+// another computer, and nothing is written. A write that failed leaves the
+// old file whole and says why.
+setup_save_result save_setup_rows(const QString& data_folder, int n, const QString& setup_path,
+                                  const setup_rows& rows, const QString& setup_as_saved);
 
 // True when some record of the book holds a mark for row 40.
 bool last_mark_set_used(const QString& data_folder, int n);

@@ -28,7 +28,6 @@
 #include "markbook/mark_set_shift.h"
 #include "markbook/open_books.h"
 #include "markbook/result_row.h"
-#include "markbook/setup_file.h"
 #include "markbook/setup_finder.h"
 #include "markbook/setup_grid_rows.h"
 #include "platform/clock.h"
@@ -278,16 +277,10 @@ void pboek_opstel::choose_subject_combination(int row) {
 }
 
 void pboek_opstel::load_setup() {
-  setup_rows rows;
-  if (platform::file_exists(setup_path_)) {
-    try {
-      rows = read_setup_file(setup_path_).rows;  // a short file shows what it held
-    } catch (const platform::file_error&) {
-      // An unreadable file shows an empty set-up, as a missing one does.
-    }
-  }
+  const setup_as_read read = read_setup_for_saving(setup_path_);
+  setup_saved_ = read.fingerprint;
   lay_out_setup_grid(setup_grid());
-  put_rows_in_setup_grid(setup_grid(), rows);
+  put_rows_in_setup_grid(setup_grid(), read.rows);
   setup_grid().set_col_width(1, std::max(setup_grid().col_width(1), 4500));
   highlight_carried_rows(setup_grid());
 }
@@ -356,25 +349,35 @@ bool pboek_opstel::refused_while_open() const {
 
 void pboek_opstel::pboek_opstel_save_Click() {
   if (!setup_shown()) return;  // nothing is saved from the list of combinations
-  control<QPushButton>(QStringLiteral("pboek_data_ins"))->setEnabled(false);
-  pboek_opstel_stoor_Click();
+  auto* insert = control<QPushButton>(QStringLiteral("pboek_data_ins"));
+  insert->setEnabled(false);
+  if (!save_setup_and_update()) {
+    // The set-up stays as typed, to be saved again once the cause is mended.
+    insert->setEnabled(true);
+    pboek_grid_->setFocus();
+    return;
+  }
   show_list_view();
   control<QPushButton>(QStringLiteral("pboek_opstel_stoor"))->setEnabled(true);
 }
 
-void pboek_opstel::pboek_opstel_stoor_Click() {
-  if (!setup_shown() || refused_while_open()) return;
-  try {
-    write_setup_file(setup_path_, rows_of_setup_grid(setup_grid()));
-    setup_saved_ = setup_fingerprint(setup_path_);
-  } catch (const platform::file_error& e) {
-    show_critical(setup_path_ + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")"));
+void pboek_opstel::pboek_opstel_stoor_Click() { save_setup_and_update(); }
+
+bool pboek_opstel::save_setup_and_update() {
+  if (!setup_shown() || refused_while_open()) return false;
+  const setup_save_result saved = save_setup_rows(g_data_folder, combination_, setup_path_,
+                                                  rows_of_setup_grid(setup_grid()), setup_saved_);
+  if (!saved.saved) {
+    show_critical(saved.message);
+    return false;
   }
+  setup_saved_ = saved.setup_as_saved;
   const mark_book_update_result r =
       update_mark_book(*pnt_dta_, *mrk_book_, g_data_folder, combination_, g_program_folder);
   for (const QString& text : {r.learner_message, r.book_message})
     if (!text.isEmpty()) show_critical(text);
   control<QPushButton>(QStringLiteral("pboek_opstel_stoor"))->setEnabled(false);
+  return true;
 }
 
 void pboek_opstel::pboek_opstel_help_Click() { fill_example_setup(); }

@@ -20,6 +20,7 @@ class QPushButton;
 namespace km {
 
 class column_explanations;
+struct shift_result;
 
 namespace platform {
 class flex_grid;
@@ -90,7 +91,12 @@ class pboek_opstel : public platform::form {
   QStringList combination_cells(int n) const;
   // The text of a copy list item (upper-cased for the questions).
   QString list_text(int list, int position) const;
+  bool rows_shifted(const shift_result& r);
   void grid_rows_changed(const setup_rows& rows);
+  // UPDATE: the set-up file saved, then the book brought into line with it;
+  // false, with the reason told and the grid as typed, when the set-up was
+  // not saved (the book is then left alone).
+  bool save_setup_and_update();
 
   platform::flex_grid_view* vak_grid_ = nullptr;
   platform::flex_grid_view* pboek_grid_ = nullptr;
@@ -103,7 +109,7 @@ class pboek_opstel : public platform::form {
 
   QString setup_key_;
   QString setup_path_;
-  QString setup_saved_;  // the fingerprint of the set-up file as last saved here
+  QString setup_saved_;  // the fingerprint of the set-up file as last read or saved here
   int combination_ = 0;
   int chosen_row_ = 0;
 };

@@ -26,15 +26,17 @@ namespace {
 using platform::msg_buttons;
 using platform::msg_icon;
 
+}  // namespace
+
 // True when the book could be shifted (or has not been made yet); the
-// reason is shown otherwise.
-bool shifted(const shift_result& r) {
+// reason is shown otherwise. The set-up file the step saved is the one
+// this window saved last.
+bool pboek_opstel::rows_shifted(const shift_result& r) {
+  if (!r.setup_as_saved.isEmpty()) setup_saved_ = r.setup_as_saved;
   if (r.outcome == shift_outcome::shifted || r.outcome == shift_outcome::no_book) return true;
   platform::message_box(r.reason, msg_buttons::ok, msg_icon::critical);
   return false;
 }
-
-}  // namespace
 
 void pboek_opstel::pboek_data_ins_Click() {
   if (!setup_shown() || refused_while_open()) return;
@@ -52,7 +54,8 @@ void pboek_opstel::pboek_data_ins_Click() {
     platform::message_box(line_40_in_use_message(), msg_buttons::ok, msg_icon::critical);
     return;
   }
-  if (!shifted(change_task_rows(g_data_folder, combination_, setup_path_, rows, true, line, setup_saved_)))
+  if (!rows_shifted(
+          change_task_rows(g_data_folder, combination_, setup_path_, rows, true, line, setup_saved_)))
     return;
   grid_rows_changed(rows);
 }
@@ -68,7 +71,7 @@ void pboek_opstel::pboek_data_del_Click() {
     return;
   pboek_item_->hide();
   setup_rows rows = rows_of_setup_grid(setup_grid());
-  if (!shifted(
+  if (!rows_shifted(
           change_task_rows(g_data_folder, combination_, setup_path_, rows, false, chosen_row_, setup_saved_)))
     return;
   grid_rows_changed(rows);

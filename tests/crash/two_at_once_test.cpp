@@ -39,6 +39,7 @@
 #include "markbook/book_table.h"
 #include "markbook/learner_list_import.h"
 #include "markbook/learner_move.h"
+#include "markbook/mark_book_messages.h"
 #include "markbook/mark_book_update.h"
 #include "markbook/mark_export.h"
 #include "markbook/mark_set_shift.h"
@@ -292,8 +293,11 @@ void write_books() {
   if (f.open(QIODevice::WriteOnly)) f.write(mark_book_template_bytes());
 }
 
+// Refused as in use, or (a task-row step) because the set-up it read was
+// changed by the other meanwhile.
 bool in_use_told(const QString& message) {
-  return message.contains(QStringLiteral("ALREADY IN  USE ... TRY AGAIN LATER !"));
+  return message.contains(QStringLiteral("ALREADY IN  USE ... TRY AGAIN LATER !")) ||
+         message == setup_changed_elsewhere_message(setup_path());
 }
 
 // A child process running a step that stops before its file step `stop`

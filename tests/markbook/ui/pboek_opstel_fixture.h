@@ -12,6 +12,8 @@
 #include "markbook/pboek_opstel.h"
 #include "markbook/setup_file.h"
 #include "markbook/setup_finder.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/ui/window_registry.h"
@@ -23,6 +25,17 @@
 #include "tools/sample_school.h"
 
 namespace km::test {
+
+// Fails every write of the files whose native names begin with `prefix` in
+// the data folder (their temporaries included) as a full disk.
+inline void fill_disk_for(const QString& prefix) {
+  platform::set_file_fault_hook([prefix](platform::file_step step, const QString& p) {
+    const bool in_data = p.contains(QStringLiteral("/DATA/")) && !p.contains(QStringLiteral("/save/"));
+    if (in_data && p.section(QLatin1Char('/'), -1).startsWith(prefix, Qt::CaseInsensitive) &&
+        (step == platform::file_step::write || step == platform::file_step::text_write))
+      throw platform::file_error(platform::file_error::kind::disk_full, p);
+  });
+}
 
 class pboek_opstel_test : public with_scripted_dialogs {
  protected:

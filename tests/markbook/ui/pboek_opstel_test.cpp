@@ -360,17 +360,6 @@ TEST_F(rows_of_a_saved_example, insert_while_line_40_is_named_is_refused) {
   EXPECT_EQ(first_mark(1), QStringLiteral("1.0"));
 }
 
-// Fails every write of the files whose native names begin with `prefix` in
-// the data folder (their temporaries included) as a full disk.
-void fill_disk_for(const QString& prefix) {
-  platform::set_file_fault_hook([prefix](platform::file_step step, const QString& p) {
-    const bool in_data = p.contains(QStringLiteral("/DATA/")) && !p.contains(QStringLiteral("/save/"));
-    if (in_data && p.section(QLatin1Char('/'), -1).startsWith(prefix, Qt::CaseInsensitive) &&
-        (step == platform::file_step::write || step == platform::file_step::text_write))
-      throw platform::file_error(platform::file_error::kind::disk_full, p);
-  });
-}
-
 // A full disk while the book is shifted is told as a full disk, never as a
 // damaged book (the teacher would restore an older backup over it), and
 // changes nothing.
