@@ -9,6 +9,7 @@
 #include "markbook/learner_move.h"
 #include "markbook/mark_book_update.h"
 #include "markbook/mark_export.h"
+#include "markbook/mark_set_shift.h"
 #include "markbook/marks_dbf_record.h"
 #include "markbook/setup_file.h"
 #include "platform/dbase/data_control.h"
@@ -121,8 +122,12 @@ std::vector<crash_path> markbook_paths() {
       {"mark_book_update", write_update_tables, update_book, update_book},
       {"mark_book_rebuild", write_rebuild_tables, [] { rebuild_mark_book(data_folder, 3, program_folder); },
        open_and_rebuild},
+      // The set-up window's SAVE of its rows, as it read the file.
       {"setup_save", write_setup,
-       [] { passing_over_file_errors([] { write_setup_file(in_data("setup_3.txt"), example_rows()); }); },
+       [] {
+         const QString path = in_data("setup_3.txt");
+         static_cast<void>(save_setup_rows(data_folder, 3, path, example_rows(), setup_fingerprint(path)));
+       },
        [] { passing_over_file_errors([] { read_setup_file(in_data("setup_3.txt")); }); }},
   };
 }

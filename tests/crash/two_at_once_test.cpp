@@ -189,7 +189,8 @@ QString run_book_command(
   return {};
 }
 
-// The commands of book_commands(), each by its name there.
+// The commands of book_commands(), each by its name there, and the set-up
+// window's SAVE.
 const std::vector<book_step>& command_steps() {
   using rs_t = const platform::recordset&;
   static const std::vector<book_step> steps{
@@ -208,6 +209,18 @@ const std::vector<book_step>& command_steps() {
            return paste_changes(
                rs, 3, {QStringLiteral("1.5"), QStringLiteral("2.5"), QString(), QStringLiteral("4.5")});
          });
+       }},
+      // The set-up window's SAVE: the rows as it read them, one renamed,
+      // saved, and the book brought in line with the learner list.
+      {"setup_save",
+       [] {
+         const QString as_read = setup_fingerprint(setup_path());
+         setup_rows rows = read_setup_file(setup_path()).rows;
+         rows[1].task_project = QStringLiteral("TEST TWO");
+         const setup_save_result saved = save_setup_rows(data_folder, 3, setup_path(), rows, as_read);
+         if (!saved.saved) return saved.message;
+         const mark_book_update_result r = update_mark_book(data_folder, 3, program_folder);
+         return r.learner_message + r.book_message;
        }},
       {"undo_marks",
        [] {
@@ -534,7 +547,6 @@ TEST(two_at_once_steps, every_command_of_the_open_book_is_met) {
   for (const book_step& s : command_steps()) names.insert(s.name);
   for (const book_command_name& command : book_commands())
     EXPECT_EQ(names.count(command.name), 1u) << command.name;
-  EXPECT_EQ(names.size(), book_commands().size());
 }
 
 }  // namespace
