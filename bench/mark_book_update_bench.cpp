@@ -1,7 +1,9 @@
 // Bringing a 2,000-learner mark book into line with a 2,000-learner list in
 // which 50 learners changed (25 left, 25 new), beside the floor of reading
-// both tables once through the same engine. Each round starts from fresh
-// copies of the two tables, made outside the timing.
+// both tables once through the same engine; and a new mark book made from
+// the template for a list of 200 and of 2,000 learners (each learner a new
+// record). Each round starts from fresh copies of the tables, made outside
+// the timing.
 #include <benchmark/benchmark.h>
 
 #include "bench_data_folder.h"
@@ -20,6 +22,17 @@ using km::platform::Value;
 constexpr int learners = 2000;
 constexpr int changes = 50;
 
+// A learner list of the learners numbered 1000 + first .. 1000 + end - 1.
+void write_learner_list(const QString& path, int first, int end) {
+  km::platform::create_dbf_table(path, {{QStringLiteral("EF_T_NR"), 'N', 8, 0, 0},
+                                        {QStringLiteral("EF_NAME"), 'C', 50, 0, 0},
+                                        {QStringLiteral("EF_PUNT"), 'C', 8, 0, 0}});
+  std::vector<std::vector<dbf_cell>> list;
+  for (int r = first; r < end; ++r)
+    list.push_back({Value(double(1000 + r)), Value(QStringLiteral("LEARNER %1").arg(r)), Value()});
+  km::platform::rebuild_dbf_table(path, path, list);
+}
+
 struct folder : km::bench::bench_data_folder {
   folder() {
     // The book: learners 1000 .. 2999 with marks in every set.
@@ -32,15 +45,7 @@ struct folder : km::bench::bench_data_folder {
     }
     write_master_book(QStringLiteral("marks1.dbf"), book);
     // The learner list: the first 25 have left, 25 new ones came.
-    km::platform::create_dbf_table(master(QStringLiteral("punte1.dbf")),
-                                   {{QStringLiteral("EF_T_NR"), 'N', 8, 0, 0},
-                                    {QStringLiteral("EF_NAME"), 'C', 50, 0, 0},
-                                    {QStringLiteral("EF_PUNT"), 'C', 8, 0, 0}});
-    std::vector<std::vector<dbf_cell>> list;
-    for (int r = changes / 2; r < learners + changes / 2; ++r)
-      list.push_back({Value(double(1000 + r)), Value(QStringLiteral("LEARNER %1").arg(r)), Value()});
-    km::platform::rebuild_dbf_table(master(QStringLiteral("punte1.dbf")),
-                                    master(QStringLiteral("punte1.dbf")), list);
+    write_learner_list(master(QStringLiteral("punte1.dbf")), changes / 2, learners + changes / 2);
   }
 
   void fresh_copies() const {
@@ -49,20 +54,52 @@ struct folder : km::bench::bench_data_folder {
   }
 };
 
-void update_mark_book(benchmark::State& state) {
-  const folder f;
+// Times the update of combination 1, each round on fresh copies of the
+// folder's tables; did_its_work judges each round's result.
+template <class Folder, class Check>
+void time_updates(benchmark::State& state, const Folder& f, Check did_its_work) {
   for (auto _ : state) {
     state.PauseTiming();
     f.fresh_copies();
     state.ResumeTiming();
-    const km::mark_book_update_result r =
-        km::update_mark_book(QStringLiteral("C:\\DATA"), 1, QStringLiteral("C:\\PROGRAM"));
-    if (r.added != changes / 2 || r.deleted != changes / 2)
+    if (!did_its_work(km::update_mark_book(QStringLiteral("C:\\DATA"), 1, QStringLiteral("C:\\PROGRAM"))))
       state.SkipWithError("the update did not do its work");
   }
+}
+
+void update_mark_book(benchmark::State& state) {
+  time_updates(state, folder(), [](const km::mark_book_update_result& r) {
+    return r.added == changes / 2 && r.deleted == changes / 2;
+  });
   state.SetItemsProcessed(state.iterations() * learners);
 }
 BENCHMARK(update_mark_book)->Unit(benchmark::kMillisecond);
+
+// A combination's first set-up save: no book yet, so the template in the
+// program folder is copied and every learner of the list gets a record.
+struct new_book_folder : km::bench::bench_data_folder {
+  explicit new_book_folder(int count) {
+    write_learner_list(master(QStringLiteral("punte1.dbf")), 0, count);
+    const QString program = data() + QStringLiteral("/../PROGRAM");
+    QDir().mkpath(program);
+    QFile out(program + QStringLiteral("/") + km::mark_book_template_name);
+    out.open(QIODevice::WriteOnly);
+    out.write(km::mark_book_template_bytes());
+  }
+
+  void fresh_copies() const {
+    bench_data_folder::fresh_copies({QStringLiteral("punte1.dbf")});
+    QFile::remove(live(QStringLiteral("marks1.dbf")));
+  }
+};
+
+void make_new_mark_book(benchmark::State& state) {
+  const int count = int(state.range(0));
+  time_updates(state, new_book_folder(count),
+               [&](const km::mark_book_update_result& r) { return r.book_created && r.added == count; });
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(make_new_mark_book)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The floor: every learner number and name of both tables read once.
 void read_both_tables(benchmark::State& state) {

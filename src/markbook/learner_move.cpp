@@ -5,6 +5,7 @@
 #include "common/file_number_pool.h"
 #include "common/language_text.h"
 #include "common/open_exp_mrk_control.h"
+#include "common/save_folder.h"
 #include "common/shared_variables.h"
 #include "common/step_journal.h"
 #include "common/table_messages.h"
@@ -12,8 +13,10 @@
 #include "common/ui/subject_grid.h"
 #include "markbook/book_table.h"
 #include "markbook/mark_book_messages.h"
+#include "markbook/mark_book_update.h"
 #include "markbook/marks_dbf_record.h"
 #include "markbook/setup_finder.h"
+#include "platform/crlf.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/file_error.h"
@@ -41,6 +44,30 @@ qint64 learner_position(const platform::recordset& rs, const QString& number) {
   for (qint64 p = 0; p < rs.record_count(); ++p)
     if (trim_blanks(clean_field_value(rs.value_at(p, 0))) == trim_blanks(number)) return p;
   return -1;
+}
+
+// A move not made, and why.
+move_result refused(const QString& why) { return {false, why, {}}; }
+
+// The note of a learner moved into a book whose next update removes the
+// learner again (see move_result).
+QString removal_note(const QString& data_folder, int to_combination, const move_entry& entry,
+                     const QString& number, const QString& to_group) {
+  if (!next_update_removes(data_folder, to_combination, number)) return {};
+  const QString learner_table = platform::join_win_path(data_folder, learner_table_file(to_combination));
+  const QString group = trim_blanks(to_group);
+  return in_language(u"LEERDER ", u"LEARNER ") + trim_blanks(entry.text) +
+         in_language(u" IS NIE IN DIE LEERDERLYS VAN GROEP ", u" IS NOT IN THE LEARNER LIST OF GROUP ") +
+         group + QStringLiteral(" (") + learner_table + in_language(u") NIE ...", u") ...") + platform::crlf +
+         in_language(
+             u"SKUIF DIE LEERDER OOK IN DIE ADMINISTRASIEPROGRAM, ANDERS VERWYDER DIE VOLGENDE STOOR "
+             u"VAN DIE PUNTEBOEK OPSTELLING VAN GROEP ",
+             u"MOVE THE LEARNER IN THE ADMINISTRATION PROGRAM TOO, OR THE NEXT SAVE OF THE MARK BOOK "
+             u"SETUP OF GROUP ") +
+         group +
+         in_language(u" DIE LEERDER EN DIE LEERDER SE PUNTE ('N KOPIE VAN DIE PUNTEBOEK BLY IN ",
+                     u" REMOVES THE LEARNER AND THE LEARNER'S MARKS (A COPY OF THE MARK BOOK STAYS IN ") +
+         save_folder_of(data_folder) + QStringLiteral(")");
 }
 
 }  // namespace
@@ -103,27 +130,27 @@ std::vector<move_entry> move_list(const QString& data_folder, int combination) {
 move_result move_learner(const QString& data_folder, int from_combination, int to_combination,
                          const move_entry& entry, const QString& to_group) {
   if (!book_exists(data_folder, from_combination))
-    return {false, in_language(u"Sien 'PUNTEBOEK OPSTEL' om punteboek vir VAN-GROEP te skep",
-                               u"See 'MARK BOOK SETUP' to create FROM GROUP mark book")};
+    return refused(in_language(u"Sien 'PUNTEBOEK OPSTEL' om punteboek vir VAN-GROEP te skep",
+                               u"See 'MARK BOOK SETUP' to create FROM GROUP mark book"));
   if (!book_exists(data_folder, to_combination))
-    return {false, in_language(u"Sien 'PUNTEBOEK OPSTEL' om punteboek vir NA-GROEP te skep",
-                               u"See 'MARK BOOK SETUP' to create TO GROUP mark book")};
+    return refused(in_language(u"Sien 'PUNTEBOEK OPSTEL' om punteboek vir NA-GROEP te skep",
+                               u"See 'MARK BOOK SETUP' to create TO GROUP mark book"));
   const QString from_file = marks_table_file(from_combination);
   const QString to_file = marks_table_file(to_combination);
   platform::data_control from;
   platform::data_control to;
   for (auto [control, file] : {std::pair{&from, from_file}, std::pair{&to, to_file}}) {
     const table_opening opened = open_book_table(*control, data_folder, file);
-    if (opened.state != table_state::open) return {false, opened.message};
+    if (opened.state != table_state::open) return refused(opened.message);
   }
   platform::recordset& source = from.recordset();
   platform::recordset& target = to.recordset();
-  if (target.field_count() < marks_dbf_field_count) return {false, too_few_mark_sets_message()};
+  if (target.field_count() < marks_dbf_field_count) return refused(too_few_mark_sets_message());
   const qint64 position = learner_position(source, entry.number);
   if (position < 0)
-    return {false, in_language(u"LEERDER ", u"LEARNER ") + entry.text +
-                       in_language(u" IS NIE MEER IN DIE VAN-GROEP NIE ...",
-                                   u" IS NO LONGER IN THE FROM GROUP ...")};
+    return refused(
+        in_language(u"LEERDER ", u"LEARNER ") + entry.text +
+        in_language(u" IS NIE MEER IN DIE VAN-GROEP NIE ...", u" IS NO LONGER IN THE FROM GROUP ..."));
   std::vector<platform::Value> values;
   for (int f = 0; f < source.field_count(); ++f) values.push_back(source.value_at(position, f));
   const QString number = clean_field_value(values[0]);
@@ -134,9 +161,9 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
   for (qint64 p = 0; p < target.record_count() && existing < 0; ++p)
     if (clean_field_value(target.value_at(p, 0)) == number) existing = p;
   if (existing >= 0 && holds_marks(target, existing))
-    return {false, in_language(u"LEERDER ", u"LEARNER ") + entry.text +
-                       in_language(u" HET REEDS PUNTE IN GROEP ", u" ALREADY HAS MARKS IN GROUP ") +
-                       trim_blanks(to_group) + QStringLiteral(" ...")};
+    return refused(in_language(u"LEERDER ", u"LEARNER ") + entry.text +
+                   in_language(u" HET REEDS PUNTE IN GROEP ", u" ALREADY HAS MARKS IN GROUP ") +
+                   trim_blanks(to_group) + QStringLiteral(" ..."));
   // The move is recorded before the first write, and again once the
   // learner's record in the to-group's book is on the disk, so that the
   // next opening undoes or finishes a move a crash stopped
@@ -162,7 +189,7 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
     }
     held = write_move_journal(data_folder, journal);
   } catch (const platform::platform_error& e) {
-    return {false, write_step_failure_message(data_folder, to_file, e)};
+    return refused(write_step_failure_message(data_folder, to_file, e));
   }
   try {
     if (existing >= 0) {
@@ -183,7 +210,7 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
     // The journal still says the learner is not in the to-group's book:
     // the next opening takes back what this write left there.
     if (target.mode() != platform::recordset::edit_mode::none) target.cancel_update();
-    return {false, write_step_failure_message(data_folder, to_file, e)};
+    return refused(write_step_failure_message(data_folder, to_file, e));
   }
   // Only now out of the from-group.
   try {
@@ -191,12 +218,12 @@ move_result move_learner(const QString& data_folder, int from_combination, int t
     source.delete_current();
     sync_table(source.table());
   } catch (const platform::platform_error& e) {
-    return {true, write_step_failure_message(
-                      data_folder, from_file,
-                      e)};  // the learner may stand in both books: the next opening finishes the move
+    // The learner may stand in both books: the next opening finishes the move.
+    return {true, write_step_failure_message(data_folder, from_file, e),
+            removal_note(data_folder, to_combination, entry, number, to_group)};
   }
   held.complete();
-  return {true, QString()};
+  return {true, QString(), removal_note(data_folder, to_combination, entry, number, to_group)};
 }
 
 }  // namespace km

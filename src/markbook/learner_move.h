@@ -37,13 +37,18 @@ struct move_entry {
 // The learners of a book in table order; empty when it cannot be read.
 std::vector<move_entry> move_list(const QString& data_folder, int combination);
 
-// The learner is looked for by number when the move begins (the books may
-// have changed since the list was read); one no longer in the from-group's
-// book is refused with a message and neither book changes.
+// A learner moved into a book whose learner table (punte<N>.dbf of the
+// to-combination) does not list the learner gets a note: the next update of
+// that book, at a save of its set-up, deletes the learner's record with
+// every mark unless the administration program moves the learner too.
 struct move_result {
   bool moved = false;
   QString message;  // why not, or what went wrong after the add
+  QString note;     // "" unless the next update of the to-group's book removes the learner
 };
+// The learner is looked for by number when the move begins (the books may
+// have changed since the list was read); one no longer in the from-group's
+// book is refused with a message and neither book changes.
 move_result move_learner(const QString& data_folder, int from_combination, int to_combination,
                          const move_entry& entry, const QString& to_group);
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "common/file_error_reason.h"
@@ -17,8 +18,10 @@
 #include "markbook/mark_book_messages.h"
 #include "markbook/marks_dbf_record.h"
 #include "platform/dbase/dbf_error.h"
+#include "platform/dbase/recordset.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "platform/platform_error.h"
 #include "platform/win_path.h"
 
 namespace km {
@@ -98,15 +101,24 @@ QString failure_after_changes(const QString& failure, const mark_book_update_res
   return failure + changes_made(r);
 }
 
+// The learner of the current record of the learner table.
+learner current_learner(const platform::recordset& rs) {
+  const QString number_text = clean_field_value(rs.value(0));
+  return {number_text, platform::val(number_text), clean_field_value(rs.value(1))};
+}
+
+// A learner who counts: one cleared as a duplicate, or never numbered, is
+// neither added to the book nor keeps a record in it.
+bool numbered(const learner& l) { return l.number > 0; }
+
 // Pass 1: reads every learner to the end, clearing the number of each later
 // learner who repeats a number already met.
 std::vector<learner> read_learners(platform::recordset& rs, mark_book_update_result& result) {
   std::vector<learner> learners;
   QSet<QString> met;
   for_each_record(rs, [&] {
-    learner l{clean_field_value(rs.value(0)), platform::val(clean_field_value(rs.value(0))),
-              clean_field_value(rs.value(1))};
-    if (met.contains(l.number_text) && l.number > 0) {
+    learner l = current_learner(rs);
+    if (met.contains(l.number_text) && numbered(l)) {
       rs.edit();
       rs.set_value(0, platform::Value(0));
       rs.update();
@@ -145,22 +157,40 @@ QHash<QString, std::uint32_t> index_book(platform::recordset& rs, mark_book_upda
 }
 
 // Pass 3: a record with blank marks for each learner the book does not
-// have; returns the numbers of the learners it has.
+// have; returns the numbers of the learners it has. The new records are
+// appended as one run (held_appends): their locks taken once, and the
+// header's count written, with the one sync before it, when the last is
+// in. A crash part way leaves them past the count, where no reader sees
+// them, and the journal's next opening adds them again.
 QSet<QString> add_new_learners(platform::recordset& rs, const std::vector<learner>& learners,
                                const QHash<QString, std::uint32_t>& index, mark_book_update_result& result) {
   QSet<QString> present;
-  const int name_width = rs.field_size(1);
+  std::vector<const learner*> new_learners;
   for (const learner& l : learners) {
-    if (l.number <= 0) continue;  // cleared as a duplicate, or never numbered
-    if (index.contains(l.number_text)) {
+    if (!numbered(l)) continue;
+    if (index.contains(l.number_text))
       present.insert(l.number_text);
-      continue;
+    else
+      new_learners.push_back(&l);
+  }
+  if (new_learners.empty()) return present;
+  const int name_width = rs.field_size(1);
+  const std::uint32_t count_before = rs.table().record_count();
+  const platform::held_appends run(rs, std::uint32_t(new_learners.size()));
+  try {
+    for (const learner* l : new_learners) {
+      rs.add_new();
+      rs.set_value(0, platform::Value(l->number));
+      rs.set_value(1, platform::Value(l->name.left(name_width)));
+      rs.update();
+      ++result.added;
     }
-    rs.add_new();
-    rs.set_value(0, platform::Value(l.number));
-    rs.set_value(1, platform::Value(l.name.left(name_width)));
-    rs.update();
-    ++result.added;
+  } catch (const platform::platform_error&) {
+    // Only the records the header has come to count were added: the
+    // failure's message must not name the others.
+    rs.release_append_range();
+    result.added = int(rs.table().record_count() - count_before);
+    throw;
   }
   return present;
 }
@@ -249,9 +279,7 @@ update_end update_tables(platform::data_control& learner_control, platform::data
     // done: a step that writes it from the book (the export of a task) is
     // refused meanwhile rather than reading a book half updated.
   }
-  const bool numbered =
-      std::any_of(learners.begin(), learners.end(), [](const learner& l) { return l.number > 0; });
-  if (!numbered) {
+  if (std::none_of(learners.begin(), learners.end(), numbered)) {
     result.learners = learner_list_state::empty;
     return update_end::done;
   }
@@ -320,6 +348,27 @@ mark_book_update_result update_mark_book(platform::data_control& learner_control
       update_end::interrupted)
     journal.complete();
   return result;
+}
+
+bool next_update_removes(const QString& data_folder, int n, const QString& number_text) {
+  if (platform::val(number_text) <= 0) return false;  // a record the update leaves alone
+  platform::data_control control;
+  // A learner table the update cannot open keeps it from deleting anyone.
+  if (open_book_table(control, data_folder, learner_table_file(n), true).state != table_state::open)
+    return false;
+  bool any_numbered = false;
+  bool listed = false;
+  try {
+    for_each_record(control.recordset(), [&] {
+      const learner l = current_learner(control.recordset());
+      if (!numbered(l)) return;
+      any_numbered = true;
+      listed = listed || l.number_text == number_text;
+    });
+  } catch (const platform::platform_error&) {
+    return false;  // nor does one it cannot read to its end
+  }
+  return any_numbered && !listed;
 }
 
 bool finish_mark_book_update(const QString& data_folder, int n, step_journal& journal,

@@ -47,4 +47,11 @@ mark_book_update_result update_mark_book(platform::data_control& learner_control
 // The same with data controls of its own.
 mark_book_update_result update_mark_book(const QString& data_folder, int n, const QString& program_folder);
 
+// Whether the next update of combination n deletes the book record of the
+// learner with this number (as the record's mb_t_nr reads): only when the
+// learner is not in the learner table punte<n>.dbf and the update could
+// delete anyone at all, that is when the table reads to its end and holds
+// a learner numbered above 0. The table is only read.
+bool next_update_removes(const QString& data_folder, int n, const QString& number_text);
+
 }  // namespace km

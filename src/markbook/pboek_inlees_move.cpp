@@ -70,6 +70,8 @@ void pboek_inlees::ppl_skuif_lys_Click(int index) {
                                        group_combination(groups, move_to_group_),
                                        {item->text(), item->data(Qt::UserRole).toString()}, move_to_group_);
     if (!r.message.isEmpty()) show_critical(r.message);
+    if (!r.note.isEmpty())
+      platform::message_box(r.note, platform::msg_buttons::ok, platform::msg_icon::exclamation);
   }
   close_move_list();
 }

@@ -16,6 +16,7 @@
 #include "markbook/mark_book_update.h"
 #include "markbook/mark_export.h"
 #include "platform/dbase/data_control.h"
+#include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/file_system.h"
@@ -222,6 +223,28 @@ TEST_F(interrupted_steps_test, an_update_that_cannot_keep_a_copy_names_what_it_a
     EXPECT_EQ(book_rows().size(), 2u);
     EXPECT_FALSE(platform::file_exists(QStringLiteral("C:\\DATA\\marks3_update.jnl")));
   }
+}
+
+// New learners are appended as one run whose header is written at its end:
+// a write that fails part way, the disk failing from then on, leaves none of
+// the run counted, and the message names only what the book holds.
+TEST_F(interrupted_steps_test, an_update_whose_appends_fail_names_only_the_learners_the_book_counts) {
+  write_learners({{"101", "ANN"}, {"102", "BEN"}, {"103", "CID"}, {"104", "DEE"}});
+  write_book({{"101", "ANN", {"10.0"}}});
+  int writes = 0;
+  platform::set_file_fault_hook([&](file_step step, const QString& path) {
+    if (!path.endsWith(QStringLiteral("marks3.dbf"), Qt::CaseInsensitive)) return;
+    if (step == file_step::write && ++writes == 1) return;  // the first new record
+    if (step == file_step::write || step == file_step::sync)
+      throw platform::file_error(platform::file_error::kind::other, path);
+  });
+  const mark_book_update_result r = update_mark_book(folder, n, QStringLiteral("C:\\PROGRAM"));
+  platform::set_file_fault_hook({});
+  EXPECT_GE(writes, 2);  // the run failed after its first record
+  const platform::dbf_table book(native(marks_table_file(n)), platform::dbf_table::access::read_only);
+  EXPECT_EQ(r.added, int(book.record_count()) - 1);
+  EXPECT_EQ(r.book_message.contains(QStringLiteral("LEARNERS ADDED")), r.added > 0)
+      << r.book_message.toStdString();
 }
 
 struct missing_book_case {

@@ -8,6 +8,7 @@
 
 #include "common/shared_variables.h"
 #include "mark_book_fixture.h"
+#include "markbook/mark_book_update.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 #include "tools/sample_school.h"
@@ -173,6 +174,62 @@ TEST_F(learner_move_test, a_to_book_that_cannot_take_it_leaves_both_books) {
   QFile::remove(to_path);
   EXPECT_EQ(move().message, QStringLiteral("See 'MARK BOOK SETUP' to create TO GROUP mark book"));
   EXPECT_EQ(test::read_native_file(native(marks_table_file(1))), from_before);
+}
+
+// The note after a move says exactly when the next update of the to-group's
+// book (a save of its set-up) deletes the learner again: the update is run
+// after each move to hold the note to what it does.
+TEST_F(learner_move_test, a_learner_the_to_group_does_not_list_is_told_to_be_moved_there_too) {
+  const QString english = QStringLiteral(
+      "LEARNER 1002 BEN IS NOT IN THE LEARNER LIST OF GROUP 8B (C:\\DATA\\punte3.dbf) ...\r\n"
+      "MOVE THE LEARNER IN THE ADMINISTRATION PROGRAM TOO, OR THE NEXT SAVE OF THE MARK BOOK "
+      "SETUP OF GROUP 8B REMOVES THE LEARNER AND THE LEARNER'S MARKS (A COPY OF THE MARK BOOK "
+      "STAYS IN C:\\DATA\\save)");
+  const QString afrikaans = QStringLiteral(
+      "LEERDER 1002 BEN IS NIE IN DIE LEERDERLYS VAN GROEP 8B (C:\\DATA\\punte3.dbf) NIE ...\r\n"
+      "SKUIF DIE LEERDER OOK IN DIE ADMINISTRASIEPROGRAM, ANDERS VERWYDER DIE VOLGENDE STOOR VAN DIE "
+      "PUNTEBOEK OPSTELLING VAN GROEP 8B DIE LEERDER EN DIE LEERDER SE PUNTE ('N KOPIE VAN DIE PUNTEBOEK "
+      "BLY IN C:\\DATA\\save)");
+  enum class list_kind { learners, missing, damaged };
+  struct note_case {
+    const char* what;
+    list_kind kind;
+    std::vector<std::pair<QByteArray, QByteArray>> to_list;  // punte3.dbf
+    bool removed;  // the next update deletes the learner, so the move tells it
+  };
+  const note_case cases[] = {
+      {"not in the to-group's list", list_kind::learners, {{"2001", "DEE"}, {"2002", "EVA"}}, true},
+      {"in the to-group's list", list_kind::learners, {{"2001", "DEE"}, {"1002", "BEN"}}, false},
+      {"in it as a repeated number", list_kind::learners, {{"1002", "BEN"}, {"1002", "BENNIE"}}, false},
+      // The update deletes nobody from a list it cannot use.
+      {"a list without a numbered learner", list_kind::learners, {{"0", "DEE"}}, false},
+      {"no list", list_kind::missing, {}, false},
+      {"a damaged list", list_kind::damaged, {}, false},
+  };
+  for (const bool afrikaans_texts : {false, true}) {
+    g_language = afrikaans_texts;
+    for (const note_case& c : cases) {
+      SCOPED_TRACE(c.what);
+      book(1, {{"1001", "ANN", {"1.0"}}, {"1002", "BEN", {"7.0"}}});
+      book(3, {{"2001", "DEE", {}}});
+      QFile::remove(native(learner_table_file(3)));
+      if (c.kind == list_kind::learners) write_learners(c.to_list);
+      if (c.kind == list_kind::damaged) {
+        QFile damaged(native(learner_table_file(3)));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a table");
+      }
+      const move_result r = move();
+      ASSERT_TRUE(r.moved);
+      EXPECT_EQ(r.message, QString());
+      EXPECT_EQ(r.note, c.removed ? (afrikaans_texts ? afrikaans : english) : QString());
+      update_mark_book(folder, 3, folder);
+      bool ben_stays = false;
+      for (const auto& row : live_rows(native(marks_table_file(3))))
+        ben_stays |= row[1] == QStringLiteral("BEN");
+      EXPECT_EQ(ben_stays, !c.removed);
+    }
+  }
 }
 
 }  // namespace

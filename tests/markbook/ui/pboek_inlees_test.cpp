@@ -173,6 +173,27 @@ class pboek_inlees_test : public pboek_opstel_test {
     write_setup_file(find_setup_file(g_data_folder, subject_grid_cells_of(3)).win_path, rows);
     update_mark_book(g_data_folder, 3, g_program_folder);
   }
+  // The English question before a learner (the list's entry) is moved,
+  // answered Yes.
+  void expect_move_question(const QString& entry, const QString& from, const QString& to) {
+    dialogs
+        .expect_message(QStringLiteral("DO YOU REALY WISH TO MOVE ") + entry +
+                        QStringLiteral("\r\nFROM GROUP ") + from + QStringLiteral(" TO GROUP ") + to +
+                        QStringLiteral(" ?"))
+        .buttons(msg_buttons::yes_no)
+        .icon(msg_icon::critical)
+        .answer(msg_answer::yes);
+  }
+  // The note after a move of an 8A learner (the list's entry) into 8B's
+  // book, whose learner list does not hold the learner.
+  static QString moved_learner_note(const QString& entry) {
+    return QStringLiteral("LEARNER ") + entry.trimmed() +
+           QStringLiteral(
+               " IS NOT IN THE LEARNER LIST OF GROUP 8B (C:\\DATA\\punte3.dbf) ...\r\nMOVE THE LEARNER IN "
+               "THE "
+               "ADMINISTRATION PROGRAM TOO, OR THE NEXT SAVE OF THE MARK BOOK SETUP OF GROUP 8B REMOVES THE "
+               "LEARNER AND THE LEARNER'S MARKS (A COPY OF THE MARK BOOK STAYS IN C:\\DATA\\save)");
+  }
   // The learners group 8A's book (combination 1) holds, read from its file.
   static int learners_in_8a() {
     const platform::dbf_table from(platform::to_native_path(QStringLiteral("C:\\DATA\\marks1.dbf")),
@@ -1010,15 +1031,23 @@ TEST_F(pboek_inlees_test, a_learner_moves_from_the_subject_list) {
   ASSERT_TRUE(list->isVisible());
   ASSERT_EQ(list->count(), learners());
   const QString entry = list->item(0)->text();
-  dialogs
-      .expect_message(QStringLiteral("DO YOU REALY WISH TO MOVE ") + entry +
-                      QStringLiteral("\r\nFROM GROUP 8A TO GROUP 8B ?"))
-      .buttons(msg_buttons::yes_no)
-      .icon(msg_icon::critical)
-      .answer(msg_answer::yes);
+  expect_move_question(entry, QStringLiteral("8A"), QStringLiteral("8B"));
+  // 8B's learner list does not hold an 8A learner: the next save of 8B's
+  // set-up would take the learner out of its book again.
+  dialogs.expect_message(moved_learner_note(entry)).icon(msg_icon::exclamation);
   capture->ppl_skuif_lys_Click(0);
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(learners_in_8a(), learners() - 1);
+  dialogs.verify();
+  // Back into 8A, whose list holds the learner: no note.
+  dialogs.expect_input(groups).type(QStringLiteral("8B"));
+  dialogs.expect_input(groups).type(QStringLiteral("8A"));
+  capture->skuif_leerders_Click();
+  const int last = list->count() - 1;
+  ASSERT_EQ(list->item(last)->text(), entry);
+  expect_move_question(entry, QStringLiteral("8B"), QStringLiteral("8A"));
+  capture->ppl_skuif_lys_Click(last);
+  EXPECT_EQ(learners_in_8a(), learners());
 }
 
 TEST_F(pboek_inlees_test, a_mark_set_is_copied_onto_another_after_a_yes) {
@@ -1300,12 +1329,8 @@ TEST_F(pboek_inlees_test, a_learner_is_moved_by_keyboard_alone) {
     ask_groups();
     press_on_focus(Qt::Key_Down);
     const QString entry = list->item(1)->text();
-    dialogs
-        .expect_message(QStringLiteral("DO YOU REALY WISH TO MOVE ") + entry +
-                        QStringLiteral("\r\nFROM GROUP 8A TO GROUP 8B ?"))
-        .buttons(msg_buttons::yes_no)
-        .icon(msg_icon::critical)
-        .answer(msg_answer::yes);
+    expect_move_question(entry, QStringLiteral("8A"), QStringLiteral("8B"));
+    dialogs.expect_message(moved_learner_note(entry)).icon(msg_icon::exclamation);
     press_on_focus(key);
     EXPECT_FALSE(capture->book_open());
     EXPECT_FALSE(list->isVisible());
