@@ -5,6 +5,7 @@
 #include "common/record_file_hooks.h"
 #include "common/record_lock.h"
 #include "common/shared_variables.h"
+#include "common/step_journal.h"
 #include "datafiles/datafile_services.h"
 #include "markbook/markbook_windows.h"
 #include "marks/marks_windows.h"
@@ -43,6 +44,9 @@ void install_hooks() {
   // before the splash asks for the school record.
   km::set_data_file_services(&km::program_datafile_services());
   km::install_record_lock_hook();
+  // An undo journal the opening of a table cannot act on goes into the
+  // save folder, and the teacher is told.
+  km::install_undo_journal_hook();
 }
 
 // A program started from its shortcut runs in its own folder.

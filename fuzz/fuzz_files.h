@@ -3,6 +3,7 @@
 // take Windows paths, and the input written to a file there.
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "platform/drive_map.h"
@@ -48,6 +50,19 @@ inline QString write_file(const QString& name, const char* data, std::size_t siz
       file.write(data, qint64(size)) != qint64(size))
     std::abort();
   return path;
+}
+
+// Every file below the folder (native), by its path relative to it.
+inline std::map<QString, QByteArray> files_below(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    files[QDir(folder).relativeFilePath(path)] = f.readAll();
+  }
+  return files;
 }
 
 inline QString write_input(const QString& name, const std::uint8_t* data, std::size_t size) {

@@ -7,13 +7,16 @@
 //   - a task-row journal: the mark fields of marks3.dbf (never its header,
 //     its learner numbers or names) and a set-up file of the folder.
 // Every other file keeps its bytes, every table its length, and new files
-// go only into the save folder. The first byte of the input chooses the
+// go only into the save folder. Nothing of an export or a move is settled
+// unless it is told: a table it changed, or its journal gone from its
+// place, comes with a message; an export told undone changed its tables
+// only by deletion flags, and one told left alone, or a journal told
+// damaged, changed no table at all. The first byte of the input chooses the
 // journal (its low bits) and whether the check line it ends with fits what
 // it holds (its top bit), so that the readers' own checks are reached.
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +28,9 @@
 #include "common/step_journal.h"
 #include "fuzz_files.h"
 #include "markbook/book_step_journal.h"
+#include "platform/dialogs.h"
 #include "platform/numbered_files.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -71,19 +76,6 @@ const std::map<QString, QByteArray>& fixture() {
 }
 
 const char* const journal_names[] = {"export_punte3_obe_p3.jnl", "move_marks1_marks2.jnl", "marks3_rows.jnl"};
-
-// Every file below the folder, by its path relative to it.
-std::map<QString, QByteArray> files_below(const QString& folder) {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) std::abort();
-    files[QDir(folder).relativeFilePath(path)] = f.readAll();
-  }
-  return files;
-}
 
 int word(const QByteArray& b, int at) { return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8); }
 
@@ -150,6 +142,52 @@ void check_what_was_written(int kind, const std::map<QString, QByteArray>& now) 
     if (!now.count(name)) fail("a file of the folder is gone", name);
 }
 
+// The teacher: every message is kept and answered with OK; nothing else is
+// asked by a settling.
+class told_messages : public km::platform::dialog_service {
+ public:
+  QStringList texts;
+  km::platform::msg_answer message_box(const km::platform::message_request& request) override {
+    texts << request.text;
+    return km::platform::msg_answer::ok;
+  }
+  km::platform::input_answer input_box(const km::platform::input_request&) override { std::abort(); }
+  void beep() override {}
+  std::optional<QString> browse_folder(const km::platform::folder_request&) override { std::abort(); }
+  std::optional<QString> file_dialog(const km::platform::file_request&) override { std::abort(); }
+  std::optional<km::platform::printer_choice> printer_dialog(const km::platform::printer_request&) override {
+    std::abort();
+  }
+  std::optional<km::platform::font_choice> font_dialog(const km::platform::font_request&) override {
+    std::abort();
+  }
+  QString clipboard_text() override { return {}; }
+  void set_clipboard_text(const QString&) override {}
+};
+
+bool any_table_changed(const std::map<QString, QByteArray>& now) {
+  for (const auto& [name, bytes] : fixture())
+    if (name.endsWith(QLatin1String(".dbf")) && now.count(name) && now.at(name) != bytes) return true;
+  return false;
+}
+
+// What the settling of an export's or a move's journal told fits what it
+// did. A journal marked done (its step complete) goes without a word.
+void check_what_was_told(int kind, const QByteArray& journal, const QStringList& told,
+                         const std::map<QString, QByteArray>& now) {
+  if (kind == 2) return;  // a task-row step is finished as its journal says, without a word
+  const QString name = QLatin1String(journal_names[kind]);
+  const bool changed = any_table_changed(now);
+  if (changed && told.isEmpty()) fail("a table was changed without a word", name);
+  if (!now.count(name) && told.isEmpty() && !journal.startsWith("done\n"))
+    fail("a journal went without a word", name);
+  const QString said = told.join(QLatin1Char('\n'));
+  if (changed &&
+      (said.contains(QLatin1String("DAMAGED")) || said.contains(QLatin1String("NOTHING WAS UNDONE")) ||
+       said.contains(QLatin1String("LEFT AS IT IS"))))
+    fail("a table was changed by a journal told as changing nothing", name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -163,6 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     journal += "check " + QCryptographicHash::hash(journal, QCryptographicHash::Sha256).toHex() + "\n";
   km::fuzz::write_file(QStringLiteral("DATA/") + QLatin1String(journal_names[kind]), journal.constData(),
                        std::size_t(journal.size()));
+  static told_messages teacher;
+  teacher.texts.clear();
+  km::platform::services().dialogs = &teacher;
   try {
     km::finish_interrupted_steps(QStringLiteral("C:\\DATA"));
     km::finish_interrupted_book_steps(QStringLiteral("C:\\DATA"));
@@ -171,6 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // written by then is checked all the same.
   }
   km::platform::close_all_numbered_files();
-  check_what_was_written(kind, files_below(folder));
+  const std::map<QString, QByteArray> now = km::fuzz::files_below(folder);
+  check_what_was_written(kind, now);
+  check_what_was_told(kind, journal, teacher.texts, now);
   return 0;
 }

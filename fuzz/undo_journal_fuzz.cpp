@@ -6,7 +6,13 @@
 //     record length, field descriptors);
 //   - it never grows past its records by more than the bytes the journal
 //     holds (no sparse file from a size read out of a damaged journal);
-//   - it still opens, and every record it counts reads.
+//   - it still opens, and every record it counts reads;
+//   - nothing is settled unless it is told: the table changes only when the
+//     settling says it took a change back, and the journal leaves without
+//     that only when it is whole (its check holds) or when it was handed to
+//     the program's handler, which sets it aside and tells the teacher
+//     (here it only takes the journal away); a journal handed over changed
+//     nothing.
 // The first byte of the input says whether the check the journal ends with
 // is added to the rest (its low bit), so that the checks past the reader's
 // own check are reached; the seeds are journals the program writes
@@ -82,7 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   km::fuzz::write_file(QStringLiteral("DATA/PUNTE3.DBF.undo"), journal.constData(),
                        std::size_t(journal.size()));
 
-  static_cast<void>(km::platform::settle_dbf_undo_journal(path));
+  static bool told = false;
+  told = false;
+  km::platform::set_unusable_undo_journal_handler([](const QString& journal_path) {
+    told = true;
+    QFile::remove(journal_path);
+  });
+  const bool taken_back = km::platform::settle_dbf_undo_journal(path);
+
+  const bool whole =
+      journal.startsWith("KMUNDO3\n") && journal.size() >= 32 &&
+      QCryptographicHash::hash(journal.chopped(32), QCryptographicHash::Sha256) == journal.right(32);
+  const bool table_changed = read(path) != table();
+  if (table_changed && !taken_back) fail("the table changed, and no change was said to be taken back");
+  if (told && (table_changed || taken_back)) fail("a journal handed over to be set aside changed the table");
+  if (!QFile::exists(path + QStringLiteral(".undo")) && !taken_back && !told && !whole)
+    fail("a journal that is not whole went without a word");
 
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
     if (name != QLatin1String("PUNTE3.DBF") && name != QLatin1String("OBE_P3.DBF") &&

@@ -8,8 +8,11 @@
 // into place), then gedrag2_random.txt goes into the save folder, and the
 // merged file is removed last. The merged file left by a merge a crash
 // stopped is settled at the next opening: when it is what hw2_random.txt
-// now holds, only gedrag2_random.txt was left to move; otherwise it is
-// dropped and the merge runs again. So gedrag2's records are never lost
+// now holds, only gedrag2_random.txt was left to move; when it is
+// hw2_random.txt followed by the copy of gedrag2_random.txt in the save
+// folder, an earlier build stopped before it was in place; otherwise it is
+// dropped and the merge runs again (or, with gedrag2_random.txt gone, was
+// complete). So gedrag2's records are never lost
 // and never added twice.
 
 #include <QByteArray>
@@ -106,10 +109,14 @@ bool settle_merged_copy(opening_call& call, const QString& hw2, const QString& m
     }
   } else {
     // Earlier builds moved gedrag2_random.txt aside before the merged file
-    // was in place; the merged file was complete and checked by then.
-    const qint64 kept = qint64(hw2_count) * hw2_record.length;
-    if (done.size() > kept && done.size() % hw2_record.length == 0 && done.startsWith(now.left(kept)) &&
-        now.size() < done.size()) {
+    // was in place; the merged file was complete and checked by then: it
+    // is hw2_random.txt as it stands, whole records, followed by the copy
+    // of gedrag2_random.txt in the save folder, byte for byte. A merged
+    // file this build could not remove after a complete merge is no such
+    // file once records were cut from the end of hw2_random.txt (unless
+    // exactly gedrag2's were cut): it is dropped, and brings nothing back.
+    const QByteArray saved = whole_file(file_in_folder(save_folder_of(call.folder), gedrag2_name));
+    if (!saved.isEmpty() && now.size() == qint64(hw2_count) * hw2_record.length && done == now + saved) {
       platform::copy_file(merged, hw2, true);
       delete_quietly(merged);
       return true;

@@ -18,6 +18,7 @@
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_undo_journal.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/sync_file.h"
@@ -125,15 +126,31 @@ journal_taking step_journal::take_over(QStringList& lines) {
 
 void step_journal::set_aside_damaged() {
   if (!file_.is_open()) return;
+  const bool moved = move_journal_aside(folder_, name_);
+  static_cast<void>(file_.close());
+  platform::message_box(damaged_journal_message(platform::join_win_path(folder_, name_), moved),
+                        platform::msg_buttons::ok, platform::msg_icon::exclamation);
+}
+
+bool move_journal_aside(const QString& folder, const QString& name) {
   try {
-    move_into_save_folder(folder_, name_);
-    platform::dbf_io::sync_folder_of(native_);
+    move_into_save_folder(folder, name);
+    platform::dbf_io::sync_folder_of(journal_native(folder, name));
+    return true;
   } catch (const platform::platform_error&) {
     // It stays where it is, changing nothing, and is told again next time.
+    return false;
   }
-  static_cast<void>(file_.close());
-  platform::message_box(damaged_journal_message(platform::join_win_path(folder_, name_)),
-                        platform::msg_buttons::ok, platform::msg_icon::exclamation);
+}
+
+void install_undo_journal_hook() {
+  platform::set_unusable_undo_journal_handler([](const QString& native) {
+    const QString journal = platform::to_windows_path(native);
+    const bool moved = !journal.isEmpty() && move_journal_aside(platform::parent_folder_name(journal),
+                                                                platform::file_name_part(journal));
+    platform::message_box(damaged_journal_message(journal.isEmpty() ? native : journal, moved),
+                          platform::msg_buttons::ok, platform::msg_icon::exclamation);
+  });
 }
 
 std::uint32_t journal_whole_number(const QString& text, std::uint32_t most) {
@@ -223,14 +240,27 @@ bool holds_live_learner(const dbf_table& t, const QString& number) {
   return false;
 }
 
-// Marks deleted the live records from `first` on that carry the learner
-// numbers, one a record in order, up to the first that does not.
-void delete_appended(dbf_table& t, std::uint32_t first, const QStringList& learners) {
-  for (qsizetype i = 0; i < learners.size(); ++i) {
-    const std::uint32_t r = first + std::uint32_t(i);
-    if (!carries_learner(t, r, learners[i])) return;
-    if (!t.is_deleted(r)) t.set_deleted(r, true);
-  }
+// How far the records from `first` on carry the learner numbers, one a
+// record in order: the export appended that many before it stopped. Past
+// them a table may hold records another program appended since, but none
+// of the export's learners still to come: a table with one of those past
+// the run, or with fewer records than before the export, was reordered,
+// packed or changed since, and what the export appended cannot be told
+// from the rest (nullopt).
+std::optional<std::uint32_t> appended_run(const dbf_table& t, std::uint32_t first,
+                                          const QStringList& learners) {
+  if (t.record_count() < first) return std::nullopt;
+  std::uint32_t run = 0;
+  while (run < std::uint32_t(learners.size()) && carries_learner(t, first + run, learners[run])) ++run;
+  std::set<double> to_come;
+  for (qsizetype i = run; i < learners.size(); ++i)
+    if (const std::optional<double> number = learner_number_of(learners[i])) to_come.insert(*number);
+  for (std::uint32_t r = first + run; r < t.record_count(); ++r)
+    if (!t.is_deleted(r))
+      if (const std::optional<double> held = learner_number_of(clean_field_value(t.value(r, 0)));
+          held && to_come.count(*held))
+        return std::nullopt;
+  return run;
 }
 
 // "file count number,number,..." -> the table; damaged_journal when the
@@ -268,17 +298,34 @@ void settle_export(const QString& data_folder, step_journal& held, const QString
     files << tables.back().file;
   }
   check_named_for(held, QStringLiteral("export"), files);
+  // Every table is judged before any is written: the whole export is
+  // undone, or, where one table no longer shows what it appended, none of
+  // it.
+  QStringList changed;
   try {
+    struct appended {
+      std::unique_ptr<dbf_table> table;
+      std::uint32_t first = 0;
+      std::uint32_t count = 0;
+    };
+    std::vector<appended> undo;
     for (const journal_table& t : tables)
-      if (const std::unique_ptr<dbf_table> table = open_for_writing(data_folder, t.file)) {
-        delete_appended(*table, t.records, t.learners);
-        sync_table(*table);
+      if (std::unique_ptr<dbf_table> table = open_for_writing(data_folder, t.file)) {
+        const std::optional<std::uint32_t> run = appended_run(*table, t.records, t.learners);
+        if (!run) changed << platform::join_win_path(data_folder, t.file);
+        undo.push_back({std::move(table), t.records, run.value_or(0)});
+      }
+    if (changed.isEmpty())
+      for (appended& a : undo) {
+        for (std::uint32_t r = a.first; r < a.first + a.count; ++r)
+          if (!a.table->is_deleted(r)) a.table->set_deleted(r, true);
+        sync_table(*a.table);
       }
   } catch (const platform::platform_error&) {
     return;  // a table is busy or cannot be written now: tried again at the next opening
   }
   held.complete();
-  tell(export_undone_message(lines[1]));
+  tell(changed.isEmpty() ? export_undone_message(lines[1]) : export_left_alone_message(lines[1], changed));
 }
 
 // The old bytes of a record, as hex digits ("-" for none).
@@ -470,13 +517,36 @@ QString move_undone_message(const QString& learner) {
                          QStringLiteral(" WAS INTERRUPTED AND UNDONE ... MOVE AGAIN"));
 }
 
-QString damaged_journal_message(const QString& journal) {
-  return in_language(QStringLiteral("DIE JOERNAAL ") + journal +
-                         QStringLiteral(" IS BESKADIG: DIT HET NIKS VERANDER NIE EN IS NA DIE SAVE-GIDS "
-                                        "GESKUIF ... KONTROLEER DIE PUNTE VAN DIE LAASTE STAP"),
-                     QStringLiteral("THE JOURNAL ") + journal +
-                         QStringLiteral(" IS DAMAGED: IT CHANGED NOTHING AND WAS MOVED INTO THE SAVE FOLDER "
-                                        "... CHECK THE MARKS OF THE LAST STEP"));
+QString damaged_journal_message(const QString& journal, bool moved) {
+  if (moved)
+    return in_language(
+        QStringLiteral("DIE JOERNAAL ") + journal +
+            QStringLiteral(" IS BESKADIG: DIT HET NIKS VERANDER NIE EN IS NA DIE SAVE-GIDS "
+                           "GESKUIF ... KONTROLEER DIE PUNTE VAN DIE LAASTE STAP"),
+        QStringLiteral("THE JOURNAL ") + journal +
+            QStringLiteral(" IS DAMAGED: IT CHANGED NOTHING AND WAS MOVED INTO THE SAVE FOLDER "
+                           "... CHECK THE MARKS OF THE LAST STEP"));
+  return in_language(
+      QStringLiteral("DIE JOERNAAL ") + journal +
+          QStringLiteral(" IS BESKADIG: DIT HET NIKS VERANDER NIE, MAAR KON NIE NA DIE SAVE-GIDS "
+                         "GESKUIF WORD NIE EN BLY WAAR DIT IS ... KONTROLEER DIE PUNTE VAN DIE "
+                         "LAASTE STAP"),
+      QStringLiteral("THE JOURNAL ") + journal +
+          QStringLiteral(" IS DAMAGED: IT CHANGED NOTHING, BUT IT COULD NOT BE MOVED INTO THE "
+                         "SAVE FOLDER AND STAYS WHERE IT IS ... CHECK THE MARKS OF THE LAST STEP"));
+}
+
+QString export_left_alone_message(const QString& task, const QStringList& tables) {
+  const QString named = tables.join(QStringLiteral(", "));
+  return in_language(
+      QStringLiteral("DIE UITVOER VAN TAAK ") + task + QStringLiteral(" IS ONDERBREEK, EN ") + named +
+          QStringLiteral(" IS INTUSSEN DEUR 'N ANDER PROGRAM VERANDER: NIKS IS ONGEDAAN GEMAAK NIE "
+                         "... KONTROLEER DIE PUNTE VAN TAAK ") +
+          task + QStringLiteral(" VOORDAT JY DIT WEER UITVOER"),
+      QStringLiteral("THE EXPORT OF TASK ") + task + QStringLiteral(" WAS INTERRUPTED, AND ") + named +
+          QStringLiteral(" HAS SINCE BEEN CHANGED BY ANOTHER PROGRAM: NOTHING WAS UNDONE "
+                         "... CHECK THE MARKS OF TASK ") +
+          task + QStringLiteral(" BEFORE YOU EXPORT IT AGAIN"));
 }
 
 QString move_left_alone_message(const QString& learner, const QString& book) {

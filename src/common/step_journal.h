@@ -14,14 +14,13 @@
 // A journal that no process holds, and that is not marked done, is the
 // journal of a step a crash stopped: the next opening of a table of the
 // folder settles it. An export is undone (the records it appended are
-// marked deleted); a move whose learner already stands in the target book
-// is finished (the learner's record leaves the source book); one whose
-// learner does not is undone. Records are found by the learner numbers the
-// journal holds, never by their position alone: a book that another
-// program changed since, so that the learner is no longer where the
-// journal says, is left as it is. The teacher is told once, in the chosen
-// language. Journals of the older names "export.jnl" and "move.jnl" are
-// settled the same way.
+// marked deleted), in every table or, where a table was changed since so
+// that its appended records cannot be told apart, in none; a move whose learner already stands in the target
+// book is finished (the learner's record leaves the source book); one whose learner does not is undone.
+// Records are found by the learner numbers the journal holds, never by their position alone: a book that
+// another program changed since, so that the learner is no longer where the journal says, is left as it is.
+// The teacher is told once, in the chosen language. Journals of the older names "export.jnl" and "move.jnl"
+// are settled the same way.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -104,7 +103,8 @@ class step_journal {
   // A journal taken over that is damaged (its check failed, or its reader
   // threw damaged_journal): it goes whole into the folder's save folder,
   // where it changes nothing, and the teacher is told once. Where it cannot
-  // be moved it stays, and is told again at the next opening.
+  // be moved it stays, the message says so, and it is told again at the
+  // next opening.
   void set_aside_damaged();
 
   // True when the lines taken over are those of a journal marked done by
@@ -139,6 +139,18 @@ void write_move_journal(step_journal& held, const move_journal& journal);
 // after this.
 void sync_table(const platform::dbf_table& table);
 
+// Moves the journal folder\name (Windows form) into the folder's save
+// folder, where it changes nothing; false when it could not be moved (it
+// stays where it is).
+bool move_journal_aside(const QString& folder, const QString& name);
+
+// Makes the opening of a table set aside an undo journal of a write in
+// place that it cannot act on (platform::set_unusable_undo_journal_handler):
+// it goes into the save folder of the table's folder and the teacher is
+// told with damaged_journal_message. The application and the tests call it
+// at start.
+void install_undo_journal_hook();
+
 // Settles the journals of the data folder (Windows form) and what killed
 // writes of them left beside them; a journal another process holds, or
 // whose tables cannot be opened for writing now, stays for a later
@@ -149,8 +161,13 @@ void finish_interrupted_steps(const QString& data_folder);
 QString export_undone_message(const QString& task);
 QString move_finished_message(const QString& learner);
 QString move_undone_message(const QString& learner);
-// The journal (Windows path) is damaged and was set aside without a change.
-QString damaged_journal_message(const QString& journal);
+// The journal (Windows path) is damaged and changed nothing; moved: it went
+// into the save folder, else it stays where it is.
+QString damaged_journal_message(const QString& journal, bool moved);
+// The export of the task stopped, and the tables (Windows paths) were
+// changed by another program since, so that what it appended cannot be
+// told apart: nothing was undone.
+QString export_left_alone_message(const QString& task, const QStringList& tables);
 // The book (Windows path) was changed by another program after the move
 // stopped, so that the learner is no longer where the journal says.
 QString move_left_alone_message(const QString& learner, const QString& book);

@@ -2,6 +2,7 @@
 
 #include "common/file_number_pool.h"
 #include "common/folder_path.h"
+#include "common/save_folder.h"
 #include "common/shared_variables.h"
 #include "datafiles/checked_files.h"
 #include "datafiles/conversion_layouts.h"
@@ -12,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/sync_file.h"
+#include "platform/win_path.h"
 
 namespace km {
 
@@ -166,10 +168,17 @@ struct rebuild_files {
 // A rebuild stopped part way (the program killed, the power gone) leaves
 // the old bytes aside. While the current file still holds those bytes the
 // new file never took its place: the aside copy goes and the rebuild starts
-// again. Otherwise the new file is in place and only the marker is missing:
-// the aside copy becomes the marker. A current file that is missing gets
-// its old bytes back. True when the rebuild is thereby finished.
-bool settle_stopped_rebuild(const rebuild_files& f, int new_length) {
+// again. When the current file is the rebuild of the aside copy, byte for
+// byte, the new file is in place and only the marker is missing: the aside
+// copy becomes the marker. A current file that is neither is told by its
+// bytes' length: one of the new layout alone was changed since it took its
+// place (the aside copy becomes the marker); one that whole old records
+// make is still in the old layout, whatever other layout its length fits,
+// and the aside copy (another computer's stopped rebuild, or a folder
+// restored over one) is no copy of it: it goes into the save folder, and
+// the rebuild starts again and puts a copy of its own aside. A current file that is missing gets its old
+// bytes back. True when the rebuild is thereby finished.
+bool settle_stopped_rebuild(const rebuild_files& f, const layout_rebuild& rebuild) {
   if (platform::file_is_held(f.work))
     throw platform::file_error(platform::file_error::kind::file_already_open, f.work,
                                QStringLiteral("another program is rebuilding the file"));
@@ -178,10 +187,18 @@ bool settle_stopped_rebuild(const rebuild_files& f, int new_length) {
       platform::move_file(f.aside, f.current);
     } else if (file_bytes(f.aside) == file_bytes(f.current)) {
       platform::delete_file(f.aside, true);
-    } else if (platform::file_length(f.current) % new_length == 0) {
-      platform::replace_file(f.aside, f.backup);
-      remove_if_there(f.work);
-      return true;
+    } else {
+      const layout_of_file layout = layout_by_length(platform::file_length(f.current),
+                                                     rebuild.old_layout->length, rebuild.new_layout->length);
+      if (layout == layout_of_file::new_layout ||
+          rebuilt_from(f.current, f.aside, *rebuild.old_layout, *rebuild.new_layout, rebuild.carry)) {
+        platform::replace_file(f.aside, f.backup);
+        remove_if_there(f.work);
+        return true;
+      }
+      // Kept in the save folder: it may be the only copy of what it holds.
+      if (layout == layout_of_file::old_layout)
+        move_into_save_folder(platform::parent_folder_name(f.aside), platform::file_name_part(f.aside));
     }
   }
   remove_if_there(f.work);
@@ -232,7 +249,7 @@ rebuild_result rebuild_in_new_layout(const QString& folder, const layout_rebuild
   record_file_rebuild_hold hold(current);
   const int old_length = rebuild.old_layout->length;
   const int new_length = rebuild.new_layout->length;
-  if (settle_stopped_rebuild(files, new_length)) {
+  if (settle_stopped_rebuild(files, rebuild)) {
     *rebuild.count = static_cast<std::int32_t>(platform::file_length(current) / new_length);
     return rebuild_result::rebuilt;
   }

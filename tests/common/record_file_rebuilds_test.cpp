@@ -563,6 +563,27 @@ TEST_F(hw2_merge_test, a_merge_stopped_part_way_is_finished_at_the_next_opening)
   }
 }
 
+// A complete merge whose merged file could not be removed leaves it
+// beside hw2_random.txt with gedrag2_random.txt gone into the save folder.
+// Records cut from the end of hw2_random.txt afterwards (by another program
+// of the suite) stay cut: the left-over merged file is dropped, not copied
+// back over hw2_random.txt.
+TEST_F(hw2_merge_test, a_merged_file_left_after_a_complete_merge_brings_back_no_record_cut_since) {
+  put(QStringLiteral("C/DATA/hw2_random.txt"), a + b);
+  put(QStringLiteral("C/DATA/gedrag2_random.txt"), c);
+  open(QStringLiteral("HW2"));
+  ASSERT_EQ(bytes_of(hw2), a + b + c);
+  platform::close_all_numbered_files();
+  reset_shared_variables();
+  put(QStringLiteral("C/DATA/hw2_merge_random.tmp"), a + b + c);  // the removal was passed over
+  put(QStringLiteral("C/DATA/hw2_random.txt"), a);                // b and c cut since
+  open(QStringLiteral("HW2"));
+  EXPECT_EQ(bytes_of(hw2), a);
+  EXPECT_EQ(g_hw2_record_count, 1);
+  EXPECT_FALSE(exists(QStringLiteral("C:\\DATA\\hw2_merge_random.tmp")));
+  EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\save\\gedrag2_random.txt")), c);
+}
+
 TEST_F(hw2_merge_test, failure_after_the_prmprom_rebuild_reaches_the_caller) {
   put(QStringLiteral("C/DATA/hw2_random.txt"), a + b);
   put(QStringLiteral("C/DATA/gedrag2_random.txt"), c);

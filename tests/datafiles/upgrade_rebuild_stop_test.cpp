@@ -166,6 +166,56 @@ TEST_F(rebuild_stop_test, a_rebuild_stopped_at_any_step_is_finished_or_redone_by
   }
 }
 
+// A record file still in its old layout whose length is also a whole
+// number of new records, met with an aside copy that is not its own (a
+// stopped rebuild of another computer, a folder restored over one): it is
+// rebuilt as the run without that copy rebuilds it, never marked upgraded as
+// it stands, and the stray copy is kept in the save folder. The lengths are
+// those at which the two layouts meet.
+TEST_F(rebuild_stop_test, an_old_file_beside_a_stray_aside_copy_is_rebuilt_by_its_bytes) {
+  g_year = QStringLiteral("2014");
+  struct stray_case {
+    const char* file;
+    int old_length;
+    int records;
+  };
+  const stray_case strays[] = {
+      {"pi11_random.txt", 168, 68},   {"pi5_random.txt", 57, 89},      {"pi5_random.txt", 57, 178},
+      {"Ppl_hst_random.txt", 34, 44}, {"Ppl_pig_random.txt", 244, 93}, {"sb_random.txt", 1324, 1327},
+  };
+  int run = 0;
+  for (const stray_case& s : strays) {
+    SCOPED_TRACE(std::string(s.file) + " of " + std::to_string(s.records));
+    const auto of_case = std::find_if(cases().begin(), cases().end(), [&](const rebuild_case& c) {
+      return std::any_of(c.files.begin(), c.files.end(), [&](const record_file& f) {
+        return QLatin1String(f.name) == QLatin1String(s.file);
+      });
+    });
+    ASSERT_NE(of_case, cases().end());
+    rebuild_case c = *of_case;
+    QString aside;
+    for (record_file& f : c.files)
+      if (QLatin1String(f.name) == QLatin1String(s.file)) {
+        f.old_bytes = old_records(s.records, s.old_length);
+        aside = aside_file_of(QLatin1String(f.marker));
+      }
+    const QByteArray stray = old_records(3, s.old_length).right(2 * s.old_length);
+    ++run;
+    const QString clean_name = QStringLiteral("STRAYCLEAN%1").arg(run);
+    c.job(fresh_folder(c, clean_name));
+    end_program();
+    folder_state expected = state_of_folder(native(clean_name));
+    expected[QStringLiteral("save/") + aside] = stray;
+
+    const QString name = QStringLiteral("STRAY%1").arg(run);
+    const QString folder = fresh_folder(c, name);
+    put(aside, stray, name);
+    c.job(folder);
+    end_program();
+    EXPECT_EQ(describe(state_of_folder(native(name))), describe(expected));
+  }
+}
+
 // Each record file of the case is whole in its old layout without its
 // marker, or as the uninterrupted rebuild leaves it (done) with its marker;
 // no file is there that neither the folder before nor done holds.

@@ -16,6 +16,8 @@
 #include "mark_book_fixture.h"
 #include "markbook/book_step_journal.h"
 #include "markbook/setup_file.h"
+#include "platform/dbase/dbf_error.h"
+#include "platform/dbase/dbf_table.h"
 #include "support/scripted_dialogs.h"
 
 namespace km {
@@ -189,6 +191,107 @@ TEST_F(damaged_journal, is_told_in_afrikaans) {
       .icon(platform::msg_icon::exclamation);
   settle_the_folder();
   dialogs.verify();
+}
+
+// Where the save folder cannot be made (a file holds its name), the journal
+// stays where it is, changing nothing, and the message says so: it is told
+// again at the next opening.
+TEST_F(damaged_journal, that_cannot_be_moved_is_told_as_staying_where_it_is) {
+  {
+    QFile blocker(data_native() + QStringLiteral("/save"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  const QByteArray bytes = "export\nTASK\npunte3.dbf 0 900\n";
+  {
+    QFile f(data_native() + QStringLiteral("/export_punte3.jnl"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  const std::map<QString, QByteArray> before = files_of(data_native());
+  struct told_case {
+    bool afrikaans;
+    const char* message;
+  };
+  const told_case told[] = {
+      {false,
+       "THE JOURNAL C:\\DATA\\export_punte3.jnl IS DAMAGED: IT CHANGED NOTHING, BUT IT COULD NOT BE MOVED "
+       "INTO THE SAVE FOLDER AND STAYS WHERE IT IS ... CHECK THE MARKS OF THE LAST STEP"},
+      {true,
+       "DIE JOERNAAL C:\\DATA\\export_punte3.jnl IS BESKADIG: DIT HET NIKS VERANDER NIE, MAAR KON NIE NA DIE "
+       "SAVE-GIDS GESKUIF WORD NIE EN BLY WAAR DIT IS ... KONTROLEER DIE PUNTE VAN DIE LAASTE STAP"},
+  };
+  for (const told_case& c : told) {
+    g_language = c.afrikaans;
+    dialogs.expect_message(QString::fromUtf8(c.message)).icon(platform::msg_icon::exclamation);
+    settle_the_folder();
+    dialogs.verify();
+    EXPECT_TRUE(files_of(data_native()) == before);
+  }
+}
+
+// The undo journal of a table written in place, damaged (here its check no
+// longer fits, as after a flipped bit), changes nothing at the next opening
+// of its table: it goes into the save folder and the teacher is told, in
+// the chosen language, as the journals of the folder's steps are; where it
+// cannot go there, it stays, which keeps the table from being written.
+struct undo_aside_case {
+  const char* name;
+  bool save_blocked;
+  bool afrikaans;
+  const char* message;
+};
+
+const undo_aside_case undo_aside_cases[] = {
+    {"moved", false, false,
+     "THE JOURNAL C:\\DATA\\punte3.dbf.undo IS DAMAGED: IT CHANGED NOTHING AND WAS MOVED INTO THE SAVE "
+     "FOLDER "
+     "... CHECK THE MARKS OF THE LAST STEP"},
+    {"moved_in_afrikaans", false, true,
+     "DIE JOERNAAL C:\\DATA\\punte3.dbf.undo IS BESKADIG: DIT HET NIKS VERANDER NIE EN IS NA DIE SAVE-GIDS "
+     "GESKUIF ... KONTROLEER DIE PUNTE VAN DIE LAASTE STAP"},
+    {"not_moved", true, false,
+     "THE JOURNAL C:\\DATA\\punte3.dbf.undo IS DAMAGED: IT CHANGED NOTHING, BUT IT COULD NOT BE MOVED INTO "
+     "THE "
+     "SAVE FOLDER AND STAYS WHERE IT IS ... CHECK THE MARKS OF THE LAST STEP"},
+};
+
+TEST_F(damaged_journal, of_a_write_in_place_is_set_aside_and_told_at_the_opening_of_its_table) {
+  install_undo_journal_hook();
+  QByteArray journal = QByteArrayLiteral("KMUNDO3\n") + QByteArray(200, '\x01');
+  journal += QCryptographicHash::hash(journal, QCryptographicHash::Sha256);
+  journal[100] = char(journal[100] ^ 0x10);  // the flipped bit
+  for (const undo_aside_case& c : undo_aside_cases) {
+    SCOPED_TRACE(c.name);
+    g_language = c.afrikaans;
+    const QString blocker = data_native() + QStringLiteral("/save");
+    QDir(blocker).removeRecursively();
+    QFile::remove(blocker);
+    if (c.save_blocked) {
+      QFile f(blocker);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+      QFile f(data_native() + QStringLiteral("/punte3.dbf.undo"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(journal);
+    }
+    const std::map<QString, QByteArray> before = files_of(data_native());
+    dialogs.expect_message(QString::fromUtf8(c.message)).icon(platform::msg_icon::exclamation);
+    const QString table = data_native() + QStringLiteral("/punte3.dbf");
+    if (c.save_blocked)
+      EXPECT_THROW(platform::dbf_table(table, platform::dbf_table::access::read_write), platform::dbf_error);
+    else
+      EXPECT_NO_THROW(platform::dbf_table(table, platform::dbf_table::access::read_write));
+    dialogs.verify();
+    std::map<QString, QByteArray> expected = before;
+    if (!c.save_blocked) {
+      expected.erase(QStringLiteral("punte3.dbf.undo"));
+      const std::map<QString, QByteArray> saved = files_of(data_native() + QStringLiteral("/save"));
+      ASSERT_TRUE(saved.count(QStringLiteral("punte3.dbf.undo")));
+      EXPECT_EQ(saved.at(QStringLiteral("punte3.dbf.undo")), journal);
+    }
+    EXPECT_TRUE(files_of(data_native()) == expected);
+  }
 }
 
 }  // namespace

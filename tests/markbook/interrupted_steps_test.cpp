@@ -5,6 +5,8 @@
 // mark-book update when it cannot finish.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/file_error_reason.h"
 #include "common/file_not_written.h"
 #include "common/shared_variables.h"
@@ -120,6 +122,84 @@ TEST_P(interrupted_export, is_undone_by_the_next_opening_of_either_table_which_t
 }
 
 INSTANTIATE_TEST_SUITE_P(appends, interrupted_export, ::testing::Values(2, 3, 4, 6));
+
+// Another program changed punte3.dbf after the export stopped, so that the
+// records it appended no longer stand in the journal's order from where it
+// began: what the export appended cannot be told from the rest, so neither
+// table is undone (undoing obe_p3.dbf alone, or punte3.dbf up to the
+// change, would leave the export half there and call it undone), and the
+// teacher is told so.
+struct export_change_case {
+  const char* name;
+  std::function<void(platform::recordset&)> change;  // on punte3.dbf, at its first record
+};
+
+TEST_F(interrupted_export, changed_since_by_another_program_is_left_whole_and_told) {
+  const auto set_number = [](platform::recordset& rs, qint64 row, double number) {
+    rs.move_first();
+    rs.move(row);
+    rs.edit();
+    rs.set_value(0, platform::Value(number));
+    rs.update();
+  };
+  const export_change_case cases[] = {
+      // The first learner the export appended renumbered.
+      {"renumbered", [&](platform::recordset& rs) { set_number(rs, 1, 1009.0); }},
+      // The first two it appended swapped.
+      {"reordered",
+       [&](platform::recordset& rs) {
+         set_number(rs, 1, 1002.0);
+         set_number(rs, 2, 1001.0);
+       }},
+  };
+  for (const export_change_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_tables();
+    {
+      platform::data_control punte, book, obe;
+      mark_export_hooks hooks;
+      // Every learner in punte3.dbf, two of three in obe_p3.dbf.
+      hooks.before_write = [](int append) {
+        if (append == 6) throw simulated_crash{};
+      };
+      EXPECT_THROW(
+          export_mark_row({punte, book, obe}, {folder, n, 1, 16, 100, QStringLiteral("TEST 1")}, hooks),
+          simulated_crash);
+    }
+    {
+      platform::data_control other;
+      other.set_database_name(folder);
+      other.set_record_source(QStringLiteral("punte3.dbf"));
+      other.refresh();
+      c.change(other.recordset());
+    }
+    const rows_t punte_changed = punte_rows();
+    const rows_t obe_stopped = obe_rows();
+    ASSERT_EQ(punte_changed.size(), 4u);
+    ASSERT_EQ(obe_stopped.size(), 3u);
+
+    dialogs
+        .expect_message(QStringLiteral("THE EXPORT OF TASK TEST 1 WAS INTERRUPTED, AND C:\\DATA\\punte3.dbf "
+                                       "HAS SINCE BEEN CHANGED BY ANOTHER PROGRAM: NOTHING WAS UNDONE ... "
+                                       "CHECK THE MARKS OF TASK TEST 1 BEFORE YOU EXPORT IT AGAIN"))
+        .icon(platform::msg_icon::exclamation);
+    open_next(QStringLiteral("obe_p3.dbf"));
+    dialogs.verify();
+    EXPECT_EQ(punte_rows(), punte_changed);
+    EXPECT_EQ(obe_rows(), obe_stopped);
+    open_next(QStringLiteral("punte3.dbf"));  // told once: no second message
+  }
+}
+
+TEST_F(interrupted_steps_test, the_export_left_alone_message_in_afrikaans) {
+  g_language = true;
+  EXPECT_EQ(export_left_alone_message(QStringLiteral("TOETS"), {QStringLiteral("C:\\DATA\\punte3.dbf"),
+                                                                QStringLiteral("C:\\DATA\\obe_p3.dbf")}),
+            QStringLiteral(
+                "DIE UITVOER VAN TAAK TOETS IS ONDERBREEK, EN C:\\DATA\\punte3.dbf, C:\\DATA\\obe_p3.dbf IS "
+                "INTUSSEN DEUR 'N ANDER PROGRAM VERANDER: NIKS IS ONGEDAAN GEMAAK NIE ... KONTROLEER "
+                "DIE PUNTE VAN TAAK TOETS VOORDAT JY DIT WEER UITVOER"));
+}
 
 TEST_F(interrupted_steps_test, the_export_undone_message_in_afrikaans) {
   g_language = true;

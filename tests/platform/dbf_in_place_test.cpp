@@ -595,6 +595,12 @@ class undo_journal_test : public in_place_write_test {
   void SetUp() override {
     in_place_write_test::SetUp();
     journal = platform::dbf_undo_journal_path(table);
+    // As the program's handler does, the journal is taken out of the
+    // table's way (its bytes kept here) and the teacher told.
+    platform::set_unusable_undo_journal_handler([this](const QString& path) {
+      told.push_back(bytes_of(path));
+      QFile::remove(path);
+    });
   }
 
   // Runs `change` on the table with every rename of it refused, as a file
@@ -651,16 +657,20 @@ class undo_journal_test : public in_place_write_test {
   }
 
   // Settles `bytes` as the journal beside the table holding `found`: what
-  // the table holds then. The journal goes either way.
-  QByteArray settled(const QByteArray& found, const QByteArray& bytes) {
+  // the table holds then. The journal goes either way; it is handed to the
+  // handler (told) when `unusable`, and only then.
+  QByteArray settled(const QByteArray& found, const QByteArray& bytes, bool unusable = false) {
     write_bytes(table, found);
     write_bytes(journal, bytes);
+    told.clear();
     static_cast<void>(platform::settle_dbf_undo_journal(table));
     EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(told, unusable ? std::vector<QByteArray>{bytes} : std::vector<QByteArray>{});
     return bytes_of(table);
   }
 
   QString journal;
+  std::vector<QByteArray> told;  // the journals handed to the handler
 };
 
 TEST_F(undo_journal_test, a_journal_the_program_wrote_takes_the_whole_change_back) {
@@ -691,45 +701,92 @@ TEST_F(undo_journal_test, a_damaged_journal_changes_nothing) {
   const QByteArray legacy = unchecked(w.journal);
   const int header = 8 + 4 + 4 + 8;           // where the kept header starts
   const int header_length = 32 + 32 * 3 + 1;  // three fields
+  // A damage that leaves a journal any writer could have made, only of
+  // another table (another learner's record, another version), goes
+  // without a word under a check that holds: the table was replaced since.
   struct damage_case {
     const char* name;
     std::function<void(QByteArray&)> damage;
+    bool of_another_table;
   };
   const damage_case cases[] = {
-      {"old_size_inside_the_header", [](QByteArray& j) { put_le32(j, 16, 40); }},
-      {"old_size_past_the_records", [](QByteArray& j) { j[16 + 2] = char(j[16 + 2] ^ 0x01); }},
+      {"old_size_inside_the_header", [](QByteArray& j) { put_le32(j, 16, 40); }, false},
+      {"old_size_past_the_records", [](QByteArray& j) { j[16 + 2] = char(j[16 + 2] ^ 0x01); }, false},
       {"record_number_of_another_learner",
        [&](QByteArray& j) {
          const int first = header + header_length + 4 + 1 + 4;  // after the tail "\x1A" and the count
          j[first] = char(j[first] ^ 0x01);
-       }},
-      {"record_count_of_the_header", [&](QByteArray& j) { j[header + 4] = char(j[header + 4] + 1); }},
-      {"version_byte", [&](QByteArray& j) { j[header] = char(0x83); }},
-      {"header_length_that_does_not_fit", [](QByteArray& j) { put_le32(j, 8, 0x10000 + 32 + 32 * 3 + 1); }},
+       },
+       true},
+      {"record_count_of_the_header", [&](QByteArray& j) { j[header + 4] = char(j[header + 4] + 1); }, false},
+      {"version_byte", [&](QByteArray& j) { j[header] = char(0x83); }, true},
+      {"header_length_that_does_not_fit", [](QByteArray& j) { put_le32(j, 8, 0x10000 + 32 + 32 * 3 + 1); },
+       false},
       {"count_that_overflows",
        [&](QByteArray& j) {
          put_le32(j, 12, 0x7FFFFFFF);
          put_le32(j, header + header_length + 4 + 1, 0xFFFFFFFF);
-       }},
-      {"cut_short", [](QByteArray& j) { j.chop(7); }},
+       },
+       false},
+      {"cut_short", [](QByteArray& j) { j.chop(7); }, false},
   };
   for (const damage_case& c : cases) {
     SCOPED_TRACE(c.name);
     QByteArray damaged = legacy;
     c.damage(damaged);
     ASSERT_NE(damaged, legacy);
-    EXPECT_EQ(km::test::hex(settled(w.after, damaged)), km::test::hex(w.after)) << "the format before";
+    EXPECT_EQ(km::test::hex(settled(w.after, damaged, true)), km::test::hex(w.after)) << "the format before";
     // The same damage under a check made again over it, as a writer that
     // went wrong would make it.
     QByteArray current = damaged;
     current.replace(0, 8, "KMUNDO3\n");
-    EXPECT_EQ(km::test::hex(settled(w.after, checked_again(current))), km::test::hex(w.after));
+    EXPECT_EQ(km::test::hex(settled(w.after, checked_again(current), !c.of_another_table)),
+              km::test::hex(w.after));
   }
   // A flipped bit anywhere in a journal of the current format breaks its
   // check: even one in a learner's old bytes, which nothing else could see.
   QByteArray flipped = w.journal;
   flipped[flipped.size() - 32 - 3] = char(flipped[flipped.size() - 32 - 3] ^ 0x04);
-  EXPECT_EQ(km::test::hex(settled(w.after, flipped)), km::test::hex(w.after));
+  EXPECT_EQ(km::test::hex(settled(w.after, flipped, true)), km::test::hex(w.after));
+}
+
+// A journal of the format before the check is taken back only where the
+// table bears out its bytes: each record it names holds its old bytes or
+// its new bytes whole, with the learner's number the journal gives. A
+// flipped bit in the old bytes of a record the change had not written yet,
+// or in a learner's number, once went into the table; now the journal is
+// handed over to be set aside and told, and the table keeps what it holds.
+TEST_F(undo_journal_test, a_journal_without_a_check_that_the_table_does_not_bear_out_changes_nothing) {
+  const written w = journals().front();  // records 1, 3 and 4 changed, two learners added
+  const int header_length = 32 + 32 * 3 + 1, record_length = 1 + 4 + 12 + 6;
+  // Where a record's old bytes start in the journal: after the head, the
+  // kept header, the tail ("\x1A" and its length) and the count, each
+  // record being its number, its old bytes and its new bytes.
+  const auto old_bytes_at = [&](int nth) {
+    return 8 + 4 + 4 + 8 + header_length + 4 + 1 + 4 + nth * (4 + 2 * record_length) + 4;
+  };
+  struct flip_case {
+    const char* name;
+    bool written;  // the table holds the change already
+    int nth;       // the record of the journal
+    int at;        // the byte of its old bytes
+  };
+  const flip_case cases[] = {
+      {"name_of_a_record_not_yet_written", false, 1, 1 + 4 + 2},
+      {"number_of_a_record_written", true, 2, 1 + 3},
+      {"number_of_a_record_not_yet_written", false, 0, 1 + 2},
+  };
+  for (const flip_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray flipped = unchecked(w.journal);
+    const int at = old_bytes_at(c.nth) + c.at;
+    flipped[at] = char(flipped[at] ^ 0x02);
+    const QByteArray found = c.written ? w.after : before;
+    EXPECT_EQ(km::test::hex(settled(found, flipped, true)), km::test::hex(found));
+  }
+  // Unflipped, the same journal takes a change stopped before its first
+  // write back as well: nothing but the header's date is put back.
+  EXPECT_EQ(km::test::hex(settled(before, unchecked(w.journal))), km::test::hex(before));
 }
 
 }  // namespace

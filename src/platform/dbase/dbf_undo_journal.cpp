@@ -20,6 +20,7 @@
 #include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 #include "platform/folder_listing_cache.h"
+#include "platform/services.h"
 #include "platform/sync_file.h"
 
 namespace km::platform {
@@ -39,7 +40,8 @@ namespace {
 //   the SHA-256 of every byte before it (32 bytes)
 // No device or inode number: the same table is another file to another
 // computer, or after its share is mounted again. A journal of the format
-// before (magic "KMUNDO2\n", no check) is read too, as strictly.
+// before (magic "KMUNDO2\n", no check) is read too, as strictly, and is
+// taken back only where the table bears out its bytes (holds_this_change).
 constexpr char k_undo_magic[] = "KMUNDO3\n";
 constexpr char k_undo_magic_unchecked[] = "KMUNDO2\n";
 constexpr int k_undo_magic_size = 8;
@@ -77,6 +79,7 @@ struct undo_contents {
   QByteArray header;  // the header before the change
   QByteArray tail;    // the bytes after the last record
   std::vector<undo_record> records;
+  bool checked = true;  // false for a journal of the format before the check
 };
 
 // The end of the records the header before the change counts.
@@ -103,6 +106,7 @@ std::optional<undo_contents> read_undo(const QByteArray& journal) {
   }
   if (in.size() < k_undo_head_size) return std::nullopt;
   undo_contents c;
+  c.checked = journal.startsWith(QByteArray(k_undo_magic, k_undo_magic_size));
   qint64 at = k_undo_magic_size;
   const std::uint64_t header_length = le_at(in, at, 4);
   const std::uint64_t record_length = le_at(in, at + 4, 4);
@@ -145,6 +149,30 @@ qint64 record_offset(const undo_contents& c, std::uint32_t record) {
   return qint64(c.header_length) + qint64(record) * c.record_length;
 }
 
+// The width of the table's first field (the learner's number in the
+// tables written in place), from the field descriptors of the header the
+// journal keeps; 0 when it has none.
+qint64 first_field_width(const undo_contents& c) {
+  constexpr int k_descriptor = 32;
+  if (c.header.size() < 2 * k_descriptor || c.header[k_descriptor] == '\r') return 0;
+  return std::min<qint64>(static_cast<unsigned char>(c.header[k_descriptor + 16]), c.record_length - 1);
+}
+
+// A journal without a check is believed only as far as the table bears it
+// out: each record it names carries in the table, in its old bytes and in
+// its new bytes the same first field (the learner's number as the journal
+// has it), and holds its old bytes or its new bytes whole (a writer puts
+// each record with one write: a stop leaves it before or after). A flipped
+// bit in the old bytes of a record the change had not written yet, or in a
+// learner's number, so fails; one elsewhere in a record written already
+// cannot be seen.
+bool unchecked_fits(const undo_contents& c, const undo_record& r, const QByteArray& now) {
+  const qint64 number = first_field_width(c);
+  if (now.mid(1, number) != r.old_bytes.mid(1, number) || now.mid(1, number) != r.new_bytes.mid(1, number))
+    return false;
+  return now == r.old_bytes || now == r.new_bytes;
+}
+
 // True when the table is the one the journal's change was written into:
 // its layout is the journal's, and every byte of each record the change
 // writes is that byte before or after the change (a write cut off part way
@@ -165,6 +193,7 @@ bool holds_this_change(const undo_contents& c, const file_handle& table, const Q
     dbf_io::read_at(table, record_offset(c, r.record), now.data(), now.size(), what);
     for (qint64 i = 0; i < now.size(); ++i)
       if (now[i] != r.old_bytes[i] && now[i] != r.new_bytes[i]) return false;
+    if (!c.checked && !unchecked_fits(c, r, now)) return false;
   }
   return true;
 }
@@ -196,6 +225,13 @@ bool remove_journal_file(const QString& path) {
   sync_folder_of(path);
   return true;
 }
+
+unusable_undo_journal_handler& unusable_handler() {
+  static unusable_undo_journal_handler handler;
+  return handler;
+}
+
+const reset_step drop_unusable_handler_at_reset{reset_stage::values, [] { unusable_handler() = {}; }};
 
 bool journal_exists(const QString& path) {
   struct stat st {};
@@ -302,16 +338,26 @@ bool settle_dbf_undo_journal(const QString& table_path) {
       return false;
     }
     const dbf_write_lock lock = dbf_write_lock::acquire(table, what);
-    if (!c || !put_old_bytes_back(*c, table, what)) {
-      // Not a journal of this table as it now is (another program rebuilt
-      // or replaced it since): it has nothing to take back.
+    if (c && put_old_bytes_back(*c, table, what)) return remove_journal_file(path);
+    if (c && c->checked) {
+      // A whole journal, but not of this table as it now is (another
+      // program rebuilt or replaced it since): it has nothing to take back.
       remove_journal_file(path);
       return false;
     }
   } catch (const dbf_error&) {
     return false;
   }
-  return remove_journal_file(path);
+  // No journal a writer made (its check fails, it is cut short, it holds
+  // numbers no writer wrote), or one without a check that the table does
+  // not bear out: it changes nothing, and is set aside and told, held
+  // while that is done.
+  if (unusable_handler()) unusable_handler()(path);
+  return false;
+}
+
+void set_unusable_undo_journal_handler(unusable_undo_journal_handler handler) {
+  unusable_handler() = std::move(handler);
 }
 
 }  // namespace km::platform

@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -67,10 +68,24 @@ class dbf_undo_journal {
 // Settles a journal that a writer left beside the table at table_path (it
 // was killed, or the machine stopped, while writing in place): when no
 // process holds it, the table gets its old bytes back and the journal goes;
-// a journal of another table (the file was rebuilt or replaced since: it
-// holds another layout, or other records where the change wrote) just goes. True when a change was taken
-// back. Failures are passed over: the journal then stays (dbf_undo_journal_left says so).
+// a whole journal of another table (the file was rebuilt or replaced since:
+// it holds another layout, or other records where the change wrote) just
+// goes. A journal that is no journal a writer made (its check fails, it is
+// cut short, its numbers do not fit), or one of the format before the check
+// whose bytes the table does not bear out, changes nothing: it is handed,
+// still held, to the unusable-journal handler, which sets it aside and
+// tells the teacher; without a handler it stays. True when a change was
+// taken back. Failures are passed over: the journal then stays
+// (dbf_undo_journal_left says so).
 bool settle_dbf_undo_journal(const QString& table_path);
+
+// What the program does with a journal the settling cannot act on: given
+// its native path, it moves it out of the table's way and tells the teacher
+// (the engine shows nothing itself). A journal still beside the table
+// afterwards keeps the table from being written ("in use"). The program sets
+// it at start; reset_for_tests() takes it away.
+using unusable_undo_journal_handler = std::function<void(const QString& journal_path)>;
+void set_unusable_undo_journal_handler(unusable_undo_journal_handler handler);
 
 // True when a journal is beside the table.
 bool dbf_undo_journal_left(const QString& table_path);
