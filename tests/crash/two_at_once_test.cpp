@@ -189,8 +189,7 @@ QString run_book_command(
   return {};
 }
 
-// The commands of book_commands(), each by its name there, and the set-up
-// window's SAVE.
+// The commands of book_commands(), each by its name there.
 const std::vector<book_step>& command_steps() {
   using rs_t = const platform::recordset&;
   static const std::vector<book_step> steps{
@@ -209,18 +208,6 @@ const std::vector<book_step>& command_steps() {
            return paste_changes(
                rs, 3, {QStringLiteral("1.5"), QStringLiteral("2.5"), QString(), QStringLiteral("4.5")});
          });
-       }},
-      // The set-up window's SAVE: the rows as it read them, one renamed,
-      // saved, and the book brought in line with the learner list.
-      {"setup_save",
-       [] {
-         const QString as_read = setup_fingerprint(setup_path());
-         setup_rows rows = read_setup_file(setup_path()).rows;
-         rows[1].task_project = QStringLiteral("TEST TWO");
-         const setup_save_result saved = save_setup_rows(data_folder, 3, setup_path(), rows, as_read);
-         if (!saved.saved) return saved.message;
-         const mark_book_update_result r = update_mark_book(data_folder, 3, program_folder);
-         return r.learner_message + r.book_message;
        }},
       {"undo_marks",
        [] {

@@ -409,7 +409,7 @@ TEST_F(pboek_inlees_test, typed_marks_reach_the_disk_once_the_typing_pauses) {
 
 // A command run right after a mark was typed, before the pause, syncs the
 // mark first: the book's first call of the command is the sync, and the
-// command then writes.
+// command then changes the book.
 TEST_F(pboek_inlees_test, a_command_right_after_typing_syncs_the_typed_mark_first) {
   // Each types its mark into a learner of its own, so that every mark
   // changes the book.
@@ -437,12 +437,16 @@ TEST_F(pboek_inlees_test, a_command_right_after_typing_syncs_the_typed_mark_firs
     recorded_file_calls calls = book_calls();
     type_into(command.row, 2, QStringLiteral("7"));
     EXPECT_EQ(calls.take(), "w");
+    const QString book =
+        capture->findChild<platform::data_control*>(QStringLiteral("Data2"))->recordset().table().path();
+    const QByteArray typed = test::read_native_file(book);
     command.run();
     dialogs.verify();
     const std::string ran = calls.take();
     ASSERT_FALSE(ran.empty());
     EXPECT_EQ(ran.front(), 's') << ran << ": the command wrote before the typed mark was synced";
-    EXPECT_NE(ran.find('w'), std::string::npos) << ran << ": the command wrote nothing";
+    // The command's own writes go into a new table put in the book's place.
+    EXPECT_NE(test::read_native_file(book), typed) << ran << ": the command wrote nothing";
     platform::unload_form(capture);
   }
 }
