@@ -31,6 +31,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
+#include "platform/ui/tab_ring.h"
 #include "platform/win_path.h"
 #include "shell/user_info.h"
 #include "shell/window_parts.h"
@@ -104,6 +105,8 @@ void obe_inlees::build_controls() {
   on_click(add_named_button(inlees_opsie_raam_, QStringLiteral("io_ok")), [this] { io_ok_Click(); });
   options->addWidget(control<QPushButton>(QStringLiteral("io_ok")));
   middle_->addWidget(inlees_opsie_raam_, 0, 0, Qt::AlignCenter);
+  // Tab goes round the options and OK, never to the list under them.
+  platform::keep_tab_within(inlees_opsie_raam_);
   inlees_opsie_raam_->hide();
 
   // The paste panel: which column the clipboard goes into.
@@ -118,6 +121,9 @@ void obe_inlees::build_controls() {
   on_click(add_named_button(paste_raam_, QStringLiteral("pr_ok")), [this] { pr_ok_Click(); });
   paste->addWidget(control<QPushButton>(QStringLiteral("pr_ok")));
   middle_->addWidget(paste_raam_, 0, 0, Qt::AlignCenter);
+  // Tab goes round the choices and OK; Escape leaves the paste undone.
+  platform::keep_tab_within(paste_raam_);
+  platform::close_with_escape(paste_raam_);
   paste_raam_->hide();
 
   // The pick lists, shown beside the cell; their bare codes kept hidden.
@@ -415,29 +421,36 @@ void obe_inlees::show_pick_list() {
 }
 
 QRect obe_inlees::pick_list_place(QListWidget* list, int row, int col, int list_height) const {
-  // The list stands beside the columns being typed, never over them: the
-  // cells of the next learners stay in sight. Right of the last column
-  // that takes a mark or code where it fits whole, else left of the first.
-  int last_typed = col;
-  for (int c = col; c <= last_column; ++c)
-    if (editable_columns_[std::size_t(c)]) last_typed = c;
+  // The list stands beside the columns the grid shows from the mark on
+  // (those typed and those shown beside them, such as F-E1 with only the
+  // marks and effort keys), never over them: the cells of this learner and
+  // the next stay in sight. Right of the last shown column where the list
+  // fits whole, else left of the mark; where it fits whole on neither side,
+  // on the side with more room, as wide as that room.
   const auto cell_rect = [&](int c) {
     QTableView* view =
         c < pnt_grid_->frozen_columns() ? pnt_grid_->frozen_view() : pnt_grid_->scrolling_view();
     const QRect r = view->visualRect(model_->index(row, c));
     return QRect(view->viewport()->mapTo(this, r.topLeft()), r.size());
   };
+  int last_shown = col;
+  for (int c = mark_column; c < model_->columnCount(); ++c) {
+    const QTableView* view =
+        c < pnt_grid_->frozen_columns() ? pnt_grid_->frozen_view() : pnt_grid_->scrolling_view();
+    if (!view->isColumnHidden(c)) last_shown = std::max(last_shown, c);
+  }
   const QRect cell = cell_rect(col);
-  const int right_of_typed = cell_rect(last_typed).right() + 1;
-  const int left_of_typed = cell_rect(mark_column).left() - 1;
+  const int right_of_shown = cell_rect(last_shown).right() + 1;
+  const int left_of_mark = cell_rect(mark_column).left() - 1;
+  const int room_right = std::max(0, this->width() - right_of_shown);
+  const int room_left = std::max(0, left_of_mark);
   // Wide enough for the longest description, within the window.
   const int whole =
       list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 4;
-  const int width = std::min(whole, this->width());
+  const bool right = room_right >= whole || (room_left < whole && room_right >= room_left);
+  const int width = std::min(whole, right ? room_right : room_left);
   const int height = list_height + 2 * list->frameWidth();
-  int left = right_of_typed;
-  if (this->width() - right_of_typed < width && left_of_typed - width >= 0) left = left_of_typed - width;
-  left = std::clamp(left, 0, std::max(0, this->width() - width));
+  const int left = right ? right_of_shown : left_of_mark - width;
   const int top = std::clamp(cell.top(), 0, std::max(0, this->height() - height));
   return {left, top, width, height};
 }
