@@ -230,11 +230,11 @@ std::vector<walk_entry> window_table() {
       {"acrobat_interface", nullptr, [] { open_window("acrobat_interface"); }},
       {"change_folder", nullptr, {}, false, "the platform's folder dialog at once, not walked yet"},
       {"sk1_wagwoord", nullptr, [] { open_window("sk1_wagwoord"); }},
-      {"sk0_floating", nullptr, {}, false, "a floating menu of the tray, not walked yet"},
-      {"frmMessage", nullptr, {}, false, "a timed message without controls, not walked yet"},
+      {"sk0_floating", nullptr, [] { open_window("sk0_floating"); }},
+      {"frmMessage", nullptr, [] { open_window("frmMessage"); }},
       {"startup", nullptr, {}, false, "the start of the program, not walked yet"},
       {"marks_splash", nullptr, {}, false, "the splash of the start, not walked yet"},
-      {"wys_druk_vordering", nullptr, {}, false, "the print progress, not walked yet"},
+      {"wys_druk_vordering", nullptr, [] { open_window("wys_druk_vordering"); }},
       {"cre8_korva_admin_from_nw_admin", nullptr, {}, false, "a conversion at start, not walked yet"},
   };
 }
@@ -360,13 +360,14 @@ void keyboard_walk::walk(const walk_entry& entry) {
                         !qobject_cast<platform::bound_grid*>(scope);
   QWidget* ring = is_frame ? scope : window;
   QWidget* first = QApplication::focusWidget();
+  const std::set<QWidget*> wanted = controls_to_reach(ring);
+  if (!first && wanted.empty()) return;  // a window no key works in (a message, a progress)
   ASSERT_TRUE(first) << "no control has the keyboard";
   ASSERT_TRUE(ring->isAncestorOf(first))
       << "the keyboard is not in it: " << first->objectName().toStdString();
 
   std::unique_ptr<keys_behind> behind;
   if (is_frame) behind = std::make_unique<keys_behind>(scope);
-  const std::set<QWidget*> wanted = controls_to_reach(ring);
   for (const bool forward : {true, false}) {
     SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
     const std::set<QWidget*> reached = tab_round(ring, forward);
