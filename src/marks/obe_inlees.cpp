@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "common/folder_path.h"
 #include "common/language_text.h"
@@ -61,6 +62,21 @@ QString option_caption(int option) {
       return in_language(u"MUL&TI-ASSESSERING", u"&MULTI ASSESSMENT");
   }
 }
+
+// Runs a step whenever the watched control moves or changes its size.
+class moves_watch : public QObject {
+ public:
+  moves_watch(QObject* parent, std::function<void()> step) : QObject(parent), step_(std::move(step)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) step_();
+    return false;
+  }
+
+ private:
+  std::function<void()> step_;
+};
 
 // A list box of the window (shown or kept hidden beside it).
 QListWidget* add_list(QWidget* parent, const char* name) {
@@ -175,8 +191,13 @@ void obe_inlees::build_controls() {
     return true;
   });
   on_signal(pnt_grid_, &platform::bound_grid::head_click, [this](int c) { pnt_grid_HeadClick(c); });
-  for (QTableView* view : {pnt_grid_->frozen_view(), pnt_grid_->scrolling_view()})
+  for (QTableView* view : {pnt_grid_->frozen_view(), pnt_grid_->scrolling_view()}) {
     on_signal(view, &QTableView::clicked, [this] { show_pick_list(); });
+    // A list shown stays beside its cell when the columns move under it.
+    on_signal(view->horizontalHeader(), &QHeaderView::sectionResized, [this] { place_shown_pick_list(); });
+    view->installEventFilter(
+        new moves_watch(view, [this] { platform::run_handler([this] { place_shown_pick_list(); }); }));
+  }
   // A list belongs to the cell it was opened for: a cell entered by the
   // keyboard, a click or a pick shows its own list, if it has one.
   on_signal(pnt_grid_, &platform::bound_grid::current_changed, [this](int row, int col) {
@@ -399,6 +420,7 @@ void obe_inlees::show_pick_list() {
   }
   if (!list) return;
   list->setGeometry(pick_list_place(list, row, col, platform::twips_to_pixels(height_twips)));
+  list->setProperty("list_height", platform::twips_to_pixels(height_twips));
   list_row_ = row;
   list_col_ = col;
   list->show();
@@ -418,6 +440,12 @@ void obe_inlees::show_pick_list() {
       break;
     }
   }
+}
+
+void obe_inlees::place_shown_pick_list() {
+  for (QListWidget* list : {p_s_lys_, f_e_lys_})
+    if (list->isVisible() && list_row_ >= 0 && list_col_ >= 0)
+      list->setGeometry(pick_list_place(list, list_row_, list_col_, list->property("list_height").toInt()));
 }
 
 QRect obe_inlees::pick_list_place(QListWidget* list, int row, int col, int list_height) const {

@@ -850,6 +850,7 @@ TEST_F(obe_inlees_test, a_code_list_leaves_the_typed_cells_in_sight_and_shows_it
         if (marks_and_keys && col == 4) continue;  // F-E1 is shown, not typed
         for (int r = 0; r < 5; ++r) {
           grid()->set_current(r, col);
+          run_events();  // the columns laid out as the screen shows them (the current heading bold)
           QListWidget* shown = list(name);
           ASSERT_TRUE(shown->isVisible());
           const QRect placed = shown->geometry();
