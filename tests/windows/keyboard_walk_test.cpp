@@ -107,20 +107,29 @@ scripted_dialogs*& walk_dialogs() {
   return dialogs;
 }
 
-// The options of the first combination of the OBE window: its list opened
-// by Enter, the input total left at the subject total.
-void open_obe_options() {
-  open_window("obe_inlees");
+// The first combination of a marks window (the cycle or the OBE window),
+// opened from its list by Enter, the input total left at the subject
+// total; line_break: how the window's question breaks its lines. The cycle
+// window then asks whether effort keys come too: Yes.
+void open_first_combination(const char* window, const QString& line_break) {
+  open_window(window);
   const platform::flex_grid& list =
-      find_control_as<platform::flex_grid_view>(window_of("obe_inlees"), QStringLiteral("vak_grid"))->grid();
+      find_control_as<platform::flex_grid_view>(window_of(window), QStringLiteral("vak_grid"))->grid();
   walk_dialogs()
-      ->expect_input(
-          input_total_prompt(plain_number(platform::val(list.text_matrix(0, 2))), QStringLiteral("\r")))
+      ->expect_input(input_total_prompt(plain_number(platform::val(list.text_matrix(0, 2))), line_break))
       .type(QString());
-  focus_on("obe_inlees", "vak_grid");
+  if (QLatin1String(window) == QLatin1String("punte_inlees"))
+    walk_dialogs()
+        ->expect_message(effort_keys_question())
+        .buttons(platform::msg_buttons::yes_no)
+        .answer(platform::msg_answer::yes);
+  focus_on(window, "vak_grid");
   press_on_focus(Qt::Key_Return);
   walk_dialogs()->verify();
 }
+
+// The options of the first combination of the OBE window.
+void open_obe_options() { open_first_combination("obe_inlees", QStringLiteral("\r")); }
 
 // The OBE window's grid of the first combination, for its summative marks.
 void open_obe_grid() {
@@ -208,6 +217,7 @@ std::vector<walk_entry> window_table() {
       {"pboek_uitvoer", nullptr, [] { open_window("pboek_uitvoer"); }},
       {"punte_druk", nullptr, [] { open_window("punte_druk"); }},
       {"punte_inlees", nullptr, [] { open_window("punte_inlees"); }},
+      {"punte_inlees", "pnt_grid", [] { open_first_combination("punte_inlees", QStringLiteral("\r\n")); }},
       {"obe_inlees", nullptr, [] { open_window("obe_inlees"); }},
       {"obe_inlees", "inlees_opsie_raam", open_obe_options},
       {"obe_inlees", "pnt_grid", open_obe_grid},
