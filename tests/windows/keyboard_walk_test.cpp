@@ -39,6 +39,9 @@
 #include "marks/mark_values.h"
 #include "marks/marks_messages.h"
 #include "marks/marks_windows.h"
+#include "platform/clock.h"
+#include "platform/instance_lock.h"
+#include "platform/program_location.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/ui/window_registry.h"
@@ -99,6 +102,12 @@ QPointer<QWidget>& before_opening() {
 void press_to_open(Qt::Key key) {
   before_opening() = QApplication::focusWidget();
   press_on_focus(key);
+}
+
+// The temporary drives of the test running.
+temp_drives*& walk_drives() {
+  static temp_drives* drives = nullptr;
+  return drives;
 }
 
 // The scripted dialogs of the test running.
@@ -243,7 +252,16 @@ std::vector<walk_entry> window_table() {
       {"sk0_floating", nullptr, [] { open_window("sk0_floating"); }},
       {"frmMessage", nullptr, [] { open_window("frmMessage"); }},
       {"startup", nullptr, {}, false, "the start of the program, not walked yet"},
-      {"marks_splash", nullptr, {}, false, "the splash of the start, not walked yet"},
+      {"marks_splash", nullptr,
+       [] {
+         // The program's own file, and an instance lock of the test's own.
+         walk_drives()->write_native(QStringLiteral("C/Program Files (x86)/KORVA-MARKS/KORVA-MARKS.EXE"),
+                                     "program");
+         platform::set_program_file_path(
+             QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS\\KORVA-MARKS.EXE"));
+         platform::set_instance_lock_file(walk_drives()->base() + QStringLiteral("/korva-marks.lock"));
+         open_window("marks_splash");
+       }},
       {"wys_druk_vordering", nullptr, [] { open_window("wys_druk_vordering"); }},
       {"cre8_korva_admin_from_nw_admin", nullptr, {}, false, "a conversion at start, not walked yet"},
   };
@@ -311,13 +329,20 @@ class keyboard_walk : public pboek_opstel_test {
     install_record_lock_hook();
     make_first_mark_book();
     walk_dialogs() = &dialogs;
+    walk_drives() = &drives;
   }
   void TearDown() override {
     walk_dialogs() = nullptr;
+    walk_drives() = nullptr;
     pboek_opstel_test::TearDown();
   }
 
   void walk(const walk_entry& entry);
+
+  // A school day that stands still: the windows' timers (the splash's
+  // leaving, the clocks) wait for the walk.
+  platform::fake_clock clock{46083.0 + 10.0 / 24.0};
+  platform::scoped_clock use_clock{clock};
 };
 
 // Tab (or Shift+Tab) from the first focus until the keyboard is back on
