@@ -23,6 +23,7 @@
 #include "platform/model/rich_text/rtf_writer.h"
 #include "platform/ui/form.h"
 #include "platform/ui/printer/printer_object.h"
+#include "platform/ui/tab_ring.h"
 #include "printing/closing_line.h"
 #include "printing/print_job_end.h"
 #include "printing/print_job_start.h"
@@ -80,6 +81,12 @@ column_explanations::column_explanations(QWidget* parent, std::function<QString(
                             [this] { kb_druk_Click(); });
   platform::connect_handler(this, findChild<QPushButton*>(QStringLiteral("kb_ok")), &QPushButton::clicked,
                             [this] { kb_ok_Click(); });
+  // Tab and Shift+Tab go round the text, PRINT and OK, never into the text
+  // as a tab character nor to the set-up grid under the frame; Escape puts
+  // the explanations away unsaved, and the keyboard goes back where it was.
+  box_->setTabChangesFocus(true);
+  platform::keep_tab_within(this);
+  platform::close_with_escape(this);
   hide();
 }
 

@@ -103,6 +103,7 @@ void pboek_inlees::build_controls() {
     on_signal(option, &QRadioButton::clicked, [this, i] { kol_opsie_Click(i); });
   }
   middle->addWidget(kol_opsies_, 0, 0, Qt::AlignTop | Qt::AlignRight);
+  platform::keep_tab_within(kol_opsies_);  // Tab goes round the options, never to the book below
   kol_opsies_->hide();
   // Escape leaves the options for the book, as a click elsewhere does.
   auto* leave_options = new QShortcut(QKeySequence(Qt::Key_Escape), kol_opsies_);
@@ -128,6 +129,7 @@ void pboek_inlees::build_controls() {
   copy_row->addLayout(copy_buttons);
   middle->addWidget(kopieer_raam_, 0, 0);
   platform::keep_tab_within(kopieer_raam_);
+  platform::close_with_escape(kopieer_raam_);
   kopieer_raam_->hide();
 
   // Moving learners between class groups, offered with the subject list: a

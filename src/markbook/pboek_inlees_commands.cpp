@@ -168,7 +168,7 @@ void pboek_inlees::copy_mark_set() {
   show_progress(data2_->recordset().record_count());
   const book_changes changes = copy_changes(data2_->recordset(), from, to, [this] { advance_progress(); });
   hide_progress();
-  write_step(changes);
+  if (write_step(changes)) clear_frame_choices(kopieer_raam_);  // COPY never offers the same copy again
 }
 
 void pboek_inlees::paste_into_flex_Click() {

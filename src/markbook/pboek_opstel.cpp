@@ -53,6 +53,12 @@ namespace {
 using platform::msg_buttons;
 using platform::msg_icon;
 
+QString setup_line_without_name_message() {
+  return in_language(
+      u"'N TOTAAL SONDER TAAK/PROJEK WORD NIE AANVAAR NIE ... TIK EERS DIE NAAM VAN DIE TAAK/PROJEK",
+      u"A TOTAL WITHOUT A TASK/PROJECT IS NOT ACCEPTED ... TYPE THE NAME OF THE TASK/PROJECT FIRST");
+}
+
 }  // namespace
 
 pboek_opstel::pboek_opstel(QWidget* parent) : platform::form(QStringLiteral("pboek_opstel"), parent) {
@@ -84,6 +90,7 @@ void pboek_opstel::build_controls() {
   copy_row->addWidget(control<QPushButton>(QStringLiteral("copy_ok")), 0, Qt::AlignBottom);
   middle->addWidget(kopieer_raam_, 0, 0);
   platform::keep_tab_within(kopieer_raam_);
+  platform::close_with_escape(kopieer_raam_);
   kopieer_raam_->hide();
   kb_raam_ = new column_explanations(this, [this] { return setup_grid().text(); });
   middle->addWidget(kb_raam_, 0, 0);
@@ -112,6 +119,10 @@ void pboek_opstel::build_controls() {
   item_buttons->addWidget(control<QPushButton>(QStringLiteral("pboek_data_del")));
   item->addLayout(item_buttons, 1, 6);
   column->addWidget(pboek_item_);
+  // Tab goes round the row's boxes, OK and DELETE while the row is open;
+  // Escape leaves the row as it was, the keyboard back in the set-up.
+  platform::keep_tab_within(pboek_item_);
+  platform::close_with_escape(pboek_item_);
   pboek_item_->hide();
 
   auto* buttons =
@@ -318,9 +329,10 @@ void pboek_opstel::pboek_data_ok_Click() {
   }
   // A line without a name is not in use: the book takes no mark for it and
   // its totals empty its column. A total is refused without a TASK/PROJECT,
-  // as a name is without a TOTAL, and the keyboard goes to the name.
+  // as a name is without a TOTAL: the teacher is told, and the keyboard
+  // goes to the name.
   if (trim_blanks(data_box(1)->text()).isEmpty()) {
-    platform::beep();
+    platform::message_box(setup_line_without_name_message(), msg_buttons::ok, msg_icon::exclamation);
     data_box(1)->setFocus();
     return;
   }
@@ -429,7 +441,7 @@ bool pboek_opstel::eventFilter(QObject* watched, QEvent* event) {
         data_box(i)->insert(text.toUpper());
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut && !pboek_data_LostFocus(i)) {
+    } else if (event->type() == QEvent::FocusOut && pboek_item_->isVisible() && !pboek_data_LostFocus(i)) {
       QTimer::singleShot(0, data_box(i), [box = data_box(i)] { box->setFocus(); });
     }
     break;

@@ -70,6 +70,7 @@ void pboek_opstel::copy_ok_Click() {
       return;
     }
     QListWidget* destinations = kopieer_vaklys_[1];
+    bool copied = false;
     for (int d = 0; d < destinations->count(); ++d) {
       if (!destinations->item(d)->isSelected()) continue;
       const setup_file_found target = find_setup_file(g_data_folder, combination_cells(d + 1));
@@ -81,12 +82,15 @@ void pboek_opstel::copy_ok_Click() {
         continue;
       try {
         platform::copy_file(source.win_path, target.win_path, true);
+        copied = true;
       } catch (const platform::file_error& e) {
         platform::message_box(
             target.win_path + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")"),
             msg_buttons::ok, msg_icon::critical);
       }
     }
+    // COPY never offers the same copy again.
+    if (copied) clear_frame_choices(kopieer_raam_);
   }
   show_list_view();
 }

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "common/folder_path.h"
 #include "common/language_text.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "platform/ui/grid/flex_grid_view.h"
+#include "platform/ui/tab_ring.h"
 #include "platform/win_path.h"
 #include "shell/user_info.h"
 #include "shell/window_parts.h"
@@ -60,6 +62,21 @@ QString option_caption(int option) {
       return in_language(u"MUL&TI-ASSESSERING", u"&MULTI ASSESSMENT");
   }
 }
+
+// Runs a step whenever the watched control moves or changes its size.
+class moves_watch : public QObject {
+ public:
+  moves_watch(QObject* parent, std::function<void()> step) : QObject(parent), step_(std::move(step)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) step_();
+    return false;
+  }
+
+ private:
+  std::function<void()> step_;
+};
 
 // A list box of the window (shown or kept hidden beside it).
 QListWidget* add_list(QWidget* parent, const char* name) {
@@ -104,6 +121,8 @@ void obe_inlees::build_controls() {
   on_click(add_named_button(inlees_opsie_raam_, QStringLiteral("io_ok")), [this] { io_ok_Click(); });
   options->addWidget(control<QPushButton>(QStringLiteral("io_ok")));
   middle_->addWidget(inlees_opsie_raam_, 0, 0, Qt::AlignCenter);
+  // Tab goes round the options and OK, never to the list under them.
+  platform::keep_tab_within(inlees_opsie_raam_);
   inlees_opsie_raam_->hide();
 
   // The paste panel: which column the clipboard goes into.
@@ -118,6 +137,9 @@ void obe_inlees::build_controls() {
   on_click(add_named_button(paste_raam_, QStringLiteral("pr_ok")), [this] { pr_ok_Click(); });
   paste->addWidget(control<QPushButton>(QStringLiteral("pr_ok")));
   middle_->addWidget(paste_raam_, 0, 0, Qt::AlignCenter);
+  // Tab goes round the choices and OK; Escape leaves the paste undone.
+  platform::keep_tab_within(paste_raam_);
+  platform::close_with_escape(paste_raam_);
   paste_raam_->hide();
 
   // The pick lists, shown beside the cell; their bare codes kept hidden.
@@ -169,8 +191,13 @@ void obe_inlees::build_controls() {
     return true;
   });
   on_signal(pnt_grid_, &platform::bound_grid::head_click, [this](int c) { pnt_grid_HeadClick(c); });
-  for (QTableView* view : {pnt_grid_->frozen_view(), pnt_grid_->scrolling_view()})
+  for (QTableView* view : {pnt_grid_->frozen_view(), pnt_grid_->scrolling_view()}) {
     on_signal(view, &QTableView::clicked, [this] { show_pick_list(); });
+    // A list shown stays beside its cell when the columns move under it.
+    on_signal(view->horizontalHeader(), &QHeaderView::sectionResized, [this] { place_shown_pick_list(); });
+    view->installEventFilter(
+        new moves_watch(view, [this] { platform::run_handler([this] { place_shown_pick_list(); }); }));
+  }
   // A list belongs to the cell it was opened for: a cell entered by the
   // keyboard, a click or a pick shows its own list, if it has one.
   on_signal(pnt_grid_, &platform::bound_grid::current_changed, [this](int row, int col) {
@@ -393,6 +420,7 @@ void obe_inlees::show_pick_list() {
   }
   if (!list) return;
   list->setGeometry(pick_list_place(list, row, col, platform::twips_to_pixels(height_twips)));
+  list->setProperty("list_height", platform::twips_to_pixels(height_twips));
   list_row_ = row;
   list_col_ = col;
   list->show();
@@ -414,30 +442,43 @@ void obe_inlees::show_pick_list() {
   }
 }
 
+void obe_inlees::place_shown_pick_list() {
+  for (QListWidget* list : {p_s_lys_, f_e_lys_})
+    if (list->isVisible() && list_row_ >= 0 && list_col_ >= 0)
+      list->setGeometry(pick_list_place(list, list_row_, list_col_, list->property("list_height").toInt()));
+}
+
 QRect obe_inlees::pick_list_place(QListWidget* list, int row, int col, int list_height) const {
-  // The list stands beside the columns being typed, never over them: the
-  // cells of the next learners stay in sight. Right of the last column
-  // that takes a mark or code where it fits whole, else left of the first.
-  int last_typed = col;
-  for (int c = col; c <= last_column; ++c)
-    if (editable_columns_[std::size_t(c)]) last_typed = c;
+  // The list stands beside the columns the grid shows from the mark on
+  // (those typed and those shown beside them, such as F-E1 with only the
+  // marks and effort keys), never over them: the cells of this learner and
+  // the next stay in sight. Right of the last shown column where the list
+  // fits whole, else left of the mark; where it fits whole on neither side,
+  // on the side with more room, as wide as that room.
   const auto cell_rect = [&](int c) {
     QTableView* view =
         c < pnt_grid_->frozen_columns() ? pnt_grid_->frozen_view() : pnt_grid_->scrolling_view();
     const QRect r = view->visualRect(model_->index(row, c));
     return QRect(view->viewport()->mapTo(this, r.topLeft()), r.size());
   };
+  int last_shown = col;
+  for (int c = mark_column; c < model_->columnCount(); ++c) {
+    const QTableView* view =
+        c < pnt_grid_->frozen_columns() ? pnt_grid_->frozen_view() : pnt_grid_->scrolling_view();
+    if (!view->isColumnHidden(c)) last_shown = std::max(last_shown, c);
+  }
   const QRect cell = cell_rect(col);
-  const int right_of_typed = cell_rect(last_typed).right() + 1;
-  const int left_of_typed = cell_rect(mark_column).left() - 1;
+  const int right_of_shown = cell_rect(last_shown).right() + 1;
+  const int left_of_mark = cell_rect(mark_column).left() - 1;
+  const int room_right = std::max(0, this->width() - right_of_shown);
+  const int room_left = std::max(0, left_of_mark);
   // Wide enough for the longest description, within the window.
   const int whole =
       list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 4;
-  const int width = std::min(whole, this->width());
+  const bool right = room_right >= whole || (room_left < whole && room_right >= room_left);
+  const int width = std::min(whole, right ? room_right : room_left);
   const int height = list_height + 2 * list->frameWidth();
-  int left = right_of_typed;
-  if (this->width() - right_of_typed < width && left_of_typed - width >= 0) left = left_of_typed - width;
-  left = std::clamp(left, 0, std::max(0, this->width() - width));
+  const int left = right ? right_of_shown : left_of_mark - width;
   const int top = std::clamp(cell.top(), 0, std::max(0, this->height() - height));
   return {left, top, width, height};
 }

@@ -72,6 +72,9 @@ class obe_inlees : public capture_form {
   void focus_cursor();
   // Shows the pick list of the current cell when that cell has one.
   void show_pick_list();
+  // Puts the pick list on the screen beside its cell again, where the
+  // grid's columns moved under it (a heading turned bold, a part widened).
+  void place_shown_pick_list();
   void hide_pick_lists();
   void pick(bool formative);
   void load_code_lists();

@@ -72,8 +72,8 @@ void obe_inlees::paste_into_flex_Click() {
   if (platform::message_box(paste_warning(paste_wording::outcomes), msg_buttons::yes_no,
                             msg_icon::critical) != msg_answer::yes)
     return;
-  paste_raam_->show();
-  paste_raam_->raise();
+  // The keyboard goes to the frame's first choice.
+  show_frame(paste_raam_, control<QCheckBox>(platform::control_name(QStringLiteral("pr_teks"), 1)));
 }
 
 void obe_inlees::pr_ok_Click() {

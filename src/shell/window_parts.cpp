@@ -47,9 +47,15 @@ QListWidget* add_labelled_list(QWidget* frame, QHBoxLayout* row, const QString& 
 }
 
 void show_frame(QFrame* frame, QWidget* first_control) {
+  for (QListWidget* list : frame->findChildren<QListWidget*>())
+    if (list->count() > 0 && !list->currentItem()) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
   frame->show();
   frame->raise();
   first_control->setFocus(Qt::OtherFocusReason);
+}
+
+void clear_frame_choices(QFrame* frame) {
+  for (QListWidget* list : frame->findChildren<QListWidget*>()) list->clearSelection();
 }
 
 void add_window_heading(QWidget* window, QVBoxLayout* column) {

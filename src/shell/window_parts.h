@@ -27,8 +27,13 @@ QFrame* add_named_frame(QWidget* parent, const QString& name);
 QListWidget* add_labelled_list(QWidget* frame, QHBoxLayout* row, const QString& name);
 // Shows a frame over the controls it shares its place with, the keyboard
 // on its first control (first_control); Tab and Shift+Tab go round the
-// frame's controls (keep_tab_within).
+// frame's controls (keep_tab_within). A list of the frame that has no
+// current item yet shows its first one as current, unchosen, so that the
+// keyboard's place is in sight before the first key.
 void show_frame(QFrame* frame, QWidget* first_control);
+// Clears what was chosen in the lists of a frame, once the step they chose
+// has run: the frame never offers the same step again by itself.
+void clear_frame_choices(QFrame* frame);
 // The heading of a work window in its column: the title ops_stelsel (bold,
 // larger), then the centred labels ops_ops1 (the school), dir_disp (the
 // data folder) and vak_ops (the chosen combination).

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
@@ -122,9 +123,12 @@ namespace km::test {
   const QRect shown = window->geometry();
   // centre_form places the window's corner by its own size, as the platform
   // placed a window by its outer size.
+  // Where the screen is too small for that, the title bar (32 pixels) and
+  // the left border (4) stay on the screen's work area.
+  const QRect work = screen->availableGeometry();
   const QPoint corner = window->frameGeometry().topLeft();
-  const int dx = corner.x() - (area.x() + (area.width() - shown.width()) / 2);
-  const int dy = corner.y() - (area.y() + (area.height() - shown.height()) / 2 - 32);
+  const int dx = corner.x() - std::max(area.x() + (area.width() - shown.width()) / 2, work.left() + 4);
+  const int dy = corner.y() - std::max(area.y() + (area.height() - shown.height()) / 2 - 32, work.top() + 32);
   if (std::abs(dx) > 1 || std::abs(dy) > 1)
     return ::testing::AssertionFailure()
            << "the window at (" << corner.x() << ", " << corner.y() << ") size " << shown.width() << " x "
@@ -260,6 +264,33 @@ QStringList tab_walk(int presses) {
     reached << (focus ? focus->objectName() : QStringLiteral("(none)"));
   }
   return reached;
+}
+
+::testing::AssertionResult focus_is_drawn(QWidget* control, QWidget* elsewhere, int pixels, int contrast) {
+  if (!control) return ::testing::AssertionFailure() << "no control";
+  const QString name = control->objectName();
+  control->setFocus(Qt::TabFocusReason);
+  run_events(1);
+  if (!control->hasFocus()) return ::testing::AssertionFailure() << name.toStdString() << " takes no focus";
+  const QImage with = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (elsewhere)
+    elsewhere->setFocus(Qt::TabFocusReason);
+  else
+    control->clearFocus();
+  run_events(1);
+  const QImage without = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (with.size() != without.size()) return ::testing::AssertionSuccess();
+  int changed = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+      const int d = std::max(
+          {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      if (d >= contrast) ++changed;
+    }
+  if (changed >= pixels) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << name.toStdString() << " shows its focus in " << changed
+                                       << " pixels of clear contrast (" << pixels << " needed)";
 }
 
 void keep_picture(QWidget* window, const QString& name) {

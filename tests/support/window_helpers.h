@@ -64,7 +64,8 @@ void press_key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::N
 
 // Success when the window stands where centre_form puts it, judged on the
 // size it shows with: centred across the screen, its middle 480 twips
-// (32 pixels) above the screen's middle; and wide enough for its caption.
+// (32 pixels) above the screen's middle, but never with its title bar or
+// left border off the screen's work area; and wide enough for its caption.
 ::testing::AssertionResult placed_as_centred(const QWidget* window);
 
 // Makes the window the active one, as the teacher's click on it does, so
@@ -129,6 +130,15 @@ QString shown_caption(QWidget* root, const QString& button_name);
 // Presses Tab on the focused control `presses` times; the names of the
 // controls the keyboard reached, in order.
 QStringList tab_walk(int presses);
+
+// Success when the control shows the keyboard's place so that it can be
+// seen: a picture of it with the focus differs from one without it in at
+// least `pixels` pixels, each by at least `contrast` in one colour channel
+// (a faint tint does not count). The focus is given and taken away through
+// the control's own window, which must be active; for the picture without
+// it the focus goes to `elsewhere` (none when null), where it is left.
+::testing::AssertionResult focus_is_drawn(QWidget* control, QWidget* elsewhere = nullptr, int pixels = 20,
+                                          int contrast = 100);
 
 // With KM_PICTURES naming a folder, keeps a picture of the window as it
 // stands now there, as <name>.png, to be looked at; otherwise does nothing.

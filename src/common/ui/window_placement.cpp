@@ -1,6 +1,8 @@
 #include "common/ui/window_placement.h"
 
+#include <QGuiApplication>
 #include <QRegion>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -10,12 +12,40 @@ namespace km {
 
 using platform::form;
 
+namespace {
+
+// Room kept for the frame the window manager draws round a window: its
+// title bar above, its borders beside and below.
+constexpr int frame_title_pixels = 32;
+constexpr int frame_border_pixels = 4;
+
+QRect work_area() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
 void centre_form(form& window) {
   window.set_key_preview(true);
   // Centred on the size it shows with, not on the size before its layout ran.
   window.settle_size();
+  // Never taller or wider than the screen's work area, frame and title bar
+  // included (a small screen, or a large text scale): a window larger than
+  // its layout needs gives up the difference.
+  const QRect area = work_area();
+  if (area.isValid()) {
+    const QSize room(area.width() - 2 * frame_border_pixels,
+                     area.height() - frame_title_pixels - frame_border_pixels);
+    const QSize fitted = window.size().boundedTo(room).expandedTo(window.minimumSizeHint());
+    if (fitted != window.size()) window.resize(fitted);
+  }
   window.set_left((platform::screen_width_twips() - window.width_twips()) / 2.0);
   window.set_top((platform::screen_height_twips() - window.height_twips()) / 2.0 - 480.0);
+  // The title bar stays on the screen: the teacher can always move the window.
+  if (area.isValid())
+    window.move(std::max(window.x(), area.left() + frame_border_pixels),
+                std::max(window.y(), area.top() + frame_title_pixels));
 }
 
 void remove_close_menu(form& window) { window.refuse_close_box(true); }

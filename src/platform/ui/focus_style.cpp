@@ -9,6 +9,20 @@ namespace km::platform {
 
 namespace {
 
+// Two frames, one in the highlight colour round a dotted black one: one of
+// them shows on any colour the control or its bar may have. inset: how far
+// inside the rectangle the outer frame lies.
+void draw_focus_frames(QPainter* painter, const QRect& rect, const QColor& highlight, int inset) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(QPen(highlight, 2));
+  painter->drawRect(rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+  painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+  painter->drawRect(rect.adjusted(inset + 2, inset + 2, -inset - 3, -inset - 3));
+  painter->restore();
+}
+
 class focus_style : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -17,25 +31,17 @@ class focus_style : public QProxyStyle {
                    const QWidget* widget) const override {
     QProxyStyle::drawControl(element, option, painter, widget);
     if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
-    // Two frames, a dark one round a light one: one of them shows on any
-    // colour the button or the bar may have.
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
-    painter->drawRect(option->rect.adjusted(2, 2, -3, -3));
-    painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter->drawRect(option->rect.adjusted(4, 4, -5, -5));
-    painter->restore();
+    draw_focus_frames(painter, option->rect, option->palette.color(QPalette::Highlight), 2);
   }
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     if (element == PE_FrameFocusRect) {
-      // Other controls draw the platform's focus frame as soon as they have
-      // the focus, whether or not a key moved it there.
-      QStyleOption shown(*option);
-      shown.state |= State_KeyboardFocusChange;
-      QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+      // Every other control (a list's current item, a grid's cell, a check
+      // box or an option) draws the same two frames round its focus as
+      // soon as it has the focus, whether or not a key moved it there: the
+      // platform's own frame is a faint tint on some of them.
+      draw_focus_frames(painter, option->rect, option->palette.color(QPalette::Highlight), 1);
       return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -1,14 +1,18 @@
 #include "platform/ui/form.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -49,6 +53,17 @@ bool press_focused_button(QObject* watched, const QKeyEvent& key) {
   return true;
 }
 
+// Alt with a key is the keyboard's way to a button's access key, never
+// text: one that no access key took is not typed into a box (an input
+// box, a password box or a window's own), as on the platform the program
+// came from. AltGr (Ctrl+Alt) still types the characters it makes.
+bool alt_key_into_box(QObject* watched, const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers();
+  if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || key.text().isEmpty()) return false;
+  return qobject_cast<QLineEdit*>(watched) || qobject_cast<QTextEdit*>(watched) ||
+         qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QAbstractSpinBox*>(watched);
+}
+
 }  // namespace
 
 // Gives a window with key preview each key before the control it was typed
@@ -81,7 +96,8 @@ class key_preview_filter : public QObject {
     auto* key = static_cast<QKeyEvent*>(event);
     form* owner = key_owner(widget);
     if (owner && owner->key_preview_ && owner->preview_key(key)) return true;
-    return type == QEvent::KeyPress && press_focused_button(watched, *key);
+    return type == QEvent::KeyPress &&
+           (press_focused_button(watched, *key) || alt_key_into_box(watched, *key));
   }
 
  private:

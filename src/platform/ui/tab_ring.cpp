@@ -1,6 +1,8 @@
 #include "platform/ui/tab_ring.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -8,6 +10,11 @@
 namespace km::platform {
 
 namespace {
+
+void watch_frame(QWidget* frame, QObject* filter) {
+  frame->installEventFilter(filter);
+  for (QWidget* child : frame->findChildren<QWidget*>()) child->installEventFilter(filter);
+}
 
 class tab_ring : public QObject {
  public:
@@ -32,7 +39,7 @@ class tab_ring : public QObject {
     if (event->type() != QEvent::KeyPress || !frame_->isVisible()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
-    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier)) return false;
     QWidget* focus = frame_->focusWidget();
     if (!focus || !frame_->isAncestorOf(focus)) return false;
     const std::vector<QWidget*> ring = stops();
@@ -50,12 +57,61 @@ class tab_ring : public QObject {
   QWidget* frame_;
 };
 
+class escape_exit : public QObject {
+ public:
+  escape_exit(QWidget* frame, std::function<void()> close)
+      : QObject(frame), frame_(frame), close_(std::move(close)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+        if (watched == frame_) note_return();
+        return false;
+      case QEvent::Hide:
+        if (watched == frame_) give_back();
+        return false;
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) || !frame_->isVisible())
+          return false;
+        if (!key->isAutoRepeat()) {
+          if (close_)
+            close_();
+          else
+            frame_->hide();
+        }
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  void note_return() {
+    QWidget* focus = QApplication::focusWidget();
+    return_to_ = focus && focus != frame_ && !frame_->isAncestorOf(focus) ? focus : nullptr;
+  }
+  void give_back() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool inside = !focus || focus == frame_ || frame_->isAncestorOf(focus);
+    if (inside && return_to_ && return_to_->isVisible() && return_to_->isEnabled())
+      return_to_->setFocus(Qt::OtherFocusReason);
+    return_to_ = nullptr;
+  }
+
+  QWidget* frame_;
+  std::function<void()> close_;
+  QPointer<QWidget> return_to_;
+};
+
 }  // namespace
 
-void keep_tab_within(QWidget* frame) {
-  auto* ring = new tab_ring(frame);
-  frame->installEventFilter(ring);
-  for (QWidget* child : frame->findChildren<QWidget*>()) child->installEventFilter(ring);
+void keep_tab_within(QWidget* frame) { watch_frame(frame, new tab_ring(frame)); }
+
+void close_with_escape(QWidget* frame, std::function<void()> close) {
+  watch_frame(frame, new escape_exit(frame, std::move(close)));
 }
 
 }  // namespace km::platform

@@ -74,6 +74,12 @@ bool has_form_factory(const QString& name) { return state().factories.contains(f
 
 void unregister_form(const QString& name) { state().factories.remove(factory_key(name)); }
 
+QStringList registered_form_names() {
+  QStringList names = state().factories.keys();
+  names.sort();
+  return names;
+}
+
 form* load_form(const QString& name) {
   if (form* f = find_form(name)) return f;
   const auto it = state().factories.constFind(factory_key(name));

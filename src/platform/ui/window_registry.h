@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/ui/form.h"
@@ -20,6 +21,9 @@ using form_factory = std::function<form*()>;
 void register_form(const QString& name, form_factory factory);
 bool has_form_factory(const QString& name);
 void unregister_form(const QString& name);
+// The names with a factory (in lower case, sorted): every window the
+// program can load by name.
+QStringList registered_form_names();
 
 // The loaded window of this name (case-insensitive), loading it through its
 // factory when it is not loaded; on_load runs once at loading. nullptr when

@@ -36,12 +36,16 @@ class window_helpers_test : public km::test::with_scripted_dialogs {
   platform::scoped_clock use{fake};
 };
 
+// A window as large as the screen gives up what its frame needs: its
+// title bar (32 pixels) and borders (4) stay on the screen's work area.
 TEST_F(window_helpers_test, centre_form_on_a_window_as_large_as_the_screen) {
   form* w = load("startup");
+  const QRect work = w->screen()->availableGeometry();
   w->resize(w->screen()->geometry().size());
   centre_form(*w);
-  EXPECT_EQ(w->left(), 0);
-  EXPECT_EQ(w->top(), -480);
+  EXPECT_EQ(w->left(), (work.left() + 4) * 15);
+  EXPECT_EQ(w->top(), (work.top() + 32) * 15);
+  EXPECT_EQ(w->size(), QSize(work.width() - 8, work.height() - 36));
   EXPECT_TRUE(w->key_preview());
 }
 

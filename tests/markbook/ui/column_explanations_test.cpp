@@ -83,6 +83,40 @@ TEST_F(column_explanations_test, the_menu_key_and_shift_f10_load_them_too) {
   }
 }
 
+// The explanations are no keyboard trap, in either language: opened by the
+// Menu key from the set-up grid, Tab and Ctrl+Tab go from the text to PRINT
+// and OK and round again, Shift+Tab back the other way, never typing a tab
+// into the text nor reaching the grid under the frame; Escape puts them
+// away with the keyboard back on the grid.
+TEST_F(column_explanations_test, tab_goes_round_the_frame_and_escape_leaves_it) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    ASSERT_TRUE(activate(window));
+    QWidget* grid = find_control(window, QStringLiteral("pboek_grid"));
+    grid->setFocus();
+    press_on_focus(Qt::Key_Menu);
+    ASSERT_TRUE(frame()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    const QString text = box()->toPlainText();
+    EXPECT_EQ(tab_walk(3), QStringList({"kb_druk", "kb_ok", "kolom_beskrywings"}));
+    press_on_focus(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("kb_druk"));
+    QStringList back;
+    for (int i = 0; i < 3; ++i) {
+      press_on_focus(Qt::Key_Backtab, Qt::ShiftModifier);
+      back << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(back, QStringList({"kolom_beskrywings", "kb_ok", "kb_druk"}));
+    EXPECT_EQ(box()->toPlainText(), text);  // no tab typed into the text
+    EXPECT_EQ(window->control<QPushButton>(QStringLiteral("kb_druk"))->text(),
+              afrikaans ? QStringLiteral("DRUK") : QStringLiteral("PRINT"));
+    press_on_focus(Qt::Key_Escape);
+    EXPECT_FALSE(frame()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+  }
+}
+
 TEST_F(column_explanations_test, a_missing_file_shows_an_empty_box) {
   QFile::remove(drives.native_drive('C') + QStringLiteral("/PROGRAM/kolom_info.eng"));
   right_click();

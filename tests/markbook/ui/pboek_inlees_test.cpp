@@ -95,6 +95,15 @@ class pboek_inlees_test : public pboek_opstel_test {
     return capture;
   }
   platform::bound_grid* grid() const { return capture->capture_grid(); }
+  // The question of a copy of TASK 1's marks onto TASK 2, answered Yes.
+  void expect_copy_of_task_1_onto_task_2() {
+    dialogs
+        .expect_message(
+            QStringLiteral("DO YOU WISH TO COPY MARK BOOK SETUP FOR \r\nTASK 1\r\n TO \r\nTASK 2 ?"))
+        .buttons(msg_buttons::yes_no)
+        .icon(msg_icon::exclamation)
+        .answer(msg_answer::yes);
+  }
   QString cell(int r, int c) const { return grid()->model()->data(grid()->model()->index(r, c)).toString(); }
   void type_into(int row, int col, const QString& text) { type_into_cell(grid(), row, col, text); }
   int learners() const { return int(sample_learners_of(sample_combinations()[0]).size()); }
@@ -547,6 +556,10 @@ TEST_F(pboek_inlees_test, a_teacher_works_the_window_by_keyboard_alone) {
     ASSERT_TRUE(click(capture, QLatin1String(c.button)));
     ASSERT_FALSE(capture->book_open());
     EXPECT_EQ(QApplication::focusWidget(), list);
+    // The list shows the book just closed as its current row: the first
+    // Down chooses that row, the next moves on.
+    press_on_focus(Qt::Key_Down);
+    EXPECT_EQ(list->grid().row(), 0);
     press_on_focus(Qt::Key_Down);
     EXPECT_EQ(list->grid().row(), 1);
     press_on_focus(Qt::Key_Up);
@@ -818,10 +831,11 @@ TEST_F(pboek_inlees_test, left_and_right_cross_between_the_names_and_the_marks) 
   EXPECT_EQ(grid()->col(), 0);
 }
 
-// Up on the first learner reaches the heading of the column; Enter or Space
-// there shows the column options with the keyboard on them, and the options
-// run from the keyboard. Each leaves the keyboard in the book, where the
-// next mark typed is stored at once.
+// Up on the first learner stays there: the heading of the column is reached
+// on purpose only, by the Menu key (or Shift+F10); a digit typed there is
+// no mark and beeps; Enter or Space there shows the column options with the
+// keyboard on them, and the options run from the keyboard. Each leaves the
+// keyboard in the book, where the next mark typed is stored at once.
 struct heading_case {
   bool afrikaans;
   Qt::Key key;
@@ -841,7 +855,16 @@ TEST_P(keyboard_headings, a_heading_reached_by_keyboard_offers_its_options) {
   grid()->set_current(1, 3);
   press_on_focus(Qt::Key_Up);
   press_on_focus(Qt::Key_Up);
+  EXPECT_EQ(grid()->heading_column(), -1);
+  EXPECT_EQ(grid()->row(), 0);
+  EXPECT_EQ(grid()->col(), 3);
+  press_on_focus(Qt::Key_Menu);
   EXPECT_EQ(grid()->heading_column(), 3);
+  const int beeps = dialogs.beeps();
+  press_on_focus(Qt::Key_7);
+  EXPECT_EQ(dialogs.beeps(), beeps + 1);
+  EXPECT_EQ(grid()->heading_column(), 3);
+  EXPECT_EQ(stored_mark(0, 3), QString());
   press_on_focus(Qt::Key_Left);
   EXPECT_EQ(grid()->heading_column(), 2);
   EXPECT_FALSE(find_control(capture, QStringLiteral("kol_opsies"))->isVisible());
@@ -860,7 +883,7 @@ TEST_P(keyboard_headings, a_heading_reached_by_keyboard_offers_its_options) {
 
   // The scaling, chosen by keyboard.
   grid()->set_current(0, 2);
-  press_on_focus(Qt::Key_Up);
+  press_on_focus(Qt::Key_F10, Qt::ShiftModifier);
   press_on_focus(c.key);
   ASSERT_EQ(QApplication::focusWidget(), option(1));
   dialogs.expect_input(QString::fromUtf16(c.prompt))
@@ -876,7 +899,7 @@ TEST_P(keyboard_headings, a_heading_reached_by_keyboard_offers_its_options) {
   // The merit list, chosen by keyboard: Down to the second option, Space;
   // the print window closes with EXIT.
   grid()->set_current(0, 2);
-  press_on_focus(Qt::Key_Up);
+  press_on_focus(Qt::Key_Menu);
   press_on_focus(c.key);
   press_on_focus(Qt::Key_Down);
   ASSERT_EQ(QApplication::focusWidget(), option(2));
@@ -1064,12 +1087,7 @@ TEST_F(pboek_inlees_test, a_mark_set_is_copied_onto_another_after_a_yes) {
   ASSERT_EQ(from->count(), 21);
   from->item(0)->setSelected(true);
   to->item(1)->setSelected(true);
-  dialogs
-      .expect_message(
-          QStringLiteral("DO YOU WISH TO COPY MARK BOOK SETUP FOR \r\nTASK 1\r\n TO \r\nTASK 2 ?"))
-      .buttons(msg_buttons::yes_no)
-      .icon(msg_icon::exclamation)
-      .answer(msg_answer::yes);
+  expect_copy_of_task_1_onto_task_2();
   capture->copy_ok_Click();
   EXPECT_EQ(cell(0, 3), QStringLiteral("5.0"));
   EXPECT_EQ(cell(1, 3), QString());
@@ -1341,6 +1359,59 @@ TEST_F(pboek_inlees_test, a_learner_is_moved_by_keyboard_alone) {
     EXPECT_EQ(QApplication::focusWidget(), subjects);
     EXPECT_EQ(learners_in_8a(), before - 1);
   }
+}
+
+// The copy frame's keyboard place is in sight from the start: each list's
+// first item is current, not chosen, and drawn so that it shows; Escape
+// puts the frame away with the keyboard back on COPY, in either language.
+// A copy done by keys alone forgets its choices: OK at once again copies
+// nothing.
+TEST_F(pboek_inlees_test, the_copy_frame_shows_its_place_leaves_by_escape_and_forgets_a_done_copy) {
+  const auto from = [this] {
+    return find_control_as<QListWidget>(capture, QStringLiteral("kopieer_reeks_0"));
+  };
+  const auto to = [this] { return find_control_as<QListWidget>(capture, QStringLiteral("kopieer_reeks_1")); };
+  QWidget* copy = nullptr;
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    open_by_keyboard();
+    copy = find_control(capture, QStringLiteral("marks_copy"));
+    copy->setFocus();
+    press_on_focus(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), from());
+    EXPECT_EQ(from()->currentRow(), 0);
+    EXPECT_EQ(to()->currentRow(), 0);
+    EXPECT_TRUE(from()->selectedItems().isEmpty());
+    EXPECT_TRUE(focus_is_drawn(from()));
+    from()->setFocus();
+    press_on_focus(Qt::Key_Escape);
+    EXPECT_FALSE(find_control(capture, QStringLiteral("kopieer_raam"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), copy);
+    capture->marks_exit_Click();
+    capture->marks_exit_Click();
+  }
+  g_language = false;
+  open_by_keyboard();
+  type_into(0, 2, QStringLiteral("5"));
+  copy = find_control(capture, QStringLiteral("marks_copy"));
+  copy->setFocus();
+  press_on_focus(Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), from());
+  press_on_focus(Qt::Key_Space);  // TASK 1
+  press_on_focus(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), to());
+  press_on_focus(Qt::Key_Down);  // TASK 2
+  press_on_focus(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("copy_ok"));
+  expect_copy_of_task_1_onto_task_2();
+  press_on_focus(Qt::Key_Return);
+  dialogs.verify();
+  EXPECT_EQ(cell(0, 3), QStringLiteral("5.0"));
+  EXPECT_TRUE(from()->selectedItems().isEmpty());
+  EXPECT_TRUE(to()->selectedItems().isEmpty());
+  capture->marks_copy_Click();
+  capture->copy_ok_Click();  // no question: nothing is chosen
 }
 
 // The copy frame by keyboard alone: Alt+C puts the keyboard in its first

@@ -42,6 +42,16 @@ class pboek_copy_test : public pboek_opstel_test {
         .icon(msg_icon::exclamation)
         .answer(answer);
   }
+  // The window afresh on the first combination, active, and the frame
+  // opened by Enter on COPY.
+  void open_frame_by_keyboard() {
+    platform::unload_form(window);
+    open_window();
+    choose(1);
+    ASSERT_TRUE(activate(window));
+    button(QStringLiteral("pboek_copy"))->setFocus();
+    press_on_focus(Qt::Key_Return);
+  }
   QByteArray source_bytes;
 };
 
@@ -124,12 +134,7 @@ TEST_F(pboek_copy_test, the_frame_is_worked_by_keyboard) {
   for (const bool afrikaans : {false, true}) {
     SCOPED_TRACE(afrikaans);
     g_language = afrikaans;
-    platform::unload_form(window);
-    open_window();
-    choose(1);
-    ASSERT_TRUE(activate(window));
-    button(QStringLiteral("pboek_copy"))->setFocus();
-    press_on_focus(Qt::Key_Return);
+    open_frame_by_keyboard();
     ASSERT_TRUE(find_control(window, QStringLiteral("kopieer_raam"))->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), copy_list(0));
     EXPECT_EQ(find_control_as<QLabel>(window, QStringLiteral("kopieer_vaklys_0_teks"))->text(),
@@ -164,6 +169,45 @@ TEST_F(pboek_copy_test, the_frame_is_worked_by_keyboard) {
     EXPECT_EQ(focus->objectName(), QStringLiteral("pboek_grid"));
     copy_list(0)->item(5)->setSelected(false);
   }
+}
+
+// The frame's keyboard place is in sight from the start: its source list's
+// first item is current, not chosen, and drawn so that it shows; Escape
+// puts the frame away with the keyboard back on COPY, in either language.
+// A copy done by keys alone forgets its choices, so that OK at once again
+// offers no copy.
+TEST_F(pboek_copy_test, the_frame_shows_its_place_leaves_by_escape_and_forgets_a_done_copy) {
+  for (const bool afrikaans : {false, true}) {
+    SCOPED_TRACE(afrikaans);
+    g_language = afrikaans;
+    open_frame_by_keyboard();
+    ASSERT_EQ(QApplication::focusWidget(), copy_list(0));
+    EXPECT_EQ(copy_list(0)->currentRow(), 0);
+    EXPECT_TRUE(copy_list(0)->selectedItems().isEmpty());
+    EXPECT_TRUE(focus_is_drawn(copy_list(0)));
+    copy_list(0)->setFocus();
+    press_on_focus(Qt::Key_Escape);
+    EXPECT_FALSE(find_control(window, QStringLiteral("kopieer_raam"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), button(QStringLiteral("pboek_copy")));
+  }
+  g_language = false;
+  press_on_focus(Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), copy_list(0));
+  press_on_focus(Qt::Key_Space);  // the source: the first combination
+  press_on_focus(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), copy_list(1));
+  press_on_focus(Qt::Key_Down);
+  press_on_focus(Qt::Key_Space);  // the destination: the second
+  press_on_focus(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), button(QStringLiteral("copy_ok")));
+  expect_question(0, 1, msg_answer::yes);
+  press_on_focus(Qt::Key_Return);
+  dialogs.verify();
+  EXPECT_EQ(file_bytes(setup_path_of(2)), source_bytes);
+  EXPECT_TRUE(copy_list(0)->selectedItems().isEmpty());
+  EXPECT_TRUE(copy_list(1)->selectedItems().isEmpty());
+  window->pboek_copy_Click();
+  window->copy_ok_Click();  // no question: nothing is chosen
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ TEST_F(pboek_opstel_test, ok_refuses_an_empty_total_and_results_that_name_no_oth
 
 // A line without a TASK/PROJECT is not in use (the book takes no mark for
 // it), so OK refuses a TOTAL without a name as it refuses a name without a
-// TOTAL: a beep, the boxes stay, and the keyboard goes to the name box.
+// TOTAL: the teacher is told why, the boxes stay, and the keyboard goes to
+// the name box. Escape then leaves the row as it was, the keyboard back in
+// the rows.
 TEST_F(pboek_opstel_test, ok_refuses_a_total_without_a_name_and_puts_the_keyboard_in_the_name) {
   for (const bool afrikaans : {false, true}) {
     SCOPED_TRACE(afrikaans);
@@ -170,12 +172,30 @@ TEST_F(pboek_opstel_test, ok_refuses_a_total_without_a_name_and_puts_the_keyboar
     type_on_focus(QStringLiteral("10"));
     for (int i = 3; i <= 6; ++i) press_on_focus(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), button(QStringLiteral("pboek_data_ok")));
-    const int beeps = dialogs.beeps();
+    dialogs
+        .expect_message(afrikaans
+                            ? QStringLiteral("'N TOTAAL SONDER TAAK/PROJEK WORD NIE AANVAAR NIE ... TIK "
+                                             "EERS DIE NAAM VAN DIE TAAK/PROJEK")
+                            : QStringLiteral("A TOTAL WITHOUT A TASK/PROJECT IS NOT ACCEPTED ... TYPE THE "
+                                             "NAME OF THE TASK/PROJECT FIRST"))
+        .buttons(platform::msg_buttons::ok)
+        .icon(platform::msg_icon::exclamation);
     press_on_focus(Qt::Key_Space);
-    EXPECT_EQ(dialogs.beeps(), beeps + 1);
+    dialogs.verify();
     EXPECT_TRUE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), box(window, 1));
     EXPECT_EQ(setup().text_matrix(2, 2), QString());
+    // Escape: the row stays as it was, the keyboard back in the rows.
+    press_on_focus(Qt::Key_Escape);
+    EXPECT_FALSE(find_control(window, QStringLiteral("pboek_item"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find_control(window, QStringLiteral("pboek_grid")));
+    EXPECT_EQ(setup().text_matrix(2, 2), QString());
+    EXPECT_EQ(setup().row(), 2);
+    press_on_focus(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), box(window, 1));
+    press_on_focus(Qt::Key_Tab);
+    type_on_focus(QStringLiteral("10"));
+    press_on_focus(Qt::Key_Backtab, Qt::ShiftModifier);
     type_on_focus(QStringLiteral("b"));
     for (int i = 2; i <= 6; ++i) press_on_focus(Qt::Key_Tab);
     press_on_focus(Qt::Key_Space);
@@ -184,6 +204,32 @@ TEST_F(pboek_opstel_test, ok_refuses_a_total_without_a_name_and_puts_the_keyboar
     EXPECT_EQ(setup().text_matrix(2, 2), QStringLiteral("10"));
     platform::unload_form(window);
   }
+}
+
+// The combination lists of the set-up, capture, print and export windows
+// show their current row plainly from the start, in both languages, and
+// the first Down chooses the first combination (the row in sight), not the
+// second.
+TEST_F(pboek_opstel_test, every_combination_list_shows_its_current_row_and_the_first_down_chooses_it) {
+  for (const char* name : {"pboek_opstel", "pboek_inlees", "pboek_druk", "pboek_uitvoer"})
+    for (const bool afrikaans : {false, true}) {
+      SCOPED_TRACE(name);
+      SCOPED_TRACE(afrikaans);
+      g_language = afrikaans;
+      auto* shown = show_window<platform::form>(QLatin1String(name));
+      ASSERT_TRUE(shown);
+      ASSERT_TRUE(activate(shown));
+      auto* list = find_control_as<platform::flex_grid_view>(shown, QStringLiteral("vak_grid"));
+      ASSERT_TRUE(list && list->isVisible());
+      EXPECT_TRUE(focus_is_drawn(list));
+      list->setFocus();
+      press_on_focus(Qt::Key_Down);
+      EXPECT_EQ(list->grid().row(), 0);
+      EXPECT_TRUE(list->selectionModel()->isRowSelected(0));
+      press_on_focus(Qt::Key_Down);
+      EXPECT_EQ(list->grid().row(), 1);
+      platform::unload_all_but(QString());
+    }
 }
 
 TEST_F(pboek_opstel_test, a_double_click_on_the_headings_does_nothing) {

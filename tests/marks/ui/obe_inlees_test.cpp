@@ -4,8 +4,10 @@
 // cycle-marks table, undo, scaling, paste and the printed list.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -823,39 +825,71 @@ TEST_F(obe_inlees_test, every_button_and_option_has_an_access_key_of_its_own) {
 namespace km::test {
 namespace {
 
-// A code list stands beside the columns being typed, never over the P-S
-// and F-E1 cells of any learner, and wide enough to show its longest
-// description whole.
+// A code list stands beside the columns being typed and those shown beside
+// them (F-E1 with only the marks and effort keys ticked), never over the
+// mark, P-S and F-E1 cells of any learner, and wide enough to show its
+// longest description whole.
 TEST_F(obe_inlees_test, a_code_list_leaves_the_typed_cells_in_sight_and_shows_its_texts_whole) {
   put_five_learners(100);
   put_code_lists();
   drives.write_native(QStringLiteral("C/DATA/L8_f_e.101"),
                       "\"Contributes well in class discussions and group work\r\nSwak\r\n\",\"\"\r\n");
+  for (const bool marks_and_keys : {false, true})
+    for (const bool afrikaans : {false, true}) {
+      SCOPED_TRACE(afrikaans);
+      SCOPED_TRACE(marks_and_keys ? "marks and effort keys" : "effort keys and formative");
+      g_language = afrikaans;
+      open();
+      ASSERT_TRUE(activate(window));
+      if (marks_and_keys)
+        choose(QString(), QStringLiteral("100"), {1, 2});
+      else
+        choose(QString(), QStringLiteral("100"), {2, 3});
+      for (const auto& [col, name] : {std::pair{3, "p_s_lys"}, std::pair{4, "f_e_lys"}}) {
+        SCOPED_TRACE(name);
+        if (marks_and_keys && col == 4) continue;  // F-E1 is shown, not typed
+        for (int r = 0; r < 5; ++r) {
+          grid()->set_current(r, col);
+          run_events();  // the columns laid out as the screen shows them (the current heading bold)
+          QListWidget* shown = list(name);
+          ASSERT_TRUE(shown->isVisible());
+          const QRect placed = shown->geometry();
+          for (int other = 0; other < 5; ++other)
+            for (int c = 2; c <= 4; ++c) {
+              QTableView* view = grid()->scrolling_view();
+              const QRect cell = view->visualRect(grid()->model()->index(other, c));
+              const QRect in_window(view->viewport()->mapTo(window, cell.topLeft()), cell.size());
+              EXPECT_FALSE(placed.intersects(in_window)) << "row " << other << " column " << c;
+            }
+          EXPECT_GE(shown->viewport()->width(), shown->sizeHintForColumn(0));
+        }
+        keep_picture(window, QStringLiteral("obe_code_list_%1_%2").arg(afrikaans ? "afr" : "eng", name));
+      }
+      g_language = false;  // the exit helper answers the English question
+      exit_saving();
+      platform::unload_form(window);
+    }
+}
+
+// The window stands on a small screen with its title bar on the work area
+// and its foot above the work area's end: on the tests' screen (800 x 600,
+// lower than the 614 pixels 1366 x 768 at 125 % leaves); and its layout
+// needs no more than 1093 x 614, frame included.
+TEST_F(obe_inlees_test, the_window_stands_whole_on_a_small_screen) {
+  put_five_learners(100);
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   for (const bool afrikaans : {false, true}) {
     SCOPED_TRACE(afrikaans);
     g_language = afrikaans;
     open();
-    ASSERT_TRUE(activate(window));
-    choose(QString(), QStringLiteral("100"), {2, 3});
-    for (const auto& [col, name] : {std::pair{3, "p_s_lys"}, std::pair{4, "f_e_lys"}}) {
-      SCOPED_TRACE(name);
-      for (int r = 0; r < 5; ++r) {
-        grid()->set_current(r, col);
-        QListWidget* shown = list(name);
-        ASSERT_TRUE(shown->isVisible());
-        const QRect placed = shown->geometry();
-        for (int other = 0; other < 5; ++other)
-          for (int c = 3; c <= 4; ++c) {
-            QTableView* view = grid()->scrolling_view();
-            const QRect cell = view->visualRect(grid()->model()->index(other, c));
-            const QRect in_window(view->viewport()->mapTo(window, cell.topLeft()), cell.size());
-            EXPECT_FALSE(placed.intersects(in_window)) << "row " << other << " column " << c;
-          }
-        EXPECT_GE(shown->viewport()->width(), shown->sizeHintForColumn(0));
-      }
-      keep_picture(window, QStringLiteral("obe_code_list_%1_%2").arg(afrikaans ? "afr" : "eng", name));
-    }
-    g_language = false;  // the exit helper answers the English question
+    const QRect placed = window->geometry();
+    EXPECT_GE(placed.top(), work.top() + 32);
+    EXPECT_GE(placed.left(), work.left() + 4);
+    EXPECT_LE(placed.bottom() + 4, work.bottom());
+    choose(QString(), QStringLiteral("100"), {1, 2, 3});
+    EXPECT_LE(window->minimumSizeHint().height() + 36, 614);
+    EXPECT_LE(window->minimumSizeHint().width() + 8, 1093);
+    g_language = false;
     exit_saving();
     platform::unload_form(window);
   }

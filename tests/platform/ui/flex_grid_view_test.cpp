@@ -10,9 +10,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/ui/form.h"
 #include "platform/ui/grid/flex_grid_model.h"
+#include "support/window_helpers.h"
 
 namespace km::platform {
 namespace {
@@ -97,6 +99,37 @@ TEST_F(subject_list, the_choosing_keys_follow_the_grids_choice) {
   EXPECT_EQ(chosen.count(), 1);
   QTest::keyClick(view.get(), Qt::Key_Space);
   EXPECT_EQ(chosen.count(), 2);
+}
+
+// A list of whole rows filled as the windows fill theirs shows its current
+// row from its first focus, plainly, round the whole row; the first Down
+// (or Up) chooses that row, the one in sight, and the next moves on.
+TEST(flex_grid_list, the_current_row_shows_from_the_start_and_the_first_down_chooses_it) {
+  for (const Qt::Key first : {Qt::Key_Down, Qt::Key_Up}) {
+    form window(QStringLiteral("list_form"));
+    auto* column = new QVBoxLayout(&window);
+    auto* view = new flex_grid_view(QStringLiteral("vak_grid"), &window);
+    column->addWidget(view);
+    view->set_select_whole_rows(true);
+    flex_grid& g = view->grid();
+    g.set_fixed_rows(0);
+    g.set_fixed_cols(0);
+    g.set_rows(0);
+    g.set_cols(3);
+    for (int r = 0; r < 3; ++r) {
+      g.set_rows(r + 1);
+      for (int c = 0; c < 3; ++c) g.set_text_matrix(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+    }
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_TRUE(test::focus_is_drawn(view));
+    view->setFocus();
+    test::press_on_focus(first);
+    EXPECT_EQ(g.row(), 0);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(0));
+    test::press_on_focus(Qt::Key_Down);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(1));
+  }
 }
 
 // The context menu comes by a right click, the Menu key or Shift+F10; F10

@@ -5,18 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/dialogs.h"
 #include "platform/ui/choice_list.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tab_ring.h"
+#include "support/qt_dialog_steps.h"
 #include "support/window_helpers.h"
 
 namespace km::platform {
@@ -114,6 +120,111 @@ TEST(form_keys, tab_goes_round_a_frame_and_never_behind_it) {
   before->setFocus();
   test::press_on_focus(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+// Ctrl+Tab goes round a frame as Tab does (a text box would take it as a
+// tab character); Escape in a frame puts it away, and the keyboard goes
+// back to the control that had it when the frame showed, also when the
+// frame is put away by its own button.
+TEST(form_keys, escape_leaves_a_frame_with_the_keyboard_back_where_it_was) {
+  form window(QStringLiteral("frame_form"));
+  auto* column = new QVBoxLayout(&window);
+  auto* opener = new QPushButton(QStringLiteral("OPEN"), &window);
+  auto* frame = new QFrame(&window);
+  auto* inside = new QVBoxLayout(frame);
+  auto* text = new QTextEdit(frame);
+  auto* done = new QPushButton(QStringLiteral("DONE"), frame);
+  inside->addWidget(text);
+  inside->addWidget(done);
+  column->addWidget(opener);
+  column->addWidget(frame);
+  text->setTabChangesFocus(true);
+  keep_tab_within(frame);
+  int closes = 0;
+  close_with_escape(frame, [&] {
+    ++closes;
+    frame->hide();
+  });
+  QObject::connect(done, &QPushButton::clicked, frame, &QWidget::hide);
+  frame->hide();
+  ASSERT_TRUE(test::activate(&window));
+  for (const bool by_escape : {true, false}) {
+    SCOPED_TRACE(by_escape);
+    opener->setFocus();
+    frame->show();
+    text->setFocus();
+    test::press_on_focus(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    test::press_on_focus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    EXPECT_EQ(text->toPlainText(), QString());
+    if (by_escape) {
+      test::press_on_focus(Qt::Key_Escape);
+      EXPECT_EQ(closes, 1);
+    } else {
+      done->setFocus();
+      test::press_on_focus(Qt::Key_Space);
+    }
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), opener);
+  }
+}
+
+// Alt with a letter is the way to a button's access key, never text: it
+// types nothing into a window's box, the letter of an access key presses
+// its button, and AltGr (Ctrl+Alt) still types.
+TEST(form_keys, alt_with_a_letter_types_nothing_into_a_box) {
+  keys_form window(false);
+  window.ok->setText(QStringLiteral("&OK"));
+  ASSERT_TRUE(test::activate(&window));
+  window.box->setFocus();
+  test::press_on_focus(Qt::Key_X, Qt::AltModifier);
+  test::press_on_focus(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(window.box->text(), QString());
+  test::press_access_key(&window, Qt::Key_O);
+  EXPECT_EQ(window.oks, 1);
+  window.box->setFocus();
+  QTest::keyClick(window.box, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+  test::type_on_focus(QStringLiteral("x"));
+  EXPECT_EQ(window.box->text(), QStringLiteral("@x"));
+}
+
+// The same in an input box (INPUT TOTAL, a password): Alt+X and Alt+N type
+// nothing, the digits typed after them are the answer.
+TEST(form_keys, alt_with_a_letter_types_nothing_into_an_input_box) {
+  keys_form window(false);
+  ASSERT_TRUE(test::activate(&window));
+  test::qt_dialog_steps steps({[](QDialog* d) {
+    auto* box = d->findChild<QLineEdit*>();
+    ASSERT_TRUE(box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+    QTest::keyClicks(box, QStringLiteral("50"));
+    QTest::keyClick(box, Qt::Key_Return);
+  }});
+  const input_answer answer = input_box(QStringLiteral("INPUT TOTAL"), QString(), QString());
+  steps.verify();
+  EXPECT_EQ(answer.text, QStringLiteral("50"));
+}
+
+// The option buttons and check boxes show their focus as plainly as a
+// push button does, not as a faint tint.
+TEST(form_keys, option_buttons_and_check_boxes_show_their_focus_plainly) {
+  form window(QStringLiteral("options_form"));
+  auto* column = new QVBoxLayout(&window);
+  auto* option = new QRadioButton(QStringLiteral("MARK SCALING"), &window);
+  auto* check = new QCheckBox(QStringLiteral("DISPLAY EK-LIST"), &window);
+  auto* list = new QListWidget(&window);
+  list->addItems({QStringLiteral("TASK 1"), QStringLiteral("TASK 2")});
+  list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  column->addWidget(option);
+  column->addWidget(check);
+  column->addWidget(list);
+  ASSERT_TRUE(test::activate(&window));
+  EXPECT_TRUE(test::focus_is_drawn(option));
+  EXPECT_TRUE(test::focus_is_drawn(check));
+  EXPECT_TRUE(test::focus_is_drawn(list));
 }
 
 TEST(form_keys, a_choice_list_chooses_by_click_enter_and_space) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/dbase/recordset_model.h"
+#include "platform/dialogs.h"
 #include "platform/ui/form.h"
 
 namespace km::platform {
@@ -339,7 +340,8 @@ bool bound_grid::heading_key(const QKeyEvent* key) {
       set_current(0, heading_col_);
       return false;  // the key goes on as from the first row
     default:
-      return true;  // nothing is typed into a heading
+      if (types_character(key)) beep();  // nothing is typed into a heading, and the teacher hears so
+      return true;
   }
 }
 
@@ -390,7 +392,10 @@ bool bound_grid::eventFilter(QObject* watched, QEvent* event) {
   if (pick_list_key(watched, key)) return true;
   if (watched != frozen_view_ && watched != scrolling_view_) return QWidget::eventFilter(watched, event);
   if (heading_col_ >= 0 && heading_key(key)) return true;
-  if (key->key() == Qt::Key_Up && !(key->modifiers() & ~Qt::KeypadModifier) && row() == 0 && col() >= 0) {
+  // The heading is reached only on purpose, by the context-menu key: Up on
+  // the first row stays there.
+  if ((key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) &&
+      col() >= 0) {
     show_heading(col());
     return true;
   }

@@ -86,11 +86,12 @@ class bound_grid : public QWidget {
     after_commit_ = std::move(hook);
   }
 
-  // The column whose heading has the keyboard (-1: none). Up on the first
-  // row goes to the heading of the current column, shown as its whole
-  // column chosen: Enter or Space there does what a click on the heading
-  // does, Left and Right go along the headings, Down or Escape go back to
-  // the first row.
+  // The column whose heading has the keyboard (-1: none). The Menu key or
+  // Shift+F10 on a cell goes to the heading of its column, shown as its
+  // whole column chosen (Up on the first row stays there): Enter or Space
+  // there does what a click on the heading does, Left and Right go along
+  // the headings, Down or Escape go back to the first row, and a character
+  // typed there beeps.
   int heading_column() const { return heading_col_; }
 
   // A list of choices the window shows beside the current cell (a code

@@ -5,7 +5,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -331,6 +333,14 @@ void flex_grid_view::keyPressEvent(QKeyEvent* event) {
     emit context_menu();
     return;
   }
+  if (takes_current_row_first(*event)) {
+    // A list nothing is chosen in yet shows its current row by the focus
+    // frame alone: the first Up or Down chooses that row, the one the
+    // teacher sees, instead of moving past it.
+    event->accept();
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return;
+  }
   if (chooses_item_key(*event)) {
     // Enter never moves a list or report grid; Space and F2 choose only
     // where the grid has a choice.
@@ -339,6 +349,32 @@ void flex_grid_view::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+bool flex_grid_view::takes_current_row_first(const QKeyEvent& event) const {
+  return selectionBehavior() == QAbstractItemView::SelectRows &&
+         (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) &&
+         !(event.modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() &&
+         !selectionModel()->hasSelection();
+}
+
+// A list draws the focus frame round its whole current row, where a grid
+// of cells draws it round the current cell.
+void flex_grid_view::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (selectionBehavior() != QAbstractItemView::SelectRows || !hasFocus() || !currentIndex().isValid())
+    return;
+  const int row = currentIndex().row();
+  QRect whole;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (!isColumnHidden(c)) whole = whole.united(visualRect(model_->index(row, c)));
+  if (whole.isEmpty()) return;
+  QStyleOptionFocusRect frame;
+  frame.initFrom(this);
+  frame.rect = whole;
+  frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 QTableView* flex_grid_view::part_of(QObject* viewport) const {

@@ -31,7 +31,9 @@ class flex_grid_view : public QTableView {
   const flex_grid& grid() const { return grid_; }
   flex_grid_model* grid_model() const { return model_; }
 
-  // Choose whole rows rather than single cells (for lists).
+  // Choose whole rows rather than single cells (for lists). A list draws
+  // its focus frame round its whole current row; while nothing is chosen in
+  // it, the first Up or Down chooses the current row it shows.
   void set_select_whole_rows(bool on);
 
   // What chooses the current item of a list or report grid: a click or a
@@ -76,6 +78,7 @@ class flex_grid_view : public QTableView {
  protected:
   void updateGeometries() override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,6 +91,7 @@ class flex_grid_view : public QTableView {
   void place_parts();
   void show_grid_current();
   void take_view_current();
+  bool takes_current_row_first(const QKeyEvent& event) const;
   void choose_from_fixed(const QModelIndex& index);
   void note_mouse(QTableView* part, const QMouseEvent* event);
   QTableView* part_of(QObject* viewport) const;
