@@ -89,9 +89,12 @@ struct target {
   void sync() const { sync_table(rs.table()); }
 
   // Last first, so the positions of the earlier ones stay as they were.
+  // Records of a run whose write was refused were never written, and the
+  // table no longer holds them: nothing of them to remove.
   void remove_appended(const mark_export_hooks& hooks) {
     if (rs.mode() != platform::recordset::edit_mode::none) rs.cancel_update();
     for (auto it = appended.rbegin(); it != appended.rend(); ++it) {
+      if (*it >= rs.record_count()) continue;
       if (hooks.before_remove) hooks.before_remove();
       rs.set_absolute_position(*it);
       rs.delete_current();
@@ -195,7 +198,8 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
   mark_export_result result{mark_export_outcome::exported, {}, 0};
   bool settled = true;  // every append stands, or every one was taken back
   try {
-    // The locks of the records to come are taken once for the class.
+    // The locks of the records to come are taken once for the class; the
+    // records are gathered and written at once when each run is filled.
     const platform::held_appends punte_held(punte.rs, std::uint32_t(learners.size()));
     const platform::held_appends obe_held(obe.rs, std::uint32_t(learners.size()));
     for_each_record(book, [&] {

@@ -52,9 +52,10 @@ struct mark_export_hooks {
   // (0, book records) before the first learner, then (learners handled,
   // book records) after each.
   std::function<void(qint64 handled, qint64 count)> progress;
-  // Called before each write of an appended record, numbered from 1 over
-  // both tables in the order written; a dbf_error thrown here counts as a
-  // failed write. For tests that make a write fail.
+  // Called before each record is appended (the records of a table are
+  // gathered and written together, see dbf_table::hold_append_range),
+  // numbered from 1 over both tables in the order appended; a dbf_error
+  // thrown here counts as a failed write. For tests that make a write fail.
   std::function<void(int append)> before_write;
   // Called before each appended record is marked deleted again after a
   // failure; a dbf_error thrown here counts as a failed removal.

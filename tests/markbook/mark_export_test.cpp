@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 #include "common/shared_variables.h"
 #include "mark_book_fixture.h"
@@ -302,6 +303,34 @@ TEST_F(mark_export_test, a_removal_that_fails_too_does_not_claim_that_nothing_wa
       r.message,
       QStringLiteral("EXPORT FAILED: Disk full; Disk gone ... SOME MARKS MAY ALREADY HAVE BEEN EXPORTED"));
   EXPECT_EQ(punte_rows().size(), rows_t{earlier}.size() + 1);  // the first learner's record stays
+}
+
+// Another program that locks the bytes where the export's records go,
+// after the export began (one that locks the data it writes), refuses the
+// export: the records of that table are written together, so none of them
+// is, and its file stays as it was.
+TEST_F(mark_export_test, a_record_another_program_locks_meanwhile_refuses_the_whole_table) {
+  write_targets();
+  write_book({{"1001", "Botha Zoe", {"5.0"}}, {"1002", "Smith Jack", {"7.0"}}, {"1003", "Nel Danie", {"A"}}});
+  const QByteArray punte_before = test::read_native_file(punte_path());
+  const auto u16 = [&](int at) {
+    return qint64(quint8(punte_before[at])) | qint64(quint8(punte_before[at + 1])) << 8;
+  };
+  const qint64 header_length = u16(8), record_length = u16(10);
+  std::unique_ptr<test::lock_holder> holder;
+  mark_export_hooks hooks;
+  hooks.before_write = [&](int append) {
+    if (append != 2) return;  // the second learner's record of punte3.dbf, gathered after this
+    holder =
+        std::make_unique<test::lock_holder>(punte_path(), header_length + 2 * record_length, record_length);
+    ASSERT_TRUE(holder->locked());
+  };
+  const mark_export_result r = run(16, 100, 1, hooks);
+  EXPECT_EQ(r.outcome, mark_export_outcome::failed);
+  EXPECT_EQ(r.message, QStringLiteral("EXPORT FAILED: Table 'punte3.dbf' is in use: another program holds "
+                                      "record 3 locked ... NO MARKS WERE EXPORTED"));
+  EXPECT_EQ(test::read_native_file(punte_path()), punte_before);
+  EXPECT_EQ(obe_rows(), rows_t{earlier});
 }
 
 }  // namespace

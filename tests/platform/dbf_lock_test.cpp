@@ -18,6 +18,7 @@
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/little_endian.h"
+#include "platform/file_faults.h"
 #include "support/dbf_builder.h"
 #include "support/lock_holder.h"
 #include "support/python_peer.h"
@@ -279,31 +280,36 @@ TEST_F(dbf_lock_range_test, records_written_together_are_refused_only_for_their_
   }
 }
 
-// A run of appends whose locks are held keeps checking the bytes of each
-// record it appends: another program that locked them after the run began
-// (one that locks the data it writes) is not written over.
+// A run of appends whose locks are held checks the bytes of its records
+// before it writes them: another program that locked them after the run
+// began (one that locks the data it writes) is not written over, and none
+// of the run is written, nor counted by the table.
 TEST_F(dbf_lock_range_test, a_held_run_of_appends_keeps_out_of_bytes_locked_after_it_began) {
   table = three_records(table);
+  const QByteArray before = table_bytes();
   dbf_table t(table, dbf_table::access::read_write);
   t.hold_append_range(3);
   EXPECT_EQ(t.append(QByteArrayLiteral("   97")), 3u);
-  const QByteArray before = table_bytes();
   km::test::lock_holder holder(table, record_start(4), record_length);  // where the second goes
   ASSERT_TRUE(holder.locked());
+  EXPECT_EQ(t.append(QByteArrayLiteral("   98")), 4u);
   try {
-    (void)t.append(QByteArrayLiteral("   98"));
+    (void)t.append(QByteArrayLiteral("   99"));  // fills the run: its records are written
     ADD_FAILURE() << "appended over bytes another program holds locked";
   } catch (const dbf_error& e) {
     EXPECT_EQ(e.kind(), dbf_error_kind::in_use);
+    EXPECT_EQ(e.text(), QStringLiteral("Table 't.dbf' is in use: another program holds record 5 locked"));
   }
   EXPECT_EQ(table_bytes(), before);
+  EXPECT_EQ(t.record_count(), 3u);
   t.release_append_range();
+  EXPECT_EQ(table_bytes(), before);
 }
 
-// A held run writes each record at once but its header's count and date
-// once, when the run is filled or let go: until then the file's count is
-// the one before the run (a kill part way leaves the table as it was),
-// while the table itself reads the records it appended.
+// A held run gathers its records and writes them, and its header's count
+// and date, once, when the run is filled or let go: until then the file is
+// as it was (a kill part way leaves the table as it was), while the table
+// itself reads the records it appended.
 TEST_F(dbf_lock_range_test, a_held_run_counts_its_records_on_the_disk_once_at_its_end) {
   const auto count_on_disk = [&] {
     const QByteArray bytes = table_bytes();
@@ -314,31 +320,77 @@ TEST_F(dbf_lock_range_test, a_held_run_counts_its_records_on_the_disk_once_at_it
     const char* name;
     ending how;
     std::uint32_t counted;
+    const char* records;  // the file from the first record appended
   };
   const run_case cases[] = {
-      {"filled", ending::filled, 6},
-      {"let_go_after_two_of_four", ending::let_go, 5},
+      {"filled", ending::filled, 6, "   97   98   99\x1a"},
+      {"let_go_after_two_of_four", ending::let_go, 5, "   97   98\x1a"},
   };
   for (const run_case& c : cases) {
     SCOPED_TRACE(c.name);
     table = three_records(table);
+    const QByteArray before = table_bytes();
     dbf_table t(table, dbf_table::access::read_write);
     t.hold_append_range(c.how == ending::filled ? 3 : 4);
     EXPECT_EQ(t.append(QByteArrayLiteral("   97")), 3u);
     EXPECT_EQ(t.append(QByteArrayLiteral("   98")), 4u);
-    EXPECT_EQ(count_on_disk(), 3u);
-    EXPECT_EQ(table_bytes().mid(record_start(3)), QByteArrayLiteral("   97   98\x1a"));
+    EXPECT_EQ(table_bytes(), before);
     EXPECT_EQ(t.record_count(), 5u);
     EXPECT_EQ(t.record_bytes(4), QByteArrayLiteral("   98"));
+    EXPECT_EQ(t.record_bytes(2), QByteArrayLiteral("    3"));
     if (c.how == ending::let_go) {
       t.release_append_range();
     } else {
       EXPECT_EQ(t.append(QByteArrayLiteral("   99")), 5u);
     }
     EXPECT_EQ(count_on_disk(), c.counted);
+    EXPECT_EQ(table_bytes().mid(record_start(3)), QByteArray(c.records));
     EXPECT_EQ(km::test::python_dbf_dump(table)[QStringLiteral("count")].toInt(), int(c.counted));
     t.release_append_range();
     EXPECT_EQ(count_on_disk(), c.counted);
+  }
+}
+
+// The records of a held run reach the file in one write, and the header in
+// one more, however many there are; an edit or a deletion of a gathered
+// record writes the run's records first, so the file never has a change
+// to a record it does not hold.
+TEST_F(dbf_lock_range_test, a_held_run_writes_its_records_at_once) {
+  enum class then { fill, edit_one, delete_one };
+  struct run_case {
+    const char* name;
+    then what;
+    int writes;  // of the table file
+    std::uint32_t counted;
+  };
+  const run_case cases[] = {
+      {"forty_filled", then::fill, 2, 43},
+      {"an_edit_of_the_second", then::edit_one, 2, 5},
+      {"a_deletion_of_the_second", then::delete_one, 2, 5},
+  };
+  for (const run_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table = three_records(table);
+    dbf_table t(table, dbf_table::access::read_write);
+    t.hold_append_range(40);
+    int writes = 0;
+    km::platform::set_file_fault_hook([&](km::platform::file_step step, const QString& path) {
+      if (step == km::platform::file_step::write && QFileInfo(path).fileName() == QLatin1String("t.dbf"))
+        ++writes;
+    });
+    const int appends = c.what == then::fill ? 40 : 2;
+    for (int i = 0; i < appends; ++i) (void)t.append(QByteArray("   ") + QByteArray::number(10 + i));
+    if (c.what == then::edit_one) t.write_changes(4, t.record_bytes(4), QByteArrayLiteral("   77"));
+    if (c.what == then::delete_one) t.set_deleted(4, true);
+    km::platform::set_file_fault_hook({});
+    EXPECT_EQ(writes, c.writes);
+    const QByteArray second = c.what == then::edit_one     ? QByteArrayLiteral("   77")
+                              : c.what == then::delete_one ? QByteArrayLiteral("*  11")
+                                                           : QByteArrayLiteral("   11");
+    EXPECT_EQ(table_bytes().mid(record_start(4), record_length), second);
+    t.release_append_range();
+    const QByteArray bytes = table_bytes();
+    EXPECT_EQ(km::platform::le_u32(bytes.constData() + 4), c.counted);
   }
 }
 

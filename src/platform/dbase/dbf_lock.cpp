@@ -180,9 +180,13 @@ dbf_record_lock::dbf_record_lock(const file_handle& file, std::uint32_t record, 
   }
 }
 
-void check_record_bytes_free(const file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
-                             const QString& what) {
-  if (bytes_locked_elsewhere(file.fd(), data_start, length)) throw record_in_use(what, record);
+void check_appended_bytes_free(const file_handle& file, std::uint32_t record, std::uint32_t count,
+                               qint64 data_start, qint64 record_length, const QString& what) {
+  if (count == 0 || !bytes_locked_elsewhere(file.fd(), data_start, qint64(count) * record_length + 1)) return;
+  for (std::uint32_t i = 0; i + 1 < count; ++i)
+    if (bytes_locked_elsewhere(file.fd(), data_start + qint64(i) * record_length, record_length))
+      throw record_in_use(what, record + i);
+  throw record_in_use(what, record + count - 1);
 }
 
 dbf_record_lock::~dbf_record_lock() {

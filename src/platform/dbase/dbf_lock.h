@@ -95,11 +95,14 @@ class dbf_record_lock {
   bool ofd_ = true;
 };
 
-// Throws dbf_error in_use, as a dbf_record_lock of `record` would, when
-// another program holds a lock on any of the bytes about to be written
-// (data_start, length): for a record whose own lock is already held.
-void check_record_bytes_free(const file_handle& file, std::uint32_t record, qint64 data_start, qint64 length,
-                             const QString& what);
+// Throws dbf_error in_use, as a dbf_record_lock would, when another
+// program holds a lock on any byte of `count` records in a row from
+// `record`, or of the end marker after them, about to be written from
+// data_start: for records whose own locks are already held. One check for
+// them all; the refusal names the first record held (the last for the end
+// marker).
+void check_appended_bytes_free(const file_handle& file, std::uint32_t record, std::uint32_t count,
+                               qint64 data_start, qint64 record_length, const QString& what);
 
 // Checks that no other program holds the lock of any of `records` (in any
 // order) or a lock on any of their bytes, as a dbf_record_lock taken and

@@ -20,6 +20,9 @@ namespace {
 
 // Records are read in windows of about this many bytes.
 constexpr qint64 k_window_bytes = 64 * 1024;
+// The appends of a held run are gathered and written together once about
+// this many bytes are gathered (or the run is filled or let go).
+constexpr qint64 k_gathered_append_bytes = 1024 * 1024;
 
 QByteArray ascii_upper(const QString& name) {
   QByteArray b = encode_cp1252(name);
@@ -173,12 +176,16 @@ Value dbf_table::memo_value(const dbf_field& f, const char* p) const {
 }
 
 const char* dbf_table::load_window(std::uint32_t record) const {
+  // A record of a held run that is not written yet is read where it is
+  // gathered; the window holds only records in the file.
+  const std::uint32_t in_file = header_.record_count - gathered_count();
+  if (record >= in_file) return gathered_.constData() + qint64(record - in_file) * header_.record_length;
   // Forward from the record asked for, or backward when the walk goes
   // backward (the record asked for lies just before the window).
   std::uint32_t first = record;
   if (window_count_ > 0 && record < window_first_)
     first = record + 1 >= window_capacity_ ? record + 1 - window_capacity_ : 0;
-  const std::uint32_t count = std::min(window_capacity_, header_.record_count - first);
+  const std::uint32_t count = std::min(window_capacity_, in_file - first);
   const qint64 length = qint64(count) * header_.record_length;
   if (window_.size() < length) window_.resize(length);
   window_count_ = 0;  // nothing valid if the read fails
@@ -232,6 +239,7 @@ void dbf_table::require_writable() const {
 
 void dbf_table::write_changes(std::uint32_t record, const QByteArray& original, const QByteArray& bytes) {
   require_writable();
+  write_gathered_appends();  // the record may be one of them
   const qint64 start = header_.header_length + qint64(record) * header_.record_length;
   const auto changed = [&](const dbf_field& f) {
     const char* now = bytes.constData() + f.offset;
@@ -285,15 +293,13 @@ void dbf_table::sync_memos_stored() {
   memo_unsynced_ = false;
 }
 
-void dbf_table::write_appended_record(std::uint32_t record, const QByteArray& bytes) {
-  const qint64 at = header_.header_length + qint64(record) * header_.record_length;
-  QByteArray out;
-  out.reserve(bytes.size() + 1);
-  out.append(bytes).append(k_end_marker);
+void dbf_table::write_appended_records(std::uint32_t first, QByteArray records) {
+  const qint64 at = header_.header_length + qint64(first) * header_.record_length;
+  records.append(k_end_marker);
   try {
-    write_bytes(at, out.constData(), out.size());
+    write_bytes(at, records.constData(), records.size());
   } catch (const dbf_error&) {
-    // A disk that filled up mid-record: cut the part written, so the file
+    // A disk that filled up mid-write: cut the part written, so the file
     // keeps agreeing with its record count.
     try {
       dbf_io::truncate_to(file_, at, name_);
@@ -309,35 +315,70 @@ void dbf_table::write_appended_record(std::uint32_t record, const QByteArray& by
 
 std::uint32_t dbf_table::append(const QByteArray& bytes) {
   require_writable();
-  const bool in_run =
-      append_range_ && header_.record_count >= append_first_ && header_.record_count < append_end_;
   // Within a held run no writer of this program appends (the records'
   // locks are held), so the count on the disk need not be read again.
-  if (!in_run) take_in_new_records();
+  if (append_range_ && header_.record_count >= append_first_ && header_.record_count < append_end_)
+    return gather_append(bytes);
+  take_in_new_records();
   const std::uint32_t record = header_.record_count;
-  const qint64 length = qint64(bytes.size()) + 1;
-  std::optional<dbf_record_lock> lock;
-  if (!in_run)
-    lock.emplace(file_, record, header_.data_end(), length, name_);
-  else  // its lock is held, but another program may have locked its bytes since
-    check_record_bytes_free(file_, record, header_.data_end(), length, name_);
+  const dbf_record_lock lock(file_, record, header_.data_end(), qint64(bytes.size()) + 1, name_);
   // The memos the record points into are on the disk before it is.
   sync_memos_stored();
-  write_appended_record(record, bytes);
+  write_appended_records(record, bytes);
   header_.record_count = record + 1;
   header_behind_ = true;
-  if (!in_run || record + 1 == append_end_) {
-    try {
-      write_header_of_appends();
-    } catch (const dbf_error&) {
-      header_.record_count = record;  // not counted on the disk
-      throw;
-    }
-  }
+  write_header_of_run_end(record);
   return record;
 }
 
+std::uint32_t dbf_table::gather_append(const QByteArray& bytes) {
+  const std::uint32_t record = header_.record_count;
+  if (gathered_.isEmpty())
+    gathered_.reserve(
+        std::min(qint64(append_end_ - record), k_gathered_append_bytes / header_.record_length + 1) *
+        header_.record_length);
+  gathered_.append(bytes);
+  header_.record_count = record + 1;
+  header_behind_ = true;
+  const bool filled = record + 1 == append_end_;
+  if (filled || gathered_.size() >= k_gathered_append_bytes) write_gathered_appends();
+  if (filled) write_header_of_run_end(record);
+  return record;
+}
+
+void dbf_table::write_gathered_appends() {
+  if (gathered_.isEmpty()) return;
+  const std::uint32_t count = gathered_count();
+  const std::uint32_t first = header_.record_count - count;
+  const QByteArray records = std::exchange(gathered_, {});
+  try {
+    // Their locks are held, but another program may have locked their
+    // bytes since: checked once for them all, so that none is written.
+    check_appended_bytes_free(file_, first, count,
+                              header_.header_length + qint64(first) * header_.record_length,
+                              header_.record_length, name_);
+    // The memos the records point into are on the disk before they are.
+    sync_memos_stored();
+    write_appended_records(first, records);
+  } catch (const dbf_error&) {
+    // None of them is in the table: it goes back to the records before.
+    header_.record_count = first;
+    header_behind_ = first != le_u32(header_bytes_.constData() + 4);
+    throw;
+  }
+}
+
+void dbf_table::write_header_of_run_end(std::uint32_t record) {
+  try {
+    write_header_of_appends();
+  } catch (const dbf_error&) {
+    header_.record_count = record;  // not counted on the disk
+    throw;
+  }
+}
+
 void dbf_table::write_header_of_appends() {
+  write_gathered_appends();
   if (!header_behind_) return;
   // The records the count takes in are on the disk before the count is: a
   // power cut never leaves a count past the records the file holds.
@@ -358,6 +399,7 @@ void dbf_table::write_header_of_appends() {
 
 void dbf_table::set_deleted(std::uint32_t record, bool deleted) {
   require_writable();
+  write_gathered_appends();  // the record may be one of them
   const char flag = deleted ? '*' : ' ';
   const qint64 at = header_.header_length + qint64(record) * header_.record_length;
   const dbf_record_lock lock(file_, record, at, header_.record_length, name_);
@@ -385,6 +427,7 @@ void dbf_table::release_append_range() {
     // count on the disk are not counted, and the table takes them back.
     header_.record_count = le_u32(header_bytes_.constData() + 4);
     header_behind_ = false;
+    gathered_.clear();
     window_count_ = 0;
   }
   append_range_.reset();

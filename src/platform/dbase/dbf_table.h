@@ -176,26 +176,35 @@ class dbf_table {
   [[nodiscard]] QByteArray store_memo(int field, const QString& text);
 
   // Holds the locks of the next `count` records to be appended, so that a
-  // run of appends (an export of a class) costs two calls each (the check
-  // of its bytes and its write), not seven: the record count is not read
-  // again (no writer of this program can append within the held records),
-  // and the header's count and date are written once, by the append that
-  // fills the run, or by release_append_range, write_header_of_appends,
-  // replace_records or an append past the run, whichever comes first. Until then
-  // the file holds the records after the count its header gives, where
-  // readers ignore them: a kill part way leaves the table as it was.
-  // An append past them locks as usual. Throws in_use as append would for
-  // the first of them. Held until release_append_range, a replacement of
-  // the whole table, or the table's end.
+  // run of appends (an export of a class) costs a few calls in all, not
+  // seven each: the record count is not read again (no writer of this
+  // program can append within the held records), the appended records are
+  // gathered in memory (the table reads them from there) and written
+  // together, their bytes checked once and written in one write, by the
+  // append that fills the run (or every megabyte or so), and the header's
+  // count and date are written once, by the append that fills the run, or
+  // by release_append_range, write_header_of_appends, replace_records or
+  // an edit or deletion, whichever comes first (each writes the gathered
+  // records first). Until then the file holds at most records after the
+  // count its header gives, where readers ignore them: a kill part way
+  // leaves the table as it was. When another program has locked bytes of
+  // gathered records since the run began, or their write fails, none of
+  // them is written: the append that wrote them throws (in_use,
+  // disk_error) and the table goes back to the records before them.
+  // flush() syncs what is written, not the gathered records. An append
+  // past the run locks as usual. Throws in_use as append would for the
+  // first of them. Held until release_append_range, a replacement of the
+  // whole table, or the table's end.
   void hold_append_range(std::uint32_t count);
-  // Writes the header of the run and lets its locks go. A header that
-  // cannot be written here is passed over (the records after it are then
-  // not counted): a caller that must know appends the whole run, or calls
+  // Writes the gathered records and the header of the run and lets its
+  // locks go. What cannot be written here is passed over (the records are
+  // then not counted, and the table goes back to the records counted on
+  // the disk): a caller that must know appends the whole run, or calls
   // write_header_of_appends first.
   void release_append_range();
-  // Writes the header's count and date for the records of a held run
-  // appended so far (and syncs a table with a memo file). Throws
-  // disk_error.
+  // Writes the gathered records of a held run and the header's count and
+  // date for the records appended so far (and syncs a table with a memo
+  // file). Throws in_use or disk_error as an append that fills the run.
   void write_header_of_appends();
 
  private:
@@ -210,12 +219,21 @@ class dbf_table {
   void take_in_new_records();
   // The memos stored since the last sync of the memo file reach the disk.
   void sync_memos_stored();
-  // The write of an appended record (and the end marker after it).
-  void write_appended_record(std::uint32_t record, const QByteArray& bytes);
   // Every write to the table's file and every sync of it, so that the
   // table knows whether it holds bytes not yet on the disk.
   void write_bytes(qint64 offset, const char* bytes, qint64 n);
   void sync_written() const;
+  // The write of appended records from `first` (whole records), and the
+  // end marker after them, in one write.
+  void write_appended_records(std::uint32_t first, QByteArray records);
+  // An append within a held run: gathered, and written with the others
+  // when the run is filled or enough are gathered.
+  std::uint32_t gather_append(const QByteArray& bytes);
+  void write_gathered_appends();
+  // Writes the header after an append of `record` that ends a run; on a
+  // failure that record is not counted.
+  void write_header_of_run_end(std::uint32_t record);
+  std::uint32_t gathered_count() const { return std::uint32_t(gathered_.size() / header_.record_length); }
   const char* load_window(std::uint32_t record) const;
   // Keeps the window in step with bytes written to a record.
   void patch_window(std::uint32_t record, int offset, const char* bytes, int n);
@@ -239,6 +257,9 @@ class dbf_table {
   std::unique_ptr<dbf_record_lock> append_range_;
   std::uint32_t append_first_ = 0;
   std::uint32_t append_end_ = 0;
+  // The records of a held run appended but not yet written: the last ones
+  // header_.record_count counts.
+  QByteArray gathered_;
   // The header on the disk counts fewer records than header_: the run's
   // header is not written yet.
   bool header_behind_ = false;

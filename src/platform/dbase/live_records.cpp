@@ -27,6 +27,12 @@ void live_records::add(std::uint32_t record) {
   total_ = std::max(total_, record + 1);
 }
 
+void live_records::forget_from(std::uint32_t record) {
+  if (record >= total_) return;
+  total_ = record;
+  hidden_.erase(std::lower_bound(hidden_.begin(), hidden_.end(), record), hidden_.end());
+}
+
 void live_records::remove(qint64 position) {
   const std::uint32_t record = at(position);
   hidden_.insert(std::lower_bound(hidden_.begin(), hidden_.end(), record), record);

@@ -27,6 +27,8 @@ class live_records {
   void add(std::uint32_t record);
   // Hides the record at a position.
   void remove(qint64 position);
+  // Forgets the records from `record` on: appends the table took back.
+  void forget_from(std::uint32_t record);
 
  private:
   std::uint32_t at_past_hidden(qint64 position) const;

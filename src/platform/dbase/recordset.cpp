@@ -1,5 +1,6 @@
 #include "platform/dbase/recordset.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "platform/cp1252.h"
@@ -211,7 +212,12 @@ void recordset::update() {
   if (mode_ == edit_mode::editing) {
     table_->write_changes(live_.at(pos_), original_, buffer_);
   } else {
-    live_.add(table_->append(buffer_));
+    try {
+      live_.add(table_->append(buffer_));
+    } catch (const dbf_error&) {
+      forget_records_taken_back();
+      throw;
+    }
     pos_ = record_count() - 1;
     on_deleted_ = false;
   }
@@ -239,7 +245,15 @@ void recordset::hold_append_range(std::uint32_t count) {
   table_->hold_append_range(count);
 }
 
-void recordset::release_append_range() { table_->release_append_range(); }
+void recordset::release_append_range() {
+  table_->release_append_range();
+  forget_records_taken_back();
+}
+
+void recordset::forget_records_taken_back() {
+  live_.forget_from(table_->record_count());
+  pos_ = std::min(pos_, record_count());
+}
 
 void recordset::write_records(const std::vector<record_change>& changes) {
   if (changes.empty()) return;

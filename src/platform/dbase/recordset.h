@@ -138,6 +138,9 @@ class recordset {
   void leave_edit();
   int index_of(const QString& name) const;
   void store_pending_memos();
+  // Forgets the records the table no longer holds: appends of a held run
+  // whose write failed, which the table took back.
+  void forget_records_taken_back();
 
   std::unique_ptr<dbf_table> table_;
   live_records live_;

@@ -2,10 +2,13 @@
 // borders as edges of cells, and the auto-fits of columns and rows.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 
+#include "platform/model/print/font_mapping.h"
 #include "platform/model/print/text_metrics.h"
 #include "platform/model/workbook/workbook.h"
 #include "platform/model/workbook/worksheet_data.h"
@@ -309,6 +312,59 @@ TEST(workbook_autofit_fonts, columns_measure_as_the_printer_does) {
   // Arial 11: about 6 pixels a character.
   EXPECT_GT(s.column_width(1), 20);
   EXPECT_LT(s.column_width(1), 27);
+}
+
+// The fonts' widths are remembered by font and text from one fit to the
+// next: a grid of names and marks met again and again, and texts met once,
+// in several fonts, gets from every fit the widths measured afresh; and a
+// column whose font changes is fitted to its new font, not to the width
+// its texts had before.
+TEST(workbook_autofit_fonts, remembered_widths_fit_as_measured_afresh) {
+  const QString names[] = {"BOTHA ZOE ANN", "VAN DER MERWE JACK", "NEL DANIE"};
+  const QString marks[] = {"A", "43.8", "7.5", "100.0"};
+  workbook_font arial_8, arial_8_bold, mono_8, tahoma_10;
+  arial_8.size = arial_8_bold.size = mono_8.size = 8;
+  arial_8_bold.bold = true;
+  mono_8.name = "Lucida Console";
+  tahoma_10.name = "Tahoma";
+  struct column_case {
+    workbook_font font;   // of the even rows; the odd rows keep Arial 8
+    print_font measured;  // in the font the file will name
+  };
+  const column_case columns[] = {{arial_8, {"Arial", 8}},
+                                 {arial_8_bold, {"Arial", 8, true}},
+                                 {mono_8, {"Lucida Console", 8}},
+                                 {tahoma_10, {portable_font_name("Tahoma"), 10}}};
+  const print_font odd_rows{"Arial", 8};
+  const auto fill = [&](worksheet& s, int first_font) {
+    s.set_font_name("Arial");
+    for (int row = 1; row <= 24; ++row)
+      for (int c = 1; c <= 4; ++c) {
+        // Each column's texts: names and marks over and over, and one text of its own.
+        const QString text = row == 24      ? QStringLiteral("Only in column %1").arg(c)
+                             : row % 3 == 0 ? names[(row / 3 + c) % 3]
+                                            : marks[(row + c) % 4];
+        s.set_text(row, c, text);
+        s.set_font(row, c, row % 2 ? arial_8 : columns[(c - 1 + first_font) % 4].font);
+      }
+  };
+  const auto expected = [&](const worksheet& s, int c, int first_font) {
+    double widest = 0;
+    for (int row = 1; row <= 24; ++row) {
+      const print_font& f = row % 2 ? odd_rows : columns[(c - 1 + first_font) % 4].measured;
+      widest = std::max(widest, QFontMetricsF(twips_font(f)).horizontalAdvance(s.text(row, c)));
+    }
+    return std::ceil((widest / 15 + 2) / 7 * 256 - 1e-9) / 256;
+  };
+  // Four sheets, each fitted: the second meets every text again in the
+  // same fonts, the later ones in the fonts other columns had.
+  for (const int first_font : {0, 0, 1, 2}) {
+    SCOPED_TRACE(first_font);
+    worksheet s;
+    fill(s, first_font);
+    s.autofit_columns(1, 4);
+    for (int c = 1; c <= 4; ++c) EXPECT_DOUBLE_EQ(s.column_width(c), expected(s, c, first_font)) << c;
+  }
 }
 
 TEST_F(workbook_autofit, row_height_from_the_tallest_cell) {

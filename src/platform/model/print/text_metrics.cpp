@@ -8,6 +8,9 @@ namespace km::platform {
 
 namespace {
 double em(const print_font& font) { return font.size * twips_per_point; }
+// The widths remembered per font; past this many the font starts afresh,
+// so that a long session's texts do not pile up.
+constexpr qsizetype k_remembered_widths = 50000;
 }  // namespace
 
 double fixed_text_metrics::width(const print_font& font, const QString& line) const {
@@ -20,9 +23,12 @@ double fixed_text_metrics::column_width(const print_font& font) const { return 0
 struct font_text_metrics::measures {
   explicit measures(const QFont& font) : metrics(font) {}
   QFontMetricsF metrics;
+  // The width of each text measured in this font: reports and exports
+  // measure the same names and marks again and again.
+  QHash<QString, double> widths;
 };
 
-const font_text_metrics::measures& font_text_metrics::lookup(const print_font& font) const {
+font_text_metrics::measures& font_text_metrics::lookup(const print_font& font) const {
   if (last_ && font.size == last_font_.size && font.bold == last_font_.bold &&
       font.italic == last_font_.italic && font.name == last_font_.name)
     return *last_;
@@ -37,7 +43,10 @@ const font_text_metrics::measures& font_text_metrics::lookup(const print_font& f
 }
 
 double font_text_metrics::width(const print_font& font, const QString& line) const {
-  return lookup(font).metrics.horizontalAdvance(line);
+  measures& m = lookup(font);
+  if (const auto it = m.widths.constFind(line); it != m.widths.constEnd()) return *it;
+  if (m.widths.size() >= k_remembered_widths) m.widths.clear();
+  return *m.widths.insert(line, m.metrics.horizontalAdvance(line));
 }
 double font_text_metrics::line_height(const print_font& font) const {
   return lookup(font).metrics.lineSpacing();

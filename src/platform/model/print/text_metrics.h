@@ -37,7 +37,8 @@ class fixed_text_metrics : public text_metrics {
   double column_width(const print_font& font) const override;
 };
 
-// The real fonts, measured at 1440 dots per inch so one unit is one twip.
+// The real fonts, measured at 1440 dots per inch so one unit is one twip;
+// the width of each text is measured once per font and remembered.
 class font_text_metrics : public text_metrics {
  public:
   double width(const print_font& font, const QString& line) const override;
@@ -46,13 +47,14 @@ class font_text_metrics : public text_metrics {
   double column_width(const print_font& font) const override;
 
  private:
+  // The measures of a font, and the width of each text met in it.
   struct measures;
-  const measures& lookup(const print_font& font) const;
+  measures& lookup(const print_font& font) const;
   mutable QHash<QString, std::shared_ptr<measures>> cache_;
   // The font asked for last; text is mostly measured many times in a row
   // in one font.
   mutable print_font last_font_;
-  mutable const measures* last_ = nullptr;
+  mutable measures* last_ = nullptr;
 };
 
 // The shared provider of the program (font metrics unless replaced).
