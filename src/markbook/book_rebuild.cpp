@@ -185,10 +185,11 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
       rows.push_back(std::move(kept[i]));
   }
   try {
+    // The held book is closed by the rebuild once it holds the book's lock.
     if (same_layout)
-      platform::rebuild_dbf_table_from_records(book_path, tpl->path(), records);
+      platform::rebuild_dbf_table_from_records(book_path, tpl->path(), records, held.get());
     else
-      platform::rebuild_dbf_table(book_path, tpl->path(), rows);
+      platform::rebuild_dbf_table(book_path, tpl->path(), rows, {}, held.get());
   } catch (const platform::dbf_error& e) {
     const table_opening failure = table_failure(data_folder, book_file, e);
     if (failure.state == table_state::in_use) return {rebuild_outcome::in_use, failure.message};
