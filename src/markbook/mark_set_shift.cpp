@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "common/folder_path.h"
 #include "common/save_folder.h"
 #include "common/text_routines.h"
 #include "markbook/book_step_journal.h"
@@ -81,19 +80,6 @@ shift_result shift_marks(const QString& data_folder, int n, const field_source& 
     return {shift_outcome::failed, table_failure(data_folder, book, e).message};
   }
   return {shift_outcome::shifted, QString()};
-}
-
-// Removes copies just made in the save folder of files left unchanged, so a
-// step that failed leaves the folder as it was; an older copy that made
-// room for them stays under its numbered name.
-void remove_save_copies(const QString& data_folder, const QStringList& names) {
-  for (const QString& name : names) {
-    try {
-      platform::delete_file(file_in_folder(save_folder_of(data_folder), name), true);
-    } catch (const platform::file_error&) {
-      // A copy that stays is a copy too many, never a loss.
-    }
-  }
 }
 
 }  // namespace
