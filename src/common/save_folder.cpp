@@ -77,6 +77,16 @@ void copy_into_save_folder(const QString& folder, const QString& file_name) {
   }
 }
 
+void remove_save_copies(const QString& folder, const QStringList& file_names) {
+  for (const QString& name : file_names) {
+    try {
+      platform::delete_file(file_in_folder(save_folder_of(folder), name), true);
+    } catch (const platform::file_error&) {
+      // Passed over: the copy stays beside the file it was made of.
+    }
+  }
+}
+
 void copy_group_into_save_folder(const QString& folder, const QStringList& file_names) {
   using platform::file_error;
   // Each name as the folder spells it, for those that are there.

@@ -18,6 +18,13 @@ QString save_folder_of(const QString& folder);
 // platform::file_error when a step fails.
 void copy_into_save_folder(const QString& folder, const QString& file_name);
 
+// Removes the copies just made in folder\save of files a step then left
+// unchanged, so that a step that failed leaves the folder as it was; an
+// older copy that made room for them stays under its numbered name.
+// Failures are passed over (a copy that stays is a copy too many, never a
+// loss).
+void remove_save_copies(const QString& folder, const QStringList& file_names);
+
 // Moves folder\file_name into folder\save\file_name: the group move of
 // one name. Throws platform::file_error when a step fails; the original is
 // then still in place.

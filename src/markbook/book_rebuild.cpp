@@ -185,13 +185,19 @@ rebuild_result rebuild_mark_book(const QString& data_folder, int n, const QStrin
       rows.push_back(std::move(kept[i]));
   }
   try {
+    // The held book is closed by the rebuild once it holds the book's lock.
     if (same_layout)
-      platform::rebuild_dbf_table_from_records(book_path, tpl->path(), records);
+      platform::rebuild_dbf_table_from_records(book_path, tpl->path(), records, held.get());
     else
-      platform::rebuild_dbf_table(book_path, tpl->path(), rows);
+      platform::rebuild_dbf_table(book_path, tpl->path(), rows, {}, held.get());
   } catch (const platform::dbf_error& e) {
     const table_opening failure = table_failure(data_folder, book_file, e);
-    if (failure.state == table_state::in_use) return {rebuild_outcome::in_use, failure.message};
+    if (failure.state == table_state::in_use) {
+      // Refused before anything was changed: the copy made of the book goes
+      // again, so that the folder is as it was.
+      if (result.copy_kept) remove_save_copies(data_folder, {book_file});
+      return {rebuild_outcome::in_use, failure.message};
+    }
     // A mark that does not fit its field in the engine's words; a failed
     // write in the teacher's.
     return {rebuild_outcome::failed, write_step_failure_message(data_folder, book_file, e)};

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "common/file_error_reason.h"
-#include "common/folder_path.h"
 #include "common/save_folder.h"
 #include "common/text_routines.h"
 #include "markbook/book_step_journal.h"
@@ -44,11 +43,15 @@ void set_field_bytes(const dbf_table& table, QByteArray& record, int field, QByt
   record.replace(f.offset, f.width, bytes);
 }
 
-// The book opened for writing: its write lock held while the object lives.
-// Throws dbf_error (in_use when another program writes it).
-std::unique_ptr<dbf_table> locked_book(const QString& data_folder, const QString& book) {
-  return std::make_unique<dbf_table>(platform::to_native_path(platform::join_win_path(data_folder, book)),
-                                     dbf_table::access::read_write);
+// The book's write lock, held while the object lives, taken by an opening
+// of the book for writing (its checks, and the settling of what a stopped
+// writer left). The book itself is closed again: an open file of it in
+// this program would count as another program's when the shift replaces
+// it. Throws dbf_error (in_use when another program writes it).
+std::unique_ptr<platform::dbf_table_hold> locked_book(const QString& data_folder, const QString& book) {
+  const QString native = platform::to_native_path(platform::join_win_path(data_folder, book));
+  const dbf_table opened(native, dbf_table::access::read_write);
+  return std::make_unique<platform::dbf_table_hold>(native);
 }
 
 // One record's mark fields moved: to(k) takes the bytes of field from(k),
@@ -81,19 +84,6 @@ shift_result shift_marks(const QString& data_folder, int n, const field_source& 
   return {shift_outcome::shifted, QString()};
 }
 
-// Removes copies just made in the save folder of files left unchanged, so a
-// step that failed leaves the folder as it was; an older copy that made
-// room for them stays under its numbered name.
-void remove_save_copies(const QString& data_folder, const QStringList& names) {
-  for (const QString& name : names) {
-    try {
-      platform::delete_file(file_in_folder(save_folder_of(data_folder), name), true);
-    } catch (const platform::file_error&) {
-      // A copy that stays is a copy too many, never a loss.
-    }
-  }
-}
-
 }  // namespace
 
 shift_result insert_mark_set(const QString& data_folder, int n, int line) {
@@ -112,7 +102,7 @@ shift_result delete_mark_set(const QString& data_folder, int n, int row, const Q
   // end of the shift: a step of another computer on the book refuses this
   // one before anything is copied, and no copy it keeps there is moved
   // aside.
-  std::unique_ptr<dbf_table> held;
+  std::unique_ptr<platform::dbf_table_hold> held;
   try {
     held = locked_book(data_folder, book);
   } catch (const platform::dbf_error& e) {
@@ -256,7 +246,7 @@ shift_result change_task_rows(const QString& data_folder, int n, const QString& 
   // The book's write lock, held to the end of the step: another computer's
   // step on the book is refused meanwhile, and a set-up it changed before
   // is seen here.
-  std::unique_ptr<dbf_table> locked;
+  std::unique_ptr<platform::dbf_table_hold> locked;
   try {
     locked = locked_book(data_folder, book);
   } catch (const platform::dbf_error& e) {

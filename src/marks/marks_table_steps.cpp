@@ -139,9 +139,11 @@ sort_result sort_table_by_name(platform::data_control& control, platform::flex_g
   }
 
   try {
-    const QString path = control.table_path();
+    // The rewrite reads the held table and closes it, and the control's
+    // table goes first: no open file of the table in this program may be
+    // taken for another program's.
     control.close_database();
-    platform::reorder_dbf_records(path, order, [&](std::uint32_t placed, std::uint32_t total) {
+    platform::reorder_dbf_records(*held, order, [&](std::uint32_t placed, std::uint32_t total) {
       if (progress) progress(int(placed), int(total));
     });
     result.rewritten = true;

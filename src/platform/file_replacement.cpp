@@ -17,6 +17,7 @@
 #include "platform/folder_listing_cache.h"
 #include "platform/name_case.h"
 #include "platform/sync_file.h"
+#include "platform/write_lease.h"
 
 namespace km::platform {
 
@@ -47,11 +48,9 @@ void flush_whole(const file_handle& f, const QString& what) {
   }
 }
 
-// 0 on success, -1 with errno set on failure, as ::rename; a fault a test
-// injects through the hook fails it as file_faults.h tells. Our own renames
-// and removals are told to the listings the name lookup keeps, so a lookup
-// sees them at once.
-[[nodiscard]] int rename_for_replacement(const QString& from, const QString& to, file_step step) {
+// The hook's step of a rename to `to`: false, with errno set, when a fault
+// a test injects through the hook fails it as file_faults.h tells.
+[[nodiscard]] bool rename_step_allowed(const QString& to, file_step step) {
   try {
     check_file_fault(step, to);
   } catch (const file_error& e) {
@@ -63,12 +62,24 @@ void flush_whole(const file_handle& f, const QString& what) {
             : e.which() == file_error::kind::permission_denied ? EACCES
             : e.which() == file_error::kind::disk_full         ? ENOSPC
                                                                : EIO;
-    return -1;
+    return false;
   }
+  return true;
+}
+
+// 0 on success, -1 with errno set on failure, as ::rename. Our own renames
+// and removals are told to the listings the name lookup keeps, so a lookup
+// sees them at once.
+[[nodiscard]] int rename_now(const QString& from, const QString& to) {
   if (::rename(native_name(from).constData(), native_name(to).constData()) != 0) return -1;
   folder_listing::note_removed(from);
   folder_listing::note_created(to);
   return 0;
+}
+
+// The rename with its step of the hook first.
+[[nodiscard]] int rename_for_replacement(const QString& from, const QString& to, file_step step) {
+  return rename_step_allowed(to, step) ? rename_now(from, to) : -1;
 }
 
 // Removes a file a replacement made or replaced; a failure is passed over
@@ -193,6 +204,59 @@ bool roll_back(std::vector<staged_file>& staged, std::size_t renamed, file_step 
 // access denied, which the system reports as these.
 bool refused_as_open_elsewhere(int e) { return e == EBUSY || e == ETXTBSY || e == EACCES; }
 
+// The failure of the rename to target with the system's errno.
+[[noreturn]] void rename_failed(const QString& target, int e) {
+  if (refused_as_open_elsewhere(e))
+    throw replace_error(file_error::kind::file_already_open, target,
+                        QStringLiteral("Cannot replace '%1': another program has it open").arg(target));
+  fail_replacement(target, QStringLiteral("Cannot replace"), e);
+}
+
+// The write leases of one replacement's targets (write_lease.h), held
+// across its renames.
+struct target_leases {
+  std::vector<file_handle> opened;  // descriptors opened for the leases; closed after them
+  std::vector<write_lease> leases;
+
+  void release() {
+    leases.clear();  // given back before their descriptors close
+    opened.clear();
+  }
+};
+
+// Takes a write lease on each existing target: on the caller's own
+// descriptor for the last, on one opened here for the others. Returns the
+// first target another program has open ("" when none has); a target the
+// system cannot tell about is passed over.
+QString take_leases(const std::vector<staged_file>& staged, const open_target_check& check,
+                    target_leases& held) {
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    const staged_file& s = staged[i];
+    int fd = check.own_last_fd;
+    if (i + 1 < staged.size() || fd < 0) {
+      // Without waiting: a file another holds a lease on is open there.
+      file_handle opened(open_native_file(s.target, O_RDONLY | O_NONBLOCK));
+      if (!opened.is_open()) {
+        if (errno == EWOULDBLOCK) return s.target;
+        continue;  // none yet (a file the replacement makes), or not to be read: nothing to tell
+      }
+      fd = opened.fd();
+      held.opened.push_back(std::move(opened));
+    }
+    write_lease lease;
+    switch (lease.take(fd)) {
+      case lease_answer::taken:
+        held.leases.push_back(std::move(lease));
+        break;
+      case lease_answer::open_elsewhere:
+        return s.target;
+      case lease_answer::cannot_tell:
+        break;
+    }
+  }
+  return {};
+}
+
 // Creates the locked temporaries of one replacement under a fresh tag.
 QString stage_temporaries(std::vector<staged_file>& staged, file_step rename_step) {
   for (int attempt = 0;; ++attempt) {
@@ -212,27 +276,42 @@ QString stage_temporaries(std::vector<staged_file>& staged, file_step rename_ste
 }
 
 // Renames the staged temporaries over their targets and flushes their
-// folders; a failure puts every file back as it was.
-void rename_into_place(std::vector<staged_file>& staged, const QString& tag, file_step rename_step) {
+// folders; a failure puts every file back as it was. With a check, no
+// target another program has open is replaced (replace_whole_files).
+void rename_into_place(std::vector<staged_file>& staged, const QString& tag, file_step rename_step,
+                       const open_target_check* check = nullptr) {
   std::size_t renamed = 0;
+  target_leases leases;
   try {
     // Every file but the last is kept aside until the last is in place: a
     // failure between the renames puts them back, so a set of files is
     // never left with parts of two generations.
     for (std::size_t i = 0; i + 1 < staged.size(); ++i) keep_aside(staged[i], tag);
-    for (; renamed < staged.size(); ++renamed) {
-      if (rename_for_replacement(staged[renamed].temp, staged[renamed].target, rename_step) == 0) continue;
-      const int e = errno;
-      if (refused_as_open_elsewhere(e))
-        throw replace_error(
-            file_error::kind::file_already_open, staged[renamed].target,
-            QStringLiteral("Cannot replace '%1': another program has it open").arg(staged[renamed].target));
-      fail_replacement(staged[renamed].target, QStringLiteral("Cannot replace"), e);
+    if (check) {
+      // The hook's steps of the renames come before the leases: a test's
+      // hook that opens a file there is not another program in the middle
+      // of the replacement, and never waits for a lease.
+      for (const staged_file& s : staged)
+        if (!rename_step_allowed(s.target, rename_step)) rename_failed(s.target, errno);
+      if (const QString open = take_leases(staged, *check, leases); !open.isEmpty())
+        throw replace_target_open(open);
     }
+    for (; renamed < staged.size(); ++renamed) {
+      const staged_file& s = staged[renamed];
+      const int r =
+          check ? rename_now(s.temp, s.target) : rename_for_replacement(s.temp, s.target, rename_step);
+      if (r != 0) rename_failed(s.target, errno);
+    }
+    // A program that went to open a target while the leases were held has
+    // waited for them: it gets the new file, unless it looked the name up
+    // before the rename (a window of one system call), when it gets the old.
+    leases.release();
     for (const staged_file& s : staged) sync_folder_of(s.target);
   } catch (const replace_error& e) {
     // "Nothing was changed" holds only when every file is back as it was.
-    if (roll_back(staged, renamed, rename_step) || e.which() != file_error::kind::file_already_open) throw;
+    const bool restored = roll_back(staged, renamed, rename_step);
+    leases.release();
+    if (restored || e.which() != file_error::kind::file_already_open) throw;
     fail_replacement(staged[renamed].target, QStringLiteral("Cannot replace"), EBUSY);
   }
   // An aside that cannot be removed is settled when the file is next
@@ -259,8 +338,12 @@ int open_native_file(const QString& path, int flags) {
   return fd;
 }
 
+replace_target_open::replace_target_open(const QString& native_path)
+    : replace_error(kind::file_already_open, native_path,
+                    QStringLiteral("Cannot replace '%1': another program has it open").arg(native_path)) {}
+
 void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files, file_step rename_step,
-                         file_handle* last_file) {
+                         file_handle* last_file, const open_target_check* check) {
   if (files.empty()) return;
   std::vector<staged_file> staged(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) staged[i].target = files[i].first;
@@ -275,7 +358,7 @@ void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& file
     static_cast<void>(roll_back(staged, 0, rename_step));
     throw;
   }
-  rename_into_place(staged, tag, rename_step);
+  rename_into_place(staged, tag, rename_step, check);
   if (last_file) *last_file = std::move(staged.back().handle);
 }
 

@@ -43,6 +43,24 @@ class replace_error : public file_error {
   QString reason_;
 };
 
+// A replacement refused before any rename because another program has a
+// target open, as the system's write lease told (write_lease.h): every
+// file as it was. Its kind is file_already_open.
+class replace_target_open : public replace_error {
+ public:
+  explicit replace_target_open(const QString& native_path);
+};
+
+// A replacement that must not replace a file another program has open
+// (the files of a table, which the suite's other programs keep open and
+// write through the handle they hold). own_last_fd is this process's own
+// descriptor of the last target, open when the replacement starts (-1:
+// none); the process must hold no other descriptor of any target, as the
+// system counts those as open elsewhere too.
+struct open_target_check {
+  int own_last_fd = -1;
+};
+
 // Opens the file at a native path with the open flags given, as the file
 // layer opens the files it writes: a file made gets read and write for
 // everyone the umask lets through; an opening for writing is an
@@ -65,8 +83,19 @@ int open_native_file(const QString& path, int flags);
 // When last_file is given it receives the descriptor of the last file, now
 // in place, open for reading and writing and still holding the lock its
 // temporary had (whole_file_lock_offset, byte_locks.h).
+// With a check, a write lease is taken on every existing target just
+// before the renames (on own_last_fd for the last, on a descriptor opened
+// for it for the others) and given back right after them: a target open
+// anywhere else refuses the replacement with replace_target_open before
+// anything is renamed (an opening that comes while the leases are held
+// waits for them). The hook's steps of the renames are taken before the
+// leases. A target the system cannot tell about (the lease refused for want of
+// ownership, or a file system without leases) is replaced as without a
+// check; a server that then refuses the rename because another computer
+// has the file open gives file_already_open as without one.
 void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files,
-                         file_step rename_step = file_step::rename, file_handle* last_file = nullptr);
+                         file_step rename_step = file_step::rename, file_handle* last_file = nullptr,
+                         const open_target_check* check = nullptr);
 
 // One file: what killed replacements of it left beside it settled first
 // (remove_replacement_leftovers), then replace_whole_files({{native_path, bytes}}).

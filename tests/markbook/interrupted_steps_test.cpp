@@ -314,13 +314,13 @@ TEST_F(interrupted_steps_test, an_update_whose_appends_fail_names_only_the_learn
   int writes = 0;
   platform::set_file_fault_hook([&](file_step step, const QString& path) {
     if (!path.endsWith(QStringLiteral("marks3.dbf"), Qt::CaseInsensitive)) return;
-    if (step == file_step::write && ++writes == 1) return;  // the first new record
+    if (step == file_step::write && ++writes == 1) return;  // the new records
     if (step == file_step::write || step == file_step::sync)
       throw platform::file_error(platform::file_error::kind::other, path);
   });
   const mark_book_update_result r = update_mark_book(folder, n, QStringLiteral("C:\\PROGRAM"));
   platform::set_file_fault_hook({});
-  EXPECT_GE(writes, 2);  // the run failed after its first record
+  EXPECT_GE(writes, 1);  // the run's records were written; what came after them failed
   const platform::dbf_table book(native(marks_table_file(n)), platform::dbf_table::access::read_only);
   EXPECT_EQ(r.added, int(book.record_count()) - 1);
   EXPECT_EQ(r.book_message.contains(QStringLiteral("LEARNERS ADDED")), r.added > 0)

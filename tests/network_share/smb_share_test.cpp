@@ -5,22 +5,29 @@
 // program does). The engine works on the shared folder itself, as the
 // program does on the computer that serves it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 
 #include "common/shared_variables.h"
 #include "common/table_messages.h"
+#include "marks/marks_table_steps.h"
+#include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
+#include "platform/drive_map.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
+#include "platform/model/grid/flex_grid.h"
 #include "smb_server.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
@@ -59,14 +66,16 @@ QString write_marks_table(const QString& path) {
 
 QByteArray read_file(const QString& path) { return km::test::read_native_file(path); }
 
-// The names of the live records as python3-dbf reads the table.
-QStringList names_read_by_python_dbf(const QString& path) {
-  QStringList names;
+// The live records' names and marks ("Smit=50") as python3-dbf reads the
+// table, in file order.
+QStringList marks_read_by_python_dbf(const QString& path) {
+  QStringList marks;
   for (const QJsonValue row : km::test::python_dbf_dump(path)[QStringLiteral("rows")].toArray()) {
     const QJsonArray cells = row.toArray();
-    if (!cells[0].toBool()) names << cells[2].toString().trimmed();
+    if (!cells[0].toBool())
+      marks << cells[2].toString().trimmed() + QLatin1Char('=') + cells[3].toString().trimmed();
   }
-  return names;
+  return marks;
 }
 
 class smb_share_test : public ::testing::Test {
@@ -391,32 +400,143 @@ TEST_F(smb_share_test, a_rewrite_of_the_table_is_refused_while_another_computer_
   }
 }
 
-TEST_F(smb_share_test, a_table_another_computer_holds_open_is_replaced_whole) {
-  for (const replace_case& c : replace_cases()) {
-    SCOPED_TRACE(c.name);
-    table = write_marks_table(table);
-    const QByteArray old_bytes = read_file(table);
-    smb_client client(*server);
-    ASSERT_TRUE(client.ready());
-    ASSERT_EQ(client.command(QStringLiteral("open ") + k_table), QStringLiteral("ok"));
+// The cycle-marks table the steps below write, and its folder as the
+// program names it (the drive K: mapped to the server's folder's parent).
+const QString k_cycle_table = QStringLiteral("PUNTE1.DBF");
+const QString k_cycle_folder = QStringLiteral("K:\\DATA");
 
-    c.run(table, server->folder());  // a share served from Linux lets the rename through
+// A step of the program that writes the cycle-marks table whole: what it
+// tells the teacher ("" when it went ahead).
+struct open_table_step {
+  const char* name;
+  std::function<QString(const QString& table)> run;
+  bool moves_records;  // refused while another program has the table open; else written in place
+  QStringList after;   // names and marks once the step went ahead (before the other's edit)
+};
 
-    const QByteArray new_bytes = read_file(table);
-    EXPECT_EQ(names_read_by_python_dbf(table), c.names_after);
-    EXPECT_NO_THROW(dbf_table(table, dbf_table::access::read_write));
-    // The client's open file is the old table or the new one, whole.
-    const QString seen = server->path(QStringLiteral("seen.bin"));
-    ASSERT_TRUE(client.command(QStringLiteral("read ") + seen).startsWith(QLatin1String("ok")));
-    const QByteArray through_handle = read_file(seen);
-    EXPECT_TRUE(through_handle == old_bytes || through_handle == new_bytes)
-        << km::test::hex(through_handle).toStdString();
-    // Its next reading of the file gets the new table.
-    ASSERT_TRUE(
-        client.command(QStringLiteral("fetch %1 %2").arg(k_table, seen)).startsWith(QLatin1String("ok")));
-    EXPECT_EQ(km::test::hex(read_file(seen)), km::test::hex(new_bytes));
-    QFile::remove(seen);
-    EXPECT_EQ(QDir(server->folder()).entryList(QDir::Files), QStringList{k_table});
+std::vector<open_table_step> open_table_steps() {
+  const auto told = [](const dbf_error& e) {
+    return km::table_failure_message(k_cycle_folder, k_cycle_table, e);
+  };
+  return {
+      {"sort_on_choosing_the_combination",
+       [](const QString&) {
+         km::platform::data_control control;
+         control.set_database_name(k_cycle_folder);
+         control.set_record_source(k_cycle_table);
+         control.refresh();
+         km::platform::flex_grid grid;
+         const km::sort_result sorted = km::sort_table_by_name(control, grid, km::field_ref::at(1));
+         return sorted.ok ? QString() : sorted.message;
+       },
+       true,
+       {QStringLiteral("Botha=70"), QStringLiteral("Jansen="), QStringLiteral("Smit=50")}},
+      {"pack",
+       [told](const QString& t) {
+         try {
+           km::platform::pack_dbf_table(t);
+         } catch (const dbf_error& e) {
+           return told(e);
+         }
+         return QString();
+       },
+       true,
+       {QStringLiteral("Smit=50"), QStringLiteral("Botha=70"), QStringLiteral("Jansen=")}},
+      {"save_of_marks",
+       [told](const QString& t) {
+         try {
+           dbf_table table(t, dbf_table::access::read_write);
+           QByteArray smit = table.record_bytes(0), jansen = table.record_bytes(3);
+           smit.replace(17, 5, "61   ");
+           jansen.replace(17, 5, "62   ");
+           static_cast<void>(table.replace_records({{0, smit}, {3, jansen}}, {}));
+         } catch (const dbf_error& e) {
+           return told(e);
+         }
+         return QString();
+       },
+       false,
+       {QStringLiteral("Smit=61"), QStringLiteral("Botha=70"), QStringLiteral("Jansen=62")}},
+  };
+}
+
+// The drive K: mapped to the parent of the server's shared folder while it
+// lives.
+class drive_k_on_the_share {
+ public:
+  explicit drive_k_on_the_share(const QString& share_folder) {
+    km::platform::drive_map map;
+    map.set_drive('K', QFileInfo(share_folder).path());
+    km::platform::set_drive_map(map);
+  }
+  ~drive_k_on_the_share() { km::platform::restore_path_state(saved_); }
+  drive_k_on_the_share(const drive_k_on_the_share&) = delete;
+  drive_k_on_the_share& operator=(const drive_k_on_the_share&) = delete;
+
+ private:
+  km::platform::path_state saved_ = km::platform::save_path_state();
+};
+
+ino_t inode_of(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another computer's program holds the cycle-marks table open without a
+// lock (as the suite's older programs do while their window shows it) while
+// the program on the file server sorts, packs or saves it; later it edits
+// Botha's mark the usual way (its byte lock, its write, the lock given
+// back). A step that moves records is refused "in use" with nothing
+// changed; a save goes in place. The other computer's edit is in the table
+// afterwards either way. With the table closed there first, every step
+// goes ahead and replaces the table.
+TEST_F(smb_share_test, a_table_another_computer_holds_open_is_never_replaced_under_it) {
+  const drive_k_on_the_share drive_k(server->folder());
+  QFile::remove(table);
+  const QString cycle = server->path(k_cycle_table);
+  for (const open_table_step& step : open_table_steps()) {
+    for (const bool closed_first : {false, true}) {
+      SCOPED_TRACE(std::string(step.name) + (closed_first ? " closed_first" : " held_open"));
+      write_marks_table(cycle);
+      const QByteArray before = read_file(cycle);
+      const ino_t inode = inode_of(cycle);
+      smb_client client(*server);
+      ASSERT_TRUE(client.ready());
+      ASSERT_EQ(client.command(QStringLiteral("open ") + k_cycle_table), QStringLiteral("ok"));
+      if (closed_first) {
+        ASSERT_EQ(client.command(QStringLiteral("close")), QStringLiteral("ok"));
+      }
+
+      QStringList expected = step.after;
+      if (closed_first || !step.moves_records) {
+        EXPECT_EQ(step.run(cycle), QString());
+        EXPECT_EQ(inode_of(cycle) != inode, closed_first) << "replaced, or written in place";
+        EXPECT_EQ(names_and_marks(cycle), step.after);
+      } else {
+        for (const bool afrikaans : {false, true}) {
+          km::g_language = afrikaans;
+          EXPECT_EQ(step.run(cycle), km::in_use_message(k_cycle_folder, k_cycle_table));
+        }
+        km::g_language = false;
+        EXPECT_EQ(km::test::hex(read_file(cycle)), km::test::hex(before));
+        expected =
+            QStringList{QStringLiteral("Smit=50"), QStringLiteral("Botha=70"), QStringLiteral("Jansen=")};
+      }
+      EXPECT_EQ(QDir(server->folder()).entryList(QDir::Files), QStringList{k_cycle_table});
+      if (closed_first) continue;
+
+      // The other computer edits Botha's mark where it read it.
+      const int botha = 1;
+      const QString range = QStringLiteral("%1 %2").arg(record_start(botha)).arg(k_record);
+      ASSERT_EQ(client.command(QStringLiteral("lock ") + range), QStringLiteral("ok"));
+      ASSERT_TRUE(client.command(QStringLiteral("write %1 88").arg(record_start(botha) + 17))
+                      .startsWith(QLatin1String("ok")));
+      ASSERT_EQ(client.command(QStringLiteral("unlock ") + range), QStringLiteral("ok"));
+      ASSERT_EQ(client.command(QStringLiteral("close")), QStringLiteral("ok"));
+      expected.replace(expected.indexOf(QStringLiteral("Botha=70")), QStringLiteral("Botha=88"));
+      EXPECT_EQ(names_and_marks(cycle), expected) << "the other computer's edit was lost";
+      EXPECT_EQ(marks_read_by_python_dbf(cycle), expected);
+    }
   }
 }
 

@@ -475,26 +475,109 @@ std::vector<QByteArray> live_records_reversed(const QString& table) {
   return records;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    rewrites, rewrite_under_a_lock_test,
-    ::testing::Values(rewrite_case{"pack", [](const QString& t) { platform::pack_dbf_table(t); }},
-                      rewrite_case{"reorder",
-                                   [](const QString& t) {
-                                     platform::reorder_dbf_records(t, {5, 4, 3, 1, 0});
-                                   }},
-                      rewrite_case{"rebuild_from_records",
-                                   [](const QString& t) {
-                                     platform::rebuild_dbf_table_from_records(t, template_table(t, true),
-                                                                              live_records_reversed(t));
-                                   }},
-                      rewrite_case{"rebuild",
-                                   [](const QString& t) {
-                                     platform::rebuild_dbf_table(
-                                         t, template_table(t, true),
-                                         {{platform::Value(7), platform::Value(QStringLiteral("GROBLER"))},
-                                          {platform::Value(8), platform::Value(QStringLiteral("HUGO"))}});
-                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The writes of a whole table that move records.
+std::vector<rewrite_case> rewrite_cases() {
+  return {rewrite_case{"pack", [](const QString& t) { platform::pack_dbf_table(t); }},
+          rewrite_case{"reorder",
+                       [](const QString& t) {
+                         platform::reorder_dbf_records(t, {5, 4, 3, 1, 0});
+                       }},
+          rewrite_case{"rebuild_from_records",
+                       [](const QString& t) {
+                         platform::rebuild_dbf_table_from_records(t, template_table(t, true),
+                                                                  live_records_reversed(t));
+                       }},
+          rewrite_case{"rebuild", [](const QString& t) {
+                         platform::rebuild_dbf_table(
+                             t, template_table(t, true),
+                             {{platform::Value(7), platform::Value(QStringLiteral("GROBLER"))},
+                              {platform::Value(8), platform::Value(QStringLiteral("HUGO"))}});
+                       }}};
+}
+
+INSTANTIATE_TEST_SUITE_P(rewrites, rewrite_under_a_lock_test, ::testing::ValuesIn(rewrite_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// BOTHA's record with the mark another program gives him.
+QByteArray botha_edited(const QByteArray& table_bytes) {
+  QByteArray botha = table_bytes.mid(k_botha, 23);
+  botha.replace(17, 6, "99    ");
+  return botha;
+}
+
+// Another program keeps the table open without any lock, as the suite's
+// older programs keep theirs while a window shows them, and edits BOTHA's
+// record later through the file it holds. A whole write that moves records
+// is refused as in use, the table as it was (that program's edit lands in
+// the table); once the program has closed the table, the write goes
+// through and the table is replaced.
+class rewrite_while_open_test : public in_place_write_test,
+                                public ::testing::WithParamInterface<rewrite_case> {};
+
+TEST_P(rewrite_while_open_test, a_rewrite_is_refused_while_another_program_has_the_table_open) {
+  const auto& rewrite = GetParam().rewrite;
+  const ino_t inode = inode_of(table);
+  {
+    km::test::lock_holder other(table, 0, km::test::lock_holder::no_lock);
+    ASSERT_TRUE(other.locked());
+    try {
+      rewrite(table);
+      ADD_FAILURE() << "the table was rewritten under the other program's open file";
+    } catch (const dbf_error& e) {
+      EXPECT_EQ(e.kind(), km::platform::dbf_error_kind::in_use) << e.text().toStdString();
+      EXPECT_EQ(dynamic_cast<const km::platform::dbf_file_held_open*>(&e), nullptr)
+          << "told as open on another computer";
+    }
+    EXPECT_EQ(inode_of(table), inode);
+    EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(before));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+    ASSERT_TRUE(other.write(k_botha, botha_edited(before)));
+  }
+  QByteArray expected = before;
+  expected.replace(k_botha, 23, botha_edited(before));
+  EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(expected));
+
+  // The other program has closed the table: the rewrite replaces it.
+  EXPECT_NO_THROW(rewrite(table));
+  EXPECT_NE(inode_of(table), inode);
+  EXPECT_NE(bytes_of(table), expected);
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
+
+INSTANTIATE_TEST_SUITE_P(rewrites, rewrite_while_open_test, ::testing::ValuesIn(rewrite_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A marks save, which changes fields of records where they stand, goes in
+// place while another program has the table open (its later edit of
+// another record is kept), and replaces the table once it has closed it.
+TEST_F(in_place_write_test, a_save_goes_in_place_while_another_program_has_the_table_open) {
+  int status = 0;
+  const QByteArray saved = in_child([&] { save_marks(); }, status);
+  ASSERT_EQ(status, 0);
+  write_bytes(table, before);
+  const ino_t inode = inode_of(table);
+  {
+    km::test::lock_holder other(table, 0, km::test::lock_holder::no_lock);
+    ASSERT_TRUE(other.locked());
+    save_marks();
+    EXPECT_EQ(inode_of(table), inode) << "the table was replaced under the other program's open file";
+    EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(saved));
+    ASSERT_TRUE(other.write(k_botha, botha_edited(saved)));
+  }
+  QByteArray expected = saved;
+  expected.replace(k_botha, 23, botha_edited(saved));
+  EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(expected));
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+
+  // Closed again: the next save replaces the table whole.
+  write_bytes(table, before);
+  { const km::test::lock_holder opened_and_closed(table, 0, km::test::lock_holder::no_lock); }
+  const ino_t replaced = inode_of(table);
+  save_marks();
+  EXPECT_NE(inode_of(table), replaced);
+  EXPECT_EQ(km::test::hex(bytes_of(table)), km::test::hex(saved));
+  EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")});
+}
 
 // Nor is a table another program holds a lock on rebuilt in another
 // layout or made anew: it is kept as it was, told as in use.

@@ -9,7 +9,8 @@ namespace {
 const char* const k_holder = R"(
 import fcntl, sys
 f = open(sys.argv[1], 'r+b')
-fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB, int(sys.argv[3]), int(sys.argv[2]))
+if int(sys.argv[3]) >= 0:
+    fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB, int(sys.argv[3]), int(sys.argv[2]))
 print('locked', flush=True)
 for line in sys.stdin:
     words = line.split()

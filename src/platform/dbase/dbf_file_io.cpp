@@ -137,9 +137,16 @@ void truncate_to(const file_handle& f, qint64 size, const QString& what) {
     fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), errno);
 }
 
-void replace_files(const std::vector<std::pair<QString, QByteArray>>& files, file_handle* last_file) {
+namespace {
+
+void replace_checked(const std::vector<std::pair<QString, QByteArray>>& files, file_handle* last_file,
+                     const open_target_check* check) {
   try {
-    replace_whole_files(files, file_step::table_rename, last_file);
+    replace_whole_files(files, file_step::table_rename, last_file, check);
+  } catch (const replace_target_open& e) {
+    throw dbf_error(dbf_error_kind::in_use,
+                    QStringLiteral("Table '%1' is in use: another program has it open")
+                        .arg(QFileInfo(e.path()).fileName()));
   } catch (const replace_error& e) {
     switch (e.which()) {
       case file_error::kind::file_already_open:
@@ -148,6 +155,18 @@ void replace_files(const std::vector<std::pair<QString, QByteArray>>& files, fil
         throw dbf_error(dbf_error_kind_of(e), e.reason());
     }
   }
+}
+
+}  // namespace
+
+void replace_files(const std::vector<std::pair<QString, QByteArray>>& files, file_handle* last_file) {
+  replace_checked(files, last_file, nullptr);
+}
+
+void replace_table_files(const std::vector<std::pair<QString, QByteArray>>& files, int own_table_fd,
+                         file_handle* last_file) {
+  const open_target_check check{own_table_fd};
+  replace_checked(files, last_file, &check);
 }
 
 dbf_error_kind dbf_error_kind_of(const file_error& e) {

@@ -79,6 +79,22 @@ void sync_folder_of(const QString& native_file);
 void replace_files(const std::vector<std::pair<QString, QByteArray>>& files,
                    file_handle* last_file = nullptr);
 
+// The same for the files of a table that may be open in another program
+// (the table last): replaced only when no other program has any of them
+// open, as the system's write lease tells on its own disk
+// (replace_whole_files with an open_target_check, file_replacement.h).
+// own_table_fd is this process's descriptor of the table, on which the
+// lease is taken (-1: none is open); no other open file of the table or
+// its memo file may be open in this process (a duplicate of own_table_fd
+// shares its open file and may). Throws dbf_error in_use ("... another program has it
+// open"), everything as it was, when another program has one open; else
+// as replace_files (dbf_file_held_open when a share's server refuses the
+// rename). Where the system cannot tell (the lease refused for want of
+// ownership, or a file system without leases), the files are replaced as
+// replace_files replaces them.
+void replace_table_files(const std::vector<std::pair<QString, QByteArray>>& files, int own_table_fd,
+                         file_handle* last_file = nullptr);
+
 // Settles what replacements that never finished (the program was killed
 // or the machine stopped) left beside the table at dbf_path: its own and
 // its memo file's and its undo journal's temporaries and asides

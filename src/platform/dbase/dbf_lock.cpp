@@ -109,6 +109,13 @@ void dbf_write_lock::release() {
   key_ = {};
 }
 
+int dbf_write_lock::descriptor() const {
+  if (!held()) return -1;
+  std::lock_guard guard(registry_mutex());
+  const auto it = registry().find(key_);
+  return it == registry().end() ? -1 : it->second.fd;
+}
+
 bool dbf_locked_by_other_process(const QString& native_path) {
   const QByteArray path = QFile::encodeName(native_path);
   struct stat st {};
@@ -128,9 +135,11 @@ bool dbf_locked_by_other_process(const QString& native_path) {
   return locked;
 }
 
-bool dbf_bytes_locked_by_another(const file_handle& file) {
-  return bytes_locked_elsewhere(file.fd(), 0, dbf_table_lock_offset) ||
-         bytes_locked_elsewhere(file.fd(), dbf_table_lock_offset + 1, 0);
+bool dbf_bytes_locked_by_another(const file_handle& file) { return dbf_bytes_locked_by_another(file.fd()); }
+
+bool dbf_bytes_locked_by_another(int fd) {
+  return bytes_locked_elsewhere(fd, 0, dbf_table_lock_offset) ||
+         bytes_locked_elsewhere(fd, dbf_table_lock_offset + 1, 0);
 }
 
 bool dbf_bytes_hold::take(const file_handle& file) {

@@ -67,6 +67,11 @@ class dbf_write_lock {
 
   bool held() const { return key_.first != 0 || key_.second != 0; }
   void release();
+  // The descriptor that keeps the lock (a duplicate of the first writer's,
+  // sharing its open file), or -1 when none is held: when every other
+  // descriptor of the table in this process is closed, the only open file
+  // of it the process has.
+  int descriptor() const;
 
  private:
   std::pair<unsigned long long, unsigned long long> key_{};  // device, inode
@@ -133,6 +138,7 @@ inline dbf_lock_result try_table_lock(int fd) { return try_whole_file_lock(fd); 
 // record (a program editing that record). A file server holds the locks of
 // its clients so on its own disk.
 bool dbf_bytes_locked_by_another(const file_handle& file);
+bool dbf_bytes_locked_by_another(int fd);
 
 // Every byte of the table's file but its table lock (its header and
 // records, and the locks of its records), locked for writing on the open

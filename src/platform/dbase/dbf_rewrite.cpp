@@ -25,43 +25,58 @@ QByteArray header_with(const dbf_table& table, std::uint32_t count) {
   return head;
 }
 
+// Holds the write lock on an existing table while it is replaced, so a
+// table another writer of this program is writing is never replaced under
+// it. The lock is taken through a descriptor of the table that is closed
+// again at once: the lock stays with the descriptor this process keeps it
+// on (dbf_write_lock::descriptor), which is then the only open file of the
+// table in this process once the caller has closed the tables it read, as
+// the replacement's test that no other program has it open requires.
+// A table the caller holds open for writing is closed here once the lock
+// is held, so that no other writer of this program comes in between.
+struct replace_guard {
+  dbf_write_lock lock;
+  explicit replace_guard(const QString& path, dbf_table* held = nullptr) {
+    if (!QFileInfo::exists(path)) return;
+    const QString name = QFileInfo(path).fileName();
+    const dbf_io::file_handle file = dbf_io::open_existing(path, true, name);
+    lock = dbf_write_lock::acquire(file, name);
+    if (held) held->close();
+  }
+};
+
 // Puts a table written whole (its memo file first, when it has one) in the
-// place of the table whose old file is open on `old_file` (not open: there
-// is none). Another program that holds a lock on the old table's bytes (a
-// record it edits; a file server holds its clients' locks so) writes that
-// record back into the file it has open, where it read it: a replaced file
-// would take its write away unseen, and a table written anew in place
-// would take it onto whichever record the rewrite put there. A table in
+// place of the table whose lock the guard holds (none held: there is no
+// old table). Another program that has the old table open writes its
+// edits into the file it has open, where it read them: a replaced file
+// would take them away unseen, and a table written anew in place would
+// take them onto whichever record the rewrite put there. A table in
 // another program's hands is therefore never written whole: the write is
-// refused as in use (as a Windows server refuses the rename of a file
-// another computer has open), the table as it was.
+// refused as in use, the table as it was, where another program holds a
+// lock on the table's bytes (a record it edits; a file server holds its
+// clients' locks so) or has the table open at all, locked or not (a file
+// server holds its clients' files open so). The second is known where the
+// system tells it: on this computer's disk the system grants a write lease
+// only on a file no other program has open; through a share, the server
+// refuses the rename of a file another computer has open (dbf_file_held_open).
+// Where neither tells (the lease refused for want of ownership, a share
+// whose server lets the rename through), a program that holds the table
+// open without a lock keeps writing into the replaced file.
 // A change written in place that a killed writer left under its undo
 // journal is taken back first: the journal would not fit the new table.
-void write_table_whole(const dbf_io::file_handle& old_file, const QString& table_path,
+void write_table_whole(const replace_guard& guard, const QString& table_path,
                        const std::vector<std::pair<QString, QByteArray>>& files) {
   const QString name = QFileInfo(table_path).fileName();
-  if (old_file.is_open() && dbf_bytes_locked_by_another(old_file))
+  const int own = guard.lock.descriptor();
+  if (own >= 0 && dbf_bytes_locked_by_another(own))
     throw dbf_error(dbf_error_kind::in_use,
                     QStringLiteral("Table '%1' is in use: another program holds a lock on it").arg(name));
   static_cast<void>(settle_dbf_undo_journal(table_path));
   if (dbf_undo_journal_left(table_path))
     throw dbf_error(dbf_error_kind::in_use,
                     QStringLiteral("Table '%1' is in use: another change of it is unfinished").arg(name));
-  dbf_io::replace_files(files);
+  dbf_io::replace_table_files(files, own);
 }
-
-// Holds the write lock on an existing table while it is replaced, so a
-// table another program is writing is never replaced under it.
-struct replace_guard {
-  dbf_io::file_handle file;
-  dbf_write_lock lock;
-  explicit replace_guard(const QString& path) {
-    if (!QFileInfo::exists(path)) return;
-    const QString name = QFileInfo(path).fileName();
-    file = dbf_io::open_existing(path, true, name);
-    lock = dbf_write_lock::acquire(file, name);
-  }
-};
 
 }  // namespace
 
@@ -100,13 +115,14 @@ void create_dbf_table(const QString& native_path, const std::vector<dbf_field>& 
   if (h.has_memo_fields())
     files.emplace_back(dbf_io::sibling_path(native_path, QStringLiteral("dbt")), dbt_memo::empty_file(false));
   files.emplace_back(native_path, bytes);
-  write_table_whole(guard.file, native_path, files);
+  write_table_whole(guard, native_path, files);
 }
 
 void rebuild_dbf_table(const QString& table_path, const QString& template_path,
-                       const std::vector<std::vector<dbf_cell>>& rows, const QString& template_memo_path) {
-  replace_guard guard(table_path);
-  const dbf_table tpl(template_path, dbf_table::access::read_only, template_memo_path);
+                       const std::vector<std::vector<dbf_cell>>& rows, const QString& template_memo_path,
+                       dbf_table* held) {
+  replace_guard guard(table_path, held);
+  dbf_table tpl(template_path, dbf_table::access::read_only, template_memo_path);
   const dbf_header& h = tpl.header();
   const bool memo = h.has_memo_fields();
   const bool dbase4 = h.version == 0x8B;
@@ -153,7 +169,8 @@ void rebuild_dbf_table(const QString& table_path, const QString& template_path,
   std::vector<std::pair<QString, QByteArray>> files;
   if (memo) files.emplace_back(dbf_io::sibling_path(table_path, QStringLiteral("dbt")), memo_file);
   files.emplace_back(table_path, header_with(tpl, count) + records);
-  write_table_whole(guard.file, table_path, files);
+  tpl.close();  // the template may be the table itself, whose replacement wants it closed
+  write_table_whole(guard, table_path, files);
 }
 
 namespace {
@@ -165,10 +182,10 @@ namespace {
 // The template's live records and then those append_records(bytes, length)
 // appends to bytes (it returns how many), written as the table.
 template <typename AppendRecords>
-void rebuild_from_records(const QString& table_path, const QString& template_path,
+void rebuild_from_records(const QString& table_path, const QString& template_path, dbf_table* held,
                           AppendRecords append_records) {
-  replace_guard guard(table_path);
-  const dbf_table tpl(template_path, dbf_table::access::read_only);
+  replace_guard guard(table_path, held);
+  dbf_table tpl(template_path, dbf_table::access::read_only);
   const int length = tpl.header().record_length;
   // The header's place first, filled in once the records are counted, so
   // the records are not copied again behind it.
@@ -192,14 +209,15 @@ void rebuild_from_records(const QString& table_path, const QString& template_pat
   const QByteArray head = header_with(tpl, count);
   bytes.replace(0, head.size(), head);
   files.emplace_back(table_path, std::move(bytes));
-  write_table_whole(guard.file, table_path, files);
+  tpl.close();  // the template may be the table itself, whose replacement wants it closed
+  write_table_whole(guard, table_path, files);
 }
 
 }  // namespace
 
 void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
-                                    const std::vector<QByteArray>& records) {
-  rebuild_from_records(table_path, template_path, [&](QByteArray& bytes, int length) {
+                                    const std::vector<QByteArray>& records, dbf_table* held) {
+  rebuild_from_records(table_path, template_path, held, [&](QByteArray& bytes, int length) {
     bytes.reserve(bytes.size() + qint64(records.size()) * length + 1);
     for (const QByteArray& record : records) {
       if (record.size() != length) record_length_differs();
@@ -210,8 +228,8 @@ void rebuild_dbf_table_from_records(const QString& table_path, const QString& te
 }
 
 void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
-                                    const QByteArray& records) {
-  rebuild_from_records(table_path, template_path, [&](QByteArray& bytes, int length) {
+                                    const QByteArray& records, dbf_table* held) {
+  rebuild_from_records(table_path, template_path, held, [&](QByteArray& bytes, int length) {
     if (records.size() % length != 0) record_length_differs();
     bytes.reserve(bytes.size() + records.size() + 1);
     bytes.append(records);
@@ -221,16 +239,18 @@ void rebuild_dbf_table_from_records(const QString& table_path, const QString& te
 
 namespace {
 
-// The table written anew with its own layout (write_table_whole).
-void replace_table_bytes(const dbf_table& table, const QByteArray& bytes) {
-  write_table_whole(dbf_io::open_existing(table.path(), true, table.name()), table.path(),
-                    {{table.path(), bytes}});
+// The table written anew with its own layout (write_table_whole); the
+// table, read, is closed first.
+void replace_table_bytes(dbf_table& table, const QByteArray& bytes) {
+  const QString path = table.path();
+  const replace_guard guard(path, &table);
+  write_table_whole(guard, path, {{path, bytes}});
 }
 
 }  // namespace
 
 void rewrite_dbf_records(const QString& native_path, const dbf_record_change& change) {
-  const dbf_table table(native_path, dbf_table::access::read_write);
+  dbf_table table(native_path, dbf_table::access::read_write);
   const int length = table.header().record_length;
   QByteArray records;
   QByteArray record;
@@ -252,7 +272,12 @@ void pack_dbf_table(const QString& native_path) { rewrite_dbf_records(native_pat
 
 void reorder_dbf_records(const QString& native_path, const std::vector<std::uint32_t>& live_order,
                          const dbf_reorder_progress& progress) {
-  const dbf_table table(native_path, dbf_table::access::read_write);
+  dbf_table table(native_path, dbf_table::access::read_write);
+  reorder_dbf_records(table, live_order, progress);
+}
+
+void reorder_dbf_records(dbf_table& table, const std::vector<std::uint32_t>& live_order,
+                         const dbf_reorder_progress& progress) {
   const std::uint32_t count = table.record_count();
   const qint64 length = table.header().record_length;
   // Every record once, read in file order (the table reads through a

@@ -4,8 +4,14 @@
 // is written to temporary files in the table's folder and renamed over the
 // old files, so a failure leaves the old table as it was. A table another
 // program holds a lock on (a record it edits, which it writes back where it
-// read it) is never written whole, neither replaced nor rewritten in place:
-// each of these throws dbf_error in_use with the table as it was.
+// read it), or has open at all where the system can tell (its write lease
+// on this computer's disk; a share's refusal of the rename, which throws
+// dbf_file_held_open), is never written whole, neither replaced nor
+// rewritten in place: each of these throws dbf_error in_use with the
+// table as it was. This process may hold no other open file of the table
+// or its memo file meanwhile (it would count as another program's): a
+// table the caller read the records from is given as `held` and closed
+// here once the table's lock is held.
 
 #include <QByteArray>
 #include <QString>
@@ -58,23 +64,24 @@ void create_dbf_table(const QString& native_path, const std::vector<dbf_field>& 
 // field k (see dbf_cell), cells beyond the template's fields are dropped,
 // missing cells stay blank. The template's memo file is template_memo_path, or its own
 // .dbt when that is empty. Another process holding the old table open for
-// writing makes it in_use; a cell that does not fit its field throws before
+// writing, or any other program having it open (see above), makes it
+// in_use; a cell that does not fit its field throws before
 // anything is written. The date of the last update comes from the program
 // clock.
 void rebuild_dbf_table(const QString& table_path, const QString& template_path,
-                       const std::vector<std::vector<dbf_cell>>& rows,
-                       const QString& template_memo_path = {});
+                       const std::vector<std::vector<dbf_cell>>& rows, const QString& template_memo_path = {},
+                       dbf_table* held = nullptr);
 
 // The same for rows that are whole records of the template's layout
 // (deletion byte first, record_length bytes each), written as they are.
 // Throws dbf_error other for a row of another length, before anything is
 // written.
 void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
-                                    const std::vector<QByteArray>& records);
+                                    const std::vector<QByteArray>& records, dbf_table* held = nullptr);
 // The same for records held one after another in one array (a multiple of
 // the record length).
 void rebuild_dbf_table_from_records(const QString& table_path, const QString& template_path,
-                                    const QByteArray& records);
+                                    const QByteArray& records, dbf_table* held = nullptr);
 
 // Rewrites the table whole with its live records in their order, each
 // record's bytes (deletion byte first) passed through change when one is
@@ -97,6 +104,11 @@ void pack_dbf_table(const QString& native_path);
 // records are placed.
 using dbf_reorder_progress = std::function<void(std::uint32_t placed, std::uint32_t total)>;
 void reorder_dbf_records(const QString& native_path, const std::vector<std::uint32_t>& live_order,
+                         const dbf_reorder_progress& progress = {});
+// The same on the caller's table, open for writing (its lock held from the
+// caller's read of it to the new file in place); it is closed here once
+// its records are read.
+void reorder_dbf_records(dbf_table& table, const std::vector<std::uint32_t>& live_order,
                          const dbf_reorder_progress& progress = {});
 
 }  // namespace km::platform

@@ -84,8 +84,8 @@ void lock_named_file(const QString& path, const QString& name, dbf_io::file_hand
 
 dbf_table_hold::dbf_table_hold(const QString& native_path) {
   const QString name = QFileInfo(native_path).fileName();
-  file_ = dbf_io::open_existing(native_path, true, name);
-  lock_named_file(native_path, name, file_, lock_);
+  dbf_io::file_handle file = dbf_io::open_existing(native_path, true, name);
+  lock_named_file(native_path, name, file, lock_);
 }
 
 dbf_table::dbf_table(const QString& native_path, access mode, const QString& memo_path)
@@ -500,12 +500,15 @@ std::uint32_t dbf_table::replace_records(const std::vector<std::pair<std::uint32
   }
   dbf_io::file_handle replaced;
   try {
-    dbf_io::replace_files({{path_, bytes}}, &replaced);
-  } catch (const dbf_file_held_open&) {
-    // Another computer has the table open and its server refuses the
-    // rename (the old file is whole again): the records are written in
-    // place, each under its record lock, as the other programs of the
-    // folder write theirs, rather than refusing the teacher's marks.
+    dbf_io::replace_table_files({{path_, bytes}}, file_.fd(), &replaced);
+  } catch (const dbf_error& e) {
+    // Another program has the table open (the system refuses the lease on
+    // this disk, or a share's server refuses the rename), the old file as
+    // it was: that program goes on writing through the file it holds, so
+    // the records are written in place, each under its record lock, as the
+    // other programs of the folder write theirs, rather than refusing the
+    // teacher's marks.
+    if (e.kind() != dbf_error_kind::in_use) throw;
     hold.release();
     end_lock.reset();
     return write_in_place(changed, appended);

@@ -45,13 +45,14 @@ void lock_named_file(const QString& path, const QString& name, dbf_io::file_hand
 // damaged one), so that no other writer of this program changes or
 // replaces it in between. Throws dbf_error as lock_named_file does, and
 // not_found, read_only or disk_error when the file cannot be opened for
-// writing.
+// writing. The hold keeps no open file of the table of its own (the lock
+// stays with the descriptor this process keeps it on), so that it never
+// counts as another program's open file when the table is replaced.
 class dbf_table_hold {
  public:
   explicit dbf_table_hold(const QString& native_path);
 
  private:
-  dbf_io::file_handle file_;
   dbf_write_lock lock_;
 };
 
@@ -158,11 +159,12 @@ class dbf_table {
   // their memo pointers. The table then goes on with the new file, its lock
   // held. Records another writer of this process appended meanwhile are
   // taken in first. Returns the number of the first appended record.
-  // Where the table cannot be replaced because another computer has it
-  // open (a network share refuses the rename), or another program holds a
-  // lock on its bytes (on the file server's own disk, the server holds its
-  // clients' record locks so), the records are written in place one by
-  // one instead, as write_changes and append write them, under an undo
+  // Where the table cannot be replaced because another program has it open
+  // (on this computer's disk the system refuses the write lease, even to a
+  // program that holds no lock; through a network share the server refuses
+  // the rename), or another program holds a lock on its bytes (on the file
+  // server's own disk, the server holds its clients' record locks so), the
+  // records are written in place one by one instead, as write_changes and append write them, under an undo
   // journal (dbf_undo_journal.h): a failure part way puts the old bytes
   // back, and a kill is taken back at the next opening.
   // Throws read_only, in_use (another program holds a changed record or

@@ -5,8 +5,10 @@
 #include <QPushButton>
 
 #include "common/open_combinations.h"
+#include "common/table_messages.h"
 #include "marks_window_fixture.h"
 #include "shell/user_info.h"
+#include "support/lock_holder.h"
 
 namespace km::test {
 namespace {
@@ -258,6 +260,56 @@ TEST_F(punte_inlees_test, a_choice_is_refused_without_changing_anything) {
   // Held open by another capture window.
   put_five_learners(50);
   expect_choice_refused_as_held_open();
+}
+
+// The administration program keeps the cycle table open while its window
+// shows it: a choice whose table needs sorting is refused as in use, the
+// table as it was (the sort would replace the file that program writes
+// into), and sorts and opens once the table is closed there; a table
+// already in name order is not written, so it opens all the same.
+TEST_F(punte_inlees_test, a_choice_whose_table_another_program_has_open_is_sorted_only_once_it_is_closed) {
+  put_combination(50);
+  put_obe_table({{"1001", ""}, {"1002", ""}});
+  put_cycle_table({{"1002", "BOTHA BEN", "30.0", ""}, {"1001", "ADAMS ANN", "25.0", ""}});
+  const QByteArray before = bytes(QStringLiteral("PUNTE1.DBF"));
+  open();
+  {
+    const lock_holder other(native(QStringLiteral("PUNTE1.DBF")), 0, lock_holder::no_lock);
+    ASSERT_TRUE(other.locked());
+    for (const bool afrikaans : {false, true}) {
+      SCOPED_TRACE(afrikaans ? "afrikaans" : "english");
+      g_language = afrikaans;
+      dialogs.expect_input(input_total_prompt(QStringLiteral("50")))
+          .default_text(QStringLiteral("50"))
+          .type(QStringLiteral("50"));
+      dialogs.expect_message(effort_keys_question()).buttons(msg_buttons::yes_no).answer(msg_answer::no);
+      dialogs.expect_message(in_use_message(g_data_folder, QStringLiteral("PUNTE1.DBF")))
+          .icon(msg_icon::critical);
+      window->choose_subject(0);
+      dialogs.verify();
+      EXPECT_FALSE(window->combination_open());
+      EXPECT_EQ(bytes(QStringLiteral("PUNTE1.DBF")), before);
+    }
+    g_language = false;
+  }
+  choose(QStringLiteral("50"), QStringLiteral("50"));
+  dialogs.verify();
+  EXPECT_TRUE(window->combination_open());
+  EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 1), (QStringList{"ADAMS ANN", "BOTHA BEN"}));
+}
+
+TEST_F(punte_inlees_test, a_table_in_name_order_opens_while_another_program_has_it_open) {
+  put_combination(50);
+  put_obe_table({{"1001", ""}, {"1002", ""}});
+  put_cycle_table({{"1001", "ADAMS ANN", "25.0", ""}, {"1002", "BOTHA BEN", "30.0", ""}});
+  const QByteArray before = bytes(QStringLiteral("PUNTE1.DBF"));
+  open();
+  const lock_holder other(native(QStringLiteral("PUNTE1.DBF")), 0, lock_holder::no_lock);
+  ASSERT_TRUE(other.locked());
+  choose(QStringLiteral("50"), QStringLiteral("50"));
+  dialogs.verify();
+  EXPECT_TRUE(window->combination_open());
+  EXPECT_EQ(bytes(QStringLiteral("PUNTE1.DBF")), before);
 }
 
 TEST_F(punte_inlees_test, a_backup_that_cannot_be_made_opens_nothing) {
