@@ -202,7 +202,7 @@ setup_save_result save_setup_rows(const QString& data_folder, int n, const QStri
   // update that follows: the window's own task-row step whose set-up could
   // not be saved must not read as a change made elsewhere.
   const QString book = marks_table_file(n);
-  std::unique_ptr<dbf_table> locked;
+  std::unique_ptr<platform::dbf_table_hold> locked;
   if (platform::file_exists(platform::join_win_path(data_folder, book))) {
     try {
       locked = locked_book(data_folder, book);
