@@ -438,14 +438,14 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     return outcome;
   }
 
-  void sweep(const book_step& first, const std::vector<const book_step*>& seconds);
+  void sweep(const book_step& first, const std::vector<const book_step*>& met_by);
 
   const kept_drive kept{drives};
 };
 
 // The first stopped at each of its file steps (or a sample of them) while
-// each of the seconds runs: a serial order, or one refused "in use".
-void two_at_once_test::sweep(const book_step& first, const std::vector<const book_step*>& seconds) {
+// each step of met_by runs: a serial order, or one refused "in use".
+void two_at_once_test::sweep(const book_step& first, const std::vector<const book_step*>& met_by) {
   const std::vector<std::string> first_steps = steps_of(first);
   ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
   const std::uint64_t count = first_steps.size();
@@ -455,7 +455,7 @@ void two_at_once_test::sweep(const book_step& first, const std::vector<const boo
   const auto start = std::chrono::steady_clock::now();
   std::map<std::string, int> seen;  // outcome -> times
   std::set<std::string> refusals;   // what the teacher was told
-  for (const book_step* met : seconds) {
+  for (const book_step* met : met_by) {
     const book_step& second = *met;
     const run_outcome second_alone = serial({&second});
     const run_outcome first_then_second = serial({&first, &second});

@@ -461,7 +461,6 @@ class keyboard_walk_entry : public keyboard_walk, public ::testing::WithParamInt
 
 TEST_P(keyboard_walk_entry, every_control_is_reached_shows_its_focus_and_escape_leaves) {
   const walk_entry entry = window_table()[GetParam()];
-  if (entry.not_walked) GTEST_SKIP() << entry.not_walked;
   for (const bool afrikaans : {false, true}) {
     SCOPED_TRACE(afrikaans ? "afrikaans" : "english");
     g_language = afrikaans;
@@ -471,8 +470,17 @@ TEST_P(keyboard_walk_entry, every_control_is_reached_shows_its_focus_and_escape_
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(windows, keyboard_walk_entry,
-                         ::testing::Range<std::size_t>(0, window_table().size()), [](const auto& info) {
+// The entries the walk takes: those with the steps that open them (the
+// others say in the table why they are not walked yet).
+std::vector<std::size_t> walked_entries() {
+  std::vector<std::size_t> walked;
+  for (std::size_t i = 0; i < window_table().size(); ++i)
+    if (!window_table()[i].not_walked) walked.push_back(i);
+  return walked;
+}
+
+INSTANTIATE_TEST_SUITE_P(windows, keyboard_walk_entry, ::testing::ValuesIn(walked_entries()),
+                         [](const auto& info) {
                            const walk_entry e = window_table()[info.param];
                            std::string name = e.window;
                            if (e.frame) name += std::string("_") + e.frame;
