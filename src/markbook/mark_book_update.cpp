@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "common/file_error_reason.h"
@@ -243,19 +244,45 @@ enum class update_end {
   interrupted,  // a change failed part-way
 };
 
-// The update of the tables, from reading the learner list to deleting the
-// leavers, under its journal; copy_kept when the book was copied into
+// The learner table and the book opened for writing, their write locks
+// held until the controls are closed, so that no other computer's step
+// comes between the update's first read and its last write. An opening
+// that failed keeps its state and message.
+struct held_tables {
+  table_opening learners;
+  table_opening book;  // not tried when the learner table is in use
+
+  // Another program writes one of them: the update changes nothing.
+  QString in_use_message() const {
+    for (const table_opening* opened : {&learners, &book})
+      if (opened->state == table_state::in_use) return opened->message;
+    return {};
+  }
+};
+
+// The learner table first, then the book when there is one.
+held_tables open_tables(platform::data_control& learner_control, platform::data_control& book_control,
+                        const QString& data_folder, int n) {
+  held_tables held;
+  held.learners = open_book_table(learner_control, data_folder, learner_table_file(n));
+  if (held.learners.state != table_state::in_use)
+    held.book = open_book_table(book_control, data_folder, marks_table_file(n));
+  return held;
+}
+
+// The update of the tables held, from reading the learner list to deleting
+// the leavers, under its journal; copy_kept when the book was copied into
 // "save" for its leavers before a crash. When it is done, every write it
 // made is on the disk.
 update_end update_tables(platform::data_control& learner_control, platform::data_control& book_control,
-                         const QString& data_folder, int n, step_journal& journal, bool copy_kept,
-                         mark_book_update_result& result) {
+                         const held_tables& held, const QString& data_folder, int n, step_journal& journal,
+                         bool copy_kept, mark_book_update_result& result) {
   const QString book_file = marks_table_file(n);
   const QString learner_file = learner_table_file(n);
   std::vector<learner> learners;
   {
     platform::data_control& control = learner_control;
-    const table_opening opened = open_book_table(control, data_folder, learner_file);
+    const table_opening& opened = held.learners;
     result.learners = list_state(opened.state);
     result.learner_message = opened.message;
     if (opened.state == table_state::missing) return update_end::done;
@@ -285,7 +312,7 @@ update_end update_tables(platform::data_control& learner_control, platform::data
   }
 
   platform::data_control& control = book_control;
-  const table_opening opened = open_book_table(control, data_folder, book_file);
+  const table_opening& opened = held.book;
   if (opened.state != table_state::open) {
     result.book_message = opened.message;
     return opened.state == table_state::missing ? update_end::done : update_end::blocked;
@@ -318,7 +345,8 @@ mark_book_update_result update_mark_book(const QString& data_folder, int n, cons
 
 mark_book_update_result update_mark_book(platform::data_control& learner_control,
                                          platform::data_control& book_control, const QString& data_folder,
-                                         int n, const QString& program_folder) {
+                                         int n, const QString& program_folder,
+                                         const std::function<QString()>& before_changes) {
   // Both controls are closed whatever way the update ends.
   struct closer {
     platform::data_control& a;
@@ -329,22 +357,39 @@ mark_book_update_result update_mark_book(platform::data_control& learner_control
     }
   } close_both{learner_control, book_control};
   mark_book_update_result result;
-  if (!make_book_when_missing(platform::join_win_path(data_folder, marks_table_file(n)), program_folder,
-                              result))
+  finish_interrupted_book_steps(data_folder);  // a new step starts from a settled folder
+  const book_step_running running;
+  // Both tables are held before anything is changed: a table another
+  // program writes refuses the whole step, the set-up included.
+  held_tables held = open_tables(learner_control, book_control, data_folder, n);
+  result.refused = held.in_use_message();
+  if (!result.refused.isEmpty()) {
+    (held.learners.state == table_state::in_use ? result.learner_message : result.book_message) =
+        result.refused;
+    result.learners = list_state(held.learners.state);
     return result;
+  }
+  if (before_changes) {
+    result.refused = before_changes();
+    if (!result.refused.isEmpty()) return result;
+  }
+  const QString book_file = marks_table_file(n);
+  if (held.book.state == table_state::missing) {
+    if (!make_book_when_missing(platform::join_win_path(data_folder, book_file), program_folder, result))
+      return result;
+    held.book = open_book_table(book_control, data_folder, book_file);
+  }
   // The tables are changed record by record (another computer may have the
   // book open): the journal, written first, lets the next opening finish
   // an update a crash or a full disk stopped part-way.
-  finish_interrupted_book_steps(data_folder);  // a new step starts from a settled folder
-  const book_step_running running;
   step_journal journal;
   try {
     journal = write_book_journal(data_folder, book_journal_name(n, update_step), {started_line});
   } catch (const platform::dbf_error& e) {
-    result.book_message = table_failure(data_folder, marks_table_file(n), e).message;
+    result.book_message = table_failure(data_folder, book_file, e).message;
     return result;
   }
-  if (update_tables(learner_control, book_control, data_folder, n, journal, false, result) !=
+  if (update_tables(learner_control, book_control, held, data_folder, n, journal, false, result) !=
       update_end::interrupted)
     journal.complete();
   return result;
@@ -377,7 +422,8 @@ bool finish_mark_book_update(const QString& data_folder, int n, step_journal& jo
   platform::data_control learner_control;
   platform::data_control book_control;
   mark_book_update_result result;
-  const update_end end = update_tables(learner_control, book_control, data_folder, n, journal,
+  const held_tables held = open_tables(learner_control, book_control, data_folder, n);
+  const update_end end = update_tables(learner_control, book_control, held, data_folder, n, journal,
                                        lines.value(0) == copy_kept_line, result);
   learner_control.close_database();
   book_control.close_database();

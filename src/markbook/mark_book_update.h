@@ -16,6 +16,7 @@
 // the first change and removed after the last lets the next opening of the
 // book finish an update that a crash or a full disk stopped part-way.
 #include <QString>
+#include <functional>
 
 #include "platform/dbase/data_control.h"
 
@@ -24,6 +25,10 @@ namespace km {
 enum class learner_list_state { read, missing, in_use, read_only, damaged, read_failed, empty };
 
 struct mark_book_update_result {
+  // Why the update did nothing at all ("" when it went on): a table another
+  // program writes (its "in use" message, told in learner_message or
+  // book_message too), or what before_changes refused with.
+  QString refused;
   learner_list_state learners = learner_list_state::missing;
   // Why the learner table could not be used ("" when it was read, missing
   // or empty).
@@ -40,10 +45,17 @@ struct mark_book_update_result {
 };
 
 // Works through the window's two data controls (learner table and book),
-// which are closed at the end.
+// which are closed at the end. Both tables are opened for writing first,
+// their write locks held to the end; one that another program writes
+// refuses the update before anything is changed. before_changes, when
+// given, runs next, while the locks are held and before the book is made
+// from the template or anything else is changed (the set-up window saves
+// its set-up file there, so that the save and the update are one step); a
+// text it returns refuses the update with that text, nothing changed.
 mark_book_update_result update_mark_book(platform::data_control& learner_control,
                                          platform::data_control& book_control, const QString& data_folder,
-                                         int n, const QString& program_folder);
+                                         int n, const QString& program_folder,
+                                         const std::function<QString()>& before_changes = {});
 // The same with data controls of its own.
 mark_book_update_result update_mark_book(const QString& data_folder, int n, const QString& program_folder);
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "common/file_error_reason.h"
 #include "common/save_folder.h"
 #include "common/text_routines.h"
 #include "markbook/book_step_journal.h"
@@ -16,7 +15,6 @@
 #include "markbook/setup_file.h"
 #include "markbook/setup_renumber.h"
 #include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
@@ -194,36 +192,6 @@ setup_as_read read_setup_for_saving(const QString& setup_path) {
   }
   read.fingerprint = first;
   return read;
-}
-
-setup_save_result save_setup_rows(const QString& data_folder, int n, const QString& setup_path,
-                                  const setup_rows& rows, const QString& setup_as_saved) {
-  // A step a crash or a full disk stopped is not finished here but by the
-  // update that follows: the window's own task-row step whose set-up could
-  // not be saved must not read as a change made elsewhere.
-  const QString book = marks_table_file(n);
-  std::unique_ptr<platform::dbf_table_hold> locked;
-  if (platform::file_exists(platform::join_win_path(data_folder, book))) {
-    try {
-      locked = locked_book(data_folder, book);
-    } catch (const platform::dbf_locks_refused&) {
-      // A share without locks: the check right before the write is all
-      // that keeps another computer's change.
-    } catch (const platform::dbf_error& e) {
-      // Another computer's step on the book refuses the save; a book that
-      // cannot be opened keeps no writer out, and the update tells why.
-      if (e.kind() == platform::dbf_error_kind::in_use)
-        return {false, table_failure(data_folder, book, e).message};
-    }
-  }
-  if (setup_changed_since(setup_path, setup_as_saved))
-    return {false, setup_changed_elsewhere_message(setup_path)};
-  try {
-    write_setup_file(setup_path, rows);
-  } catch (const platform::file_error& e) {
-    return {false, setup_path + QStringLiteral(" (") + file_error_reason(e) + QStringLiteral(")")};
-  }
-  return {true, QString(), setup_fingerprint(setup_path)};
 }
 
 shift_result change_task_rows(const QString& data_folder, int n, const QString& setup_path, setup_rows& rows,

@@ -3,9 +3,9 @@
 // a row inserted or deleted, so that each mark stays under its task. The
 // book is rewritten whole (a new file renamed over the old one, records in
 // their order) or not at all: a book left half shifted would put marks
-// under the wrong tasks. The set-up file is written here too, under the
-// book's write lock, and never over a change another computer made to it
-// since the window read it.
+// under the wrong tasks. A task-row step writes the set-up file too, under
+// the book's write lock, and never over a change another computer made to
+// it since the window read it.
 #include <QString>
 
 #include "markbook/pboek_setup_line.h"
@@ -69,22 +69,6 @@ struct setup_as_read {
   QString fingerprint;
 };
 setup_as_read read_setup_for_saving(const QString& setup_path);
-
-struct setup_save_result {
-  bool saved = false;
-  QString message;              // what to tell when it was not saved
-  QString setup_as_saved = {};  // the file's fingerprint after the save
-};
-
-// The set-up window's save of its rows to the set-up file of book n. The
-// book's write lock, when there is a book to lock, is held from the check
-// to the end of the write, so that a save or a task-row step of another
-// computer is refused meanwhile rather than written over; a file whose
-// fingerprint is no longer setup_as_saved (when given) was changed by
-// another computer, and nothing is written. A write that failed leaves the
-// old file whole and says why.
-setup_save_result save_setup_rows(const QString& data_folder, int n, const QString& setup_path,
-                                  const setup_rows& rows, const QString& setup_as_saved);
 
 // True when some record of the book holds a mark for row 40.
 bool last_mark_set_used(const QString& data_folder, int n);

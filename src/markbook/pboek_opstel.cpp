@@ -24,12 +24,12 @@
 #include "common/ui/window_placement.h"
 #include "markbook/column_explanations.h"
 #include "markbook/example_setup.h"
-#include "markbook/mark_book_update.h"
 #include "markbook/mark_set_shift.h"
 #include "markbook/open_books.h"
 #include "markbook/result_row.h"
 #include "markbook/setup_finder.h"
 #include "markbook/setup_grid_rows.h"
+#include "markbook/setup_save.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/dialogs.h"
@@ -377,17 +377,12 @@ void pboek_opstel::pboek_opstel_stoor_Click() { save_setup_and_update(); }
 
 bool pboek_opstel::save_setup_and_update() {
   if (!setup_shown() || refused_while_open()) return false;
-  const setup_save_result saved = save_setup_rows(g_data_folder, combination_, setup_path_,
-                                                  rows_of_setup_grid(setup_grid()), setup_saved_);
-  if (!saved.saved) {
-    show_critical(saved.message);
-    return false;
-  }
+  const setup_save_outcome saved = km::save_setup_and_update(
+      *pnt_dta_, *mrk_book_, {combination_, g_data_folder, setup_path_, g_program_folder},
+      rows_of_setup_grid(setup_grid()), setup_saved_);
+  for (const QString& text : saved.messages) show_critical(text);
+  if (!saved.saved) return false;
   setup_saved_ = saved.setup_as_saved;
-  const mark_book_update_result r =
-      update_mark_book(*pnt_dta_, *mrk_book_, g_data_folder, combination_, g_program_folder);
-  for (const QString& text : {r.learner_message, r.book_message})
-    if (!text.isEmpty()) show_critical(text);
   control<QPushButton>(QStringLiteral("pboek_opstel_stoor"))->setEnabled(false);
   return true;
 }

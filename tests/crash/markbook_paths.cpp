@@ -12,6 +12,7 @@
 #include "markbook/mark_set_shift.h"
 #include "markbook/marks_dbf_record.h"
 #include "markbook/setup_file.h"
+#include "markbook/setup_save.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
 #include "platform/file_error.h"
@@ -126,7 +127,9 @@ std::vector<crash_path> markbook_paths() {
       {"setup_save", write_setup,
        [] {
          const QString path = in_data("setup_3.txt");
-         static_cast<void>(save_setup_rows(data_folder, 3, path, example_rows(), setup_fingerprint(path)));
+         platform::data_control learners, book;
+         static_cast<void>(save_setup_and_update(learners, book, {3, data_folder, path, program_folder},
+                                                 example_rows(), setup_fingerprint(path)));
        },
        [] { passing_over_file_errors([] { read_setup_file(in_data("setup_3.txt")); }); }},
   };

@@ -5,7 +5,8 @@
 // mark column written and the marks saved into the other table as the
 // cycle and outcomes capture does) or on book 4 (the learner move, the
 // learner list imported into the empty book), and for each command of the
-// capture window that changes many learners (book_commands) against a typed
+// capture window that changes many learners (book_commands), and the set-up
+// window's SAVE with its update, against a typed
 // mark, the export, the update and the learner move, both ways round, the
 // first is run in a child process and
 // stopped at each of its file steps in turn (the step hook of the file
@@ -45,6 +46,7 @@
 #include "markbook/mark_set_shift.h"
 #include "markbook/marks_dbf_record.h"
 #include "markbook/setup_file.h"
+#include "markbook/setup_save.h"
 #include "marks/marks_table_steps.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
@@ -69,6 +71,10 @@ using platform::file_step;
 struct book_step {
   std::string name;
   std::function<QString()> run;
+  // Stopped, as the first of a pair, only at the first file step of each
+  // kind on each file and at the last (test::first_of_each_kind): a step
+  // that writes many lines of one file meets the other as well there.
+  bool sampled_stops = false;
 };
 
 QString setup_path() { return in_data(QStringLiteral("setup_3.txt")); }
@@ -189,7 +195,19 @@ QString run_book_command(
   return {};
 }
 
-// The commands of book_commands(), each by its name there.
+// The set-up window's SAVE: the set-up as the window read it, one task
+// renamed, saved with the book's update as one step.
+QString save_setup() {
+  setup_as_read read = read_setup_for_saving(setup_path());
+  read.rows[1].task_project = QStringLiteral("TEST 2B");
+  platform::data_control learners, book;
+  const setup_save_outcome saved = save_setup_and_update(
+      learners, book, {3, data_folder, setup_path(), program_folder}, read.rows, read.fingerprint);
+  return saved.messages.join(QStringLiteral("\n"));
+}
+
+// The commands of book_commands(), each by its name there, and the set-up
+// window's SAVE.
 const std::vector<book_step>& command_steps() {
   using rs_t = const platform::recordset&;
   static const std::vector<book_step> steps{
@@ -217,6 +235,7 @@ const std::vector<book_step>& command_steps() {
            return undo_changes(rs, opening).changes;
          });
        }},
+      {"setup_save", save_setup, true},
   };
   return steps;
 }
@@ -449,7 +468,8 @@ void two_at_once_test::sweep(const book_step& first, const std::vector<const boo
   const std::vector<std::string> first_steps = steps_of(first);
   ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
   const std::uint64_t count = first_steps.size();
-  const std::set<std::size_t> stops = test::sweep_stops(first_steps);
+  const std::set<std::size_t> stops =
+      first.sampled_stops ? test::first_of_each_kind(first_steps) : test::sweep_stops(first_steps);
   std::size_t stopped = 0;
   const run_outcome first_alone = serial({&first});
   const auto start = std::chrono::steady_clock::now();

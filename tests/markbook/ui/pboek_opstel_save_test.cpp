@@ -1,8 +1,9 @@
 // SAVE and UPDATE of the set-up window when the set-up cannot be written
 // as typed: a set-up file that cannot be written, and one that another
 // computer changed, made or removed since the window read it, or whose book
-// another program holds. Nothing is written then, the book is left alone
-// and the window stays in the set-up with the rows as typed.
+// or learner table another program holds. Nothing is written then, the
+// book is left alone and the window stays in the set-up with the rows as
+// typed.
 #include <QDir>
 #include <QPushButton>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "markbook/setup_grid_rows.h"
 #include "pboek_opstel_fixture.h"
+#include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
 #include "platform/dialogs.h"
@@ -24,8 +26,32 @@ using platform::msg_icon;
 
 const QString book_of_1 = QStringLiteral("C:\\DATA\\marks1.dbf");
 
+// A record of a learner no longer in the class, which an update deletes.
+void add_learner_who_left() {
+  platform::recordset rs(std::make_unique<platform::dbf_table>(platform::to_native_path(book_of_1),
+                                                               platform::dbf_table::access::read_write));
+  rs.add_new();
+  rs.set_value(0, platform::Value(99999));
+  rs.set_value(1, platform::Value(QStringLiteral("LEFT THE SCHOOL")));
+  rs.update();
+}
+
 class setup_save_test : public pboek_opstel_test {
  protected:
+  // A set-up saved before, and its book with a learner who left (whom an
+  // update deletes); the window reads it again and a task is retyped. The
+  // rows as typed.
+  setup_rows retype_saved_setup() {
+    open_with_saved_example();
+    window->pboek_opstel_save_Click();
+    add_learner_who_left();
+    choose(1);
+    return retype_first_task();
+  }
+  setup_rows retype_first_task() {
+    setup().set_text_matrix(1, 1, QStringLiteral("MY TASK"));
+    return rows_of_setup_grid(setup());
+  }
   // The window stays in the set-up, with the rows as typed and its buttons
   // usable for another try.
   void expect_still_in_setup(const setup_rows& typed) const {
@@ -105,16 +131,6 @@ setup_rows other_computers_rows() {
   return rows;
 }
 
-// A record of a learner no longer in the class, which an update deletes.
-void add_learner_who_left() {
-  platform::recordset rs(std::make_unique<platform::dbf_table>(platform::to_native_path(book_of_1),
-                                                               platform::dbf_table::access::read_write));
-  rs.add_new();
-  rs.set_value(0, platform::Value(99999));
-  rs.set_value(1, platform::Value(QStringLiteral("LEFT THE SCHOOL")));
-  rs.update();
-}
-
 QString changed_message(const QString& setup_path, bool afrikaans) {
   if (afrikaans)
     return QStringLiteral("PUNTEBOEK OPSTELLING ") + setup_path +
@@ -132,19 +148,15 @@ QString changed_message(const QString& setup_path, bool afrikaans) {
 TEST_P(refused_setup_save, leaves_the_file_the_book_and_the_typed_rows) {
   const setup_refusal& c = GetParam();
   g_language = c.afrikaans;
+  setup_rows typed;
   if (c.change == meanwhile::made) {
     open_window();
     choose(1);
     window->fill_example_setup();
+    typed = retype_first_task();
   } else {
-    // A set-up saved before, and its book; the window reads it again.
-    open_with_saved_example();
-    window->pboek_opstel_save_Click();
-    add_learner_who_left();
-    choose(1);
+    typed = retype_saved_setup();
   }
-  setup().set_text_matrix(1, 1, QStringLiteral("MY TASK"));
-  const setup_rows typed = rows_of_setup_grid(setup());
   const QString path = window->setup_path();
   std::optional<lock_holder> holder;
   switch (c.change) {
@@ -211,6 +223,28 @@ INSTANTIATE_TEST_SUITE_P(
                       setup_refusal{"setup_made", meanwhile::made, false},
                       setup_refusal{"book_held_by_another_program", meanwhile::book_held, false}),
     [](const ::testing::TestParamInfo<setup_refusal>& info) { return std::string(info.param.name); });
+
+// Another program writes the learner table (it holds the table lock this
+// program takes for writing): SAVE and UPDATE are refused before the
+// set-up file is written, and neither file changes.
+TEST_F(setup_save_test, a_learner_table_another_program_writes_refuses_the_save_before_anything_is_written) {
+  const setup_rows typed = retype_saved_setup();
+  const QString path = window->setup_path();
+  const QByteArray setup_before = file_bytes(path);
+  const QByteArray book_before = file_bytes(book_of_1);
+  const lock_holder holder(platform::to_native_path(QStringLiteral("C:\\DATA\\punte1.dbf")),
+                           platform::dbf_table_lock_offset, 1);
+  ASSERT_TRUE(holder.locked());
+  for (const char* name : {"pboek_opstel_save", "pboek_opstel_stoor"}) {
+    SCOPED_TRACE(name);
+    dialogs.expect_message(QStringLiteral("DATASET C:\\DATA\\punte1  ALREADY IN  USE ... TRY AGAIN LATER !"))
+        .icon(msg_icon::critical);
+    EXPECT_TRUE(click(window, QString::fromLatin1(name)));
+    expect_still_in_setup(typed);
+    EXPECT_EQ(file_bytes(path), setup_before);
+    EXPECT_EQ(file_bytes(book_of_1), book_before);
+  }
+}
 
 }  // namespace
 }  // namespace km::test
