@@ -32,6 +32,9 @@ class system_clock final : public clock_source {
 
   qint64 monotonic_ms() override { return started_.elapsed(); }
 
+  bool runs_by_itself() const override { return true; }
+  void move_to(qint64) override {}
+
  private:
   QElapsedTimer started_;
 };

@@ -18,6 +18,13 @@ class clock_source {
   virtual float timer() = 0;
   // Milliseconds on a clock that never runs backwards.
   virtual qint64 monotonic_ms() = 0;
+  // True for the machine's clock, on which time passes by itself: timers
+  // then run on real time. A clock that moves only when told answers false,
+  // and a wait moves it on to the next timer due (move_to).
+  virtual bool runs_by_itself() const = 0;
+  // Moves a clock that does not run by itself on to the monotonic time ms,
+  // the date and time with it; never back. The machine's clock ignores it.
+  virtual void move_to(qint64 ms) = 0;
 };
 
 // The clock in use: the system clock unless set_clock() put another in place.
@@ -40,6 +47,8 @@ class fake_clock : public clock_source {
   double now() override;
   float timer() override;
   qint64 monotonic_ms() override;
+  bool runs_by_itself() const override { return false; }
+  void move_to(qint64 ms) override { advance_ms(ms - monotonic_ms_); }
 
   // Sets the date and time (a date value from 1899-12-30 on); the
   // monotonic time does not change.

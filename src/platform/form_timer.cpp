@@ -12,7 +12,8 @@ namespace km::platform {
 
 namespace {
 
-// Every timer that exists, so that a fake clock can find the next one due.
+// Every timer that exists, so that a wait under a clock that moves only
+// when told can find the next one due.
 std::vector<form_timer*>& all_timers() {
   static std::vector<form_timer*> timers;
   return timers;
@@ -29,8 +30,6 @@ const reset_step stop_timers_at_reset{reset_stage::windows, stop_timers};
 const reset_step restart_sequence{reset_stage::values, [] { g_start_sequence = 0; }};
 
 }  // namespace
-
-bool clock_is_fake() { return dynamic_cast<fake_clock*>(&clock()) != nullptr; }
 
 form_timer::form_timer(QObject* parent, const QString& name, int interval_ms, bool enabled)
     : QObject(parent), interval_(interval_ms), enabled_(enabled) {
@@ -58,7 +57,7 @@ void form_timer::restart() {
   started_seq_ = ++g_start_sequence;
   due_ms_ = clock().monotonic_ms() + interval_;
   real_.stop();
-  if (running() && !clock_is_fake()) real_.start(interval_);
+  if (running() && clock().runs_by_itself()) real_.start(interval_);
 }
 
 void form_timer::fire() {
@@ -67,8 +66,9 @@ void form_timer::fire() {
 }
 
 void form_timer::on_real_tick() {
-  // A fake clock put in place after the timer started takes over.
-  if (clock_is_fake()) {
+  // A clock that moves only when told, put in place after the timer
+  // started, takes over.
+  if (!clock().runs_by_itself()) {
     real_.stop();
     return;
   }
@@ -88,18 +88,17 @@ form_timer* form_timer::next_due() {
 
 void pump_events() {
   if (take_pending_program_end()) throw program_ended();
-  if (auto* fake = dynamic_cast<fake_clock*>(&clock())) {
+  if (clock().runs_by_itself()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  } else {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (take_pending_program_end()) throw program_ended();
     if (form_timer* next = form_timer::next_due()) {
-      const qint64 now = fake->monotonic_ms();
-      if (next->due_ms() > now) fake->advance_ms(next->due_ms() - now);
+      clock().move_to(next->due_ms());
       next->fire();
     } else {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-  } else {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   if (take_pending_program_end()) throw program_ended();
 }

@@ -3,11 +3,12 @@
 // and one handler. Setting Enabled to true, or changing the Interval while
 // enabled, starts the count afresh; an interval of 0 never fires.
 //
-// Under the system clock a QTimer drives the handler. Under a fake clock
-// (tests) no real timer runs: pump_events advances the fake clock to the
-// next timer that is due and runs its handler, so waits take no real time
-// and happen in the same order every run. Tests may also call fire() or the
-// window's public handler directly.
+// Under the system clock a QTimer drives the handler. Under a clock that
+// moves only when told (a test's fake clock) no real timer runs:
+// pump_events moves that clock on to the next timer that is due and runs
+// its handler, so waits take no real time and happen in the same order
+// every run. Tests may also call fire() or the window's public handler
+// directly.
 
 #include <QObject>
 #include <QString>
@@ -37,8 +38,8 @@ class form_timer : public QObject {
   // When the next tick is due, on the clock's monotonic milliseconds.
   qint64 due_ms() const { return due_ms_; }
 
-  // Under a fake clock: the running timer that is due first (ties go to
-  // the one started first), or nullptr.
+  // The running timer that is due first (ties go to the one started
+  // first), or nullptr.
   static form_timer* next_due();
 
  private:
@@ -53,13 +54,10 @@ class form_timer : public QObject {
   quint64 started_seq_ = 0;
 };
 
-// True while the clock in use is a fake clock.
-bool clock_is_fake();
-
 // One step of a wait that keeps the program responsive: processes pending
-// events; under a fake clock then advances it to the next due form timer
-// and runs that timer's handler; under the system clock waits for the next
-// event instead. Throws program_ended when the program has ended meanwhile.
+// events; under a clock that moves only when told then moves it on to the
+// next due form timer and runs that timer's handler; under the system clock
+// waits for the next event instead. Throws program_ended when the program has ended meanwhile.
 void pump_events();
 
 }  // namespace km::platform

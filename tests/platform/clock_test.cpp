@@ -31,6 +31,24 @@ TEST(clock, fake_moves_only_when_told) {
   EXPECT_EQ(fake.monotonic_ms(), 1500);  // setting the date does not move the monotonic time
 }
 
+// A wait moves a fake clock on to the time a timer is due; the machine's
+// clock runs by itself and is never moved.
+TEST(clock, only_the_fake_is_moved_by_a_wait) {
+  fake_clock fake(*make_date(2020, 6, 1));
+  EXPECT_FALSE(fake.runs_by_itself());
+  fake.move_to(2500);
+  EXPECT_EQ(fake.monotonic_ms(), 2500);
+  EXPECT_EQ(fake.now(), *make_date(2020, 6, 1) + 2500.0 / ms_per_day);
+  fake.move_to(1000);  // never back
+  EXPECT_EQ(fake.monotonic_ms(), 2500);
+
+  set_clock(nullptr);
+  EXPECT_TRUE(clock().runs_by_itself());
+  const qint64 before = clock().monotonic_ms();
+  clock().move_to(before + ms_per_day);
+  EXPECT_LT(clock().monotonic_ms(), before + ms_per_day);
+}
+
 TEST(clock, many_small_steps_add_up_exactly) {
   fake_clock fake(0.0);
   for (int i = 0; i < 100000; ++i) fake.advance_ms(1);

@@ -91,7 +91,7 @@ namespace {
 // The program's own path: under the system clock a real timer drives the
 // handler from the event loop (no time is measured here).
 TEST(form_timer_system_clock, a_real_timer_drives_the_handler) {
-  ASSERT_FALSE(clock_is_fake());
+  ASSERT_TRUE(clock().runs_by_itself());
   form_timer once(nullptr, "Timer1", 20, true);
   int fired = 0;
   once.set_handler([&] {

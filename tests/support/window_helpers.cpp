@@ -108,7 +108,7 @@ void run_events(int rounds) {
 }
 
 void wait_past(qint64 until_ms) {
-  if (!platform::clock_is_fake()) throw std::logic_error("wait_past needs a fake clock");
+  if (platform::clock().runs_by_itself()) throw std::logic_error("wait_past needs a fake clock");
   while (platform::clock().monotonic_ms() <= until_ms) platform::pump_events();
 }
 
