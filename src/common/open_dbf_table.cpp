@@ -20,7 +20,6 @@
 #include "platform/loaded_window_seam.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
-#include "platform/services.h"
 #include "platform/win_path.h"
 
 namespace km {
@@ -31,20 +30,9 @@ using platform::Value;
 
 namespace {
 
-table_refresh g_refresh;  // empty: the control's own Refresh
-
-const platform::reset_step own_refresh{platform::reset_stage::values, [] { g_refresh = nullptr; }};
-
 // A failure of "invalid use of null" is tried again this often before it
 // counts as a failure of no known kind.
 constexpr int max_null_repeats = 2;
-
-void refresh(platform::data_control& control) {
-  if (g_refresh)
-    g_refresh(control);
-  else
-    control.refresh();
-}
 
 // networklock.txt of the settings folder: its presence is what the other
 // programs of the suite look for. Made once, holding the line False (as
@@ -139,7 +127,7 @@ bool restore_from_template(const QString& folder, const QString& table) {
 // as a damaged table's does. The table is closed again.
 bool refresh_fails_as_damaged(platform::data_control& control) {
   try {
-    refresh(control);
+    control.refresh();
   } catch (const dbf_error& e) {
     control.close_database();
     return e.kind() == dbf_error_kind::unreadable || e.kind() == dbf_error_kind::bad_format;
@@ -222,7 +210,7 @@ open_outcome open_table(const QString& folder, platform::data_control& control, 
       control.set_database_name(folder);
       control.set_record_source(table + QStringLiteral(".dbf"));
       control.set_read_only(read_only);
-      refresh(control);
+      control.refresh();
       return open_outcome::opened;
     } catch (const dbf_error& e) {
       switch (e.kind()) {
@@ -276,7 +264,7 @@ enum class table_state { ready, empty, damaged, failed };
 // these steps gives `failed`.
 table_state check_opened_table(platform::data_control& control, bool require_records) {
   try {
-    refresh(control);
+    control.refresh();
     platform::recordset& rs = control.recordset();
     if (rs.record_count() != 0 && rs.eof()) return table_state::damaged;
     if (require_records && (rs.record_count() == 0 || rs.eof())) return table_state::empty;
@@ -342,8 +330,6 @@ bool is_administration_folder(const QString& folder) {
 }  // namespace
 
 bool check_folder_exists(const QString& folder) { return platform::folder_exists(folder); }
-
-void set_open_dbf_table_refresh(table_refresh refresh) { g_refresh = std::move(refresh); }
 
 Value open_dbf_table(QString& folder, platform::data_control& control, bool require_records, QString& table,
                      bool& read_only) {

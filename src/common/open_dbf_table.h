@@ -15,7 +15,6 @@
 // program (a developer aid).
 
 #include <QString>
-#include <functional>
 
 #include "platform/dbase/data_control.h"
 #include "platform/value.h"
@@ -49,10 +48,5 @@ platform::Value open_dbf_table(QString& folder, platform::data_control& control,
 
 // True when the folder exists.
 bool check_folder_exists(const QString& folder);
-
-// The Refresh the opening runs on the control. Tests put in one that fails
-// the way they need; an empty function puts back the control's own.
-using table_refresh = std::function<void(platform::data_control&)>;
-void set_open_dbf_table_refresh(table_refresh refresh);
 
 }  // namespace km

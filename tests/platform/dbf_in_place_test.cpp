@@ -25,8 +25,7 @@
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dbf_undo_journal.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
@@ -35,8 +34,9 @@ namespace {
 
 using km::platform::dbf_error;
 using km::platform::dbf_table;
-using km::platform::file_error;
-using km::platform::file_step;
+using km::test::call_faults;
+using km::test::call_kind;
+using km::test::system_call;
 namespace platform = km::platform;
 
 QByteArray bytes_of(const QString& path) {
@@ -50,12 +50,12 @@ void write_bytes(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// Every rename of a table file is refused, as a file server refuses it
-// while another computer has the file open; then `then` sees the step.
-void refuse_table_renames(std::function<void(file_step, const QString&)> then = {}) {
-  platform::set_file_fault_hook([then](file_step step, const QString& path) {
-    if (then) then(step, path);
-    if (step == file_step::table_rename) throw file_error(file_error::kind::file_already_open, path);
+// Every rename onto the table is refused, as a file server refuses it
+// while another computer has the file open.
+void refuse_table_renames(call_faults& faults) {
+  faults.add_hook([](const system_call& call) {
+    return call.kind == call_kind::rename && km::test::on_file(call, "PUNTE3.DBF") ? km::test::open_elsewhere
+                                                                                   : 0;
   });
 }
 
@@ -71,7 +71,6 @@ class in_place_write_test : public ::testing::Test {
     b.write(table);
     before = bytes_of(table);
   }
-  void TearDown() override { platform::set_file_fault_hook({}); }
 
   // Three learners' marks change and two learners are added.
   void save_marks() const {
@@ -109,22 +108,27 @@ class in_place_write_test : public ::testing::Test {
     return bytes_of(table);
   }
 
-  // The number of file steps of a clean run with every table rename refused.
-  std::uint64_t steps_with_renames_refused() {
+  // The number of calls on the folder's files of a clean run with every
+  // rename onto the table refused.
+  std::uint64_t calls_with_renames_refused() {
     int status = 0;
-    const QString counted = dir.path() + QStringLiteral("/steps");
+    const QString counted = dir.path() + QStringLiteral("/calls");
     in_child(
         [&] {
-          refuse_table_renames();
-          platform::reset_file_step_count();
-          save_marks();
-          write_bytes(counted, QByteArray::number(qulonglong(platform::file_steps_counted())));
+          std::uint64_t calls = 0;
+          {
+            call_faults faults(dir.path());
+            refuse_table_renames(faults);
+            save_marks();
+            calls = faults.count();
+          }
+          write_bytes(counted, QByteArray::number(qulonglong(calls)));
         },
         status);
     EXPECT_EQ(status, 0);
-    const std::uint64_t steps = bytes_of(counted).toULongLong();
+    const std::uint64_t calls = bytes_of(counted).toULongLong();
     QFile::remove(counted);
-    return steps;
+    return calls;
   }
 
   // The table as a clean run with every table rename refused leaves it.
@@ -132,7 +136,8 @@ class in_place_write_test : public ::testing::Test {
     int status = 0;
     const QByteArray after = in_child(
         [&] {
-          refuse_table_renames();
+          call_faults faults(dir.path());
+          refuse_table_renames(faults);
           save_marks();
         },
         status);
@@ -147,15 +152,18 @@ class in_place_write_test : public ::testing::Test {
     const QByteArray killed = in_child(
         [&] {
           int seen = 0;
-          refuse_table_renames([&](file_step step, const QString& path) {
-            if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") &&
+          call_faults faults(dir.path());
+          refuse_table_renames(faults);
+          faults.add_hook([&](const system_call& call) {
+            if (call.kind == call_kind::write && km::test::on_file(call, "PUNTE3.DBF") &&
                 QFile::exists(table + QStringLiteral(".undo")) && ++seen == n)
-              ::_exit(platform::crash_point_exit_status);
+              ::_exit(km::test::crash_exit_status);
+            return 0;
           });
           save_marks();
         },
         status);
-    EXPECT_EQ(status, platform::crash_point_exit_status);
+    EXPECT_EQ(status, km::test::crash_exit_status);
     return killed;
   }
 
@@ -172,53 +180,58 @@ class in_place_write_test : public ::testing::Test {
   QByteArray before;
 };
 
-TEST_F(in_place_write_test, a_kill_at_any_step_of_the_write_in_place_leaves_the_table_before_or_after) {
-  const std::uint64_t steps = steps_with_renames_refused();
-  ASSERT_GT(steps, 0u);
+TEST_F(in_place_write_test, a_kill_at_any_call_of_the_write_in_place_leaves_the_table_before_or_after) {
+  const std::uint64_t calls = calls_with_renames_refused();
+  ASSERT_GT(calls, 0u);
   const QByteArray after = after_a_run_with_renames_refused();
   ASSERT_NE(after, before);
   int status = 0;
   int taken_back = 0;
-  for (std::uint64_t n = 1; n <= steps; ++n) {
+  for (std::uint64_t n = 1; n <= calls; ++n) {
     const QByteArray killed = in_child(
         [&] {
-          refuse_table_renames();
-          platform::reset_file_step_count();
-          platform::set_crash_point(n);
+          call_faults faults(dir.path());
+          faults.crash_at(n);
+          refuse_table_renames(faults);
           save_marks();
         },
         status);
-    EXPECT_EQ(status, platform::crash_point_exit_status) << "step " << n;
+    EXPECT_EQ(status, km::test::crash_exit_status) << "call " << n;
     const QByteArray next = after_next_opening();
-    EXPECT_TRUE(next == before || next == after) << "killed at step " << n << " of " << steps << ":\n"
+    EXPECT_TRUE(next == before || next == after) << "killed at call " << n << " of " << calls << ":\n"
                                                  << km::test::hex(next).toStdString();
-    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")}) << "killed at step " << n;
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")}) << "killed at call " << n;
     if (killed != before && next == before) ++taken_back;
   }
   EXPECT_GT(taken_back, 0) << "no kill left a part of the change for the next opening to take back";
 }
 
-TEST_F(in_place_write_test, a_failing_step_of_the_write_in_place_takes_the_change_back_at_once) {
-  const std::uint64_t steps = steps_with_renames_refused();
+// The call fails as a full disk fails it (a lock request as another
+// program's lock refuses it).
+TEST_F(in_place_write_test, a_failing_call_of_the_write_in_place_takes_the_change_back_at_once) {
+  const std::uint64_t calls = calls_with_renames_refused();
   const QByteArray after = after_a_run_with_renames_refused();
-  for (std::uint64_t n = 1; n <= steps; ++n) {
+  for (std::uint64_t n = 1; n <= calls; ++n) {
     bool threw = false;
     write_bytes(table, before);
-    auto seen = std::make_shared<std::uint64_t>(0);
-    refuse_table_renames([seen, n](file_step, const QString& path) {
-      if (++*seen == n) throw file_error(file_error::kind::disk_full, path);
-    });
-    try {
-      save_marks();
-    } catch (const dbf_error&) {
-      threw = true;
+    {
+      call_faults faults(dir.path());
+      faults.add_hook([n](const system_call& call) {
+        if (call.number != n) return 0;
+        return call.kind == call_kind::lock ? km::test::lock_refused : km::test::disk_full;
+      });
+      refuse_table_renames(faults);
+      try {
+        save_marks();
+      } catch (const dbf_error&) {
+        threw = true;
+      }
     }
-    platform::set_file_fault_hook({});
     const QByteArray now = bytes_of(table);
-    EXPECT_EQ(now, threw ? before : after) << "disk full at step " << n << " of " << steps << ":\n"
+    EXPECT_EQ(now, threw ? before : after) << "call " << n << " of " << calls << " failed:\n"
                                            << km::test::hex(now).toStdString();
-    EXPECT_EQ(after_next_opening(), now) << "disk full at step " << n;
-    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")}) << "disk full at step " << n;
+    EXPECT_EQ(after_next_opening(), now) << "call " << n << " failed";
+    EXPECT_EQ(files(), QStringList{QStringLiteral("PUNTE3.DBF")}) << "call " << n << " failed";
   }
 }
 
@@ -635,12 +648,16 @@ TEST_F(in_place_write_test, no_program_locks_the_old_file_between_the_lock_test_
                                   {"the lock of record 3", platform::dbf_record_lock_offset(2), 1},
                                   {"the header", 0, 32}};
   std::vector<bool> granted;
-  platform::set_file_fault_hook([&](file_step step, const QString& path) {
-    if (step != file_step::table_rename || !path.endsWith(QStringLiteral("PUNTE3.DBF"))) return;
-    for (const range& r : ranges) granted.push_back(km::test::lock_holder(table, r.start, r.length).locked());
-  });
-  save_marks();
-  platform::set_file_fault_hook({});
+  {
+    call_faults faults(dir.path());
+    faults.add_hook([&](const system_call& call) {
+      if (call.kind != call_kind::rename || !km::test::on_file(call, "PUNTE3.DBF")) return 0;
+      for (const range& r : ranges)
+        granted.push_back(km::test::lock_holder(table, r.start, r.length).locked());
+      return 0;
+    });
+    save_marks();
+  }
   ASSERT_EQ(granted.size(), ranges.size());
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     EXPECT_FALSE(granted[i]) << ranges[i].what << " was locked on the file being replaced";
@@ -697,16 +714,17 @@ class undo_journal_test : public in_place_write_test {
   written in_place(const std::function<void(dbf_table&)>& change) {
     write_bytes(table, before);
     written w;
-    platform::set_file_fault_hook([&](file_step step, const QString& path) {
-      if (step == file_step::table_rename) throw file_error(file_error::kind::file_already_open, path);
-      if (step == file_step::write && path == QStringLiteral("PUNTE3.DBF") && w.journal.isEmpty())
-        w.journal = bytes_of(journal);
-    });
     {
+      call_faults faults(dir.path());
+      refuse_table_renames(faults);
+      faults.add_hook([&](const system_call& call) {
+        if (call.kind == call_kind::write && km::test::on_file(call, "PUNTE3.DBF") && w.journal.isEmpty())
+          w.journal = bytes_of(journal);
+        return 0;
+      });
       dbf_table t(table, dbf_table::access::read_write);
       change(t);
     }
-    platform::set_file_fault_hook({});
     EXPECT_FALSE(w.journal.isEmpty()) << "the change was not written in place";
     EXPECT_FALSE(QFile::exists(journal)) << "the journal stayed after the change";
     w.after = bytes_of(table);

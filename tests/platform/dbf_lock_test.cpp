@@ -18,7 +18,7 @@
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/little_endian.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/lock_holder.h"
 #include "support/python_peer.h"
@@ -373,16 +373,14 @@ TEST_F(dbf_lock_range_test, a_held_run_writes_its_records_at_once) {
     table = three_records(table);
     dbf_table t(table, dbf_table::access::read_write);
     t.hold_append_range(40);
-    int writes = 0;
-    km::platform::set_file_fault_hook([&](km::platform::file_step step, const QString& path) {
-      if (step == km::platform::file_step::write && QFileInfo(path).fileName() == QLatin1String("t.dbf"))
-        ++writes;
-    });
+    km::test::call_faults faults(dir.path());
     const int appends = c.what == then::fill ? 40 : 2;
     for (int i = 0; i < appends; ++i) (void)t.append(QByteArray("   ") + QByteArray::number(10 + i));
     if (c.what == then::edit_one) t.write_changes(4, t.record_bytes(4), QByteArrayLiteral("   77"));
     if (c.what == then::delete_one) t.set_deleted(4, true);
-    km::platform::set_file_fault_hook({});
+    int writes = 0;
+    for (const km::test::system_call& call : faults.calls())
+      writes += call.kind == km::test::call_kind::write && km::test::on_file(call, "t.dbf");
     EXPECT_EQ(writes, c.writes);
     const QByteArray second = c.what == then::edit_one     ? QByteArrayLiteral("   77")
                               : c.what == then::delete_one ? QByteArrayLiteral("*  11")

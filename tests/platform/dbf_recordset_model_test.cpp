@@ -8,9 +8,8 @@
 #include "platform/clock.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/recordset_model.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/form_timer.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/temp_drives.h"
@@ -134,12 +133,11 @@ TEST_F(dbf_recordset_model_test, a_refused_sync_is_told_as_a_failed_write) {
   recordset_model model(control);
   QSignalSpy failed(&model, &recordset_model::write_failed);
   ASSERT_TRUE(model.setData(model.index(1, 2), QStringLiteral("9.0")));
-  km::platform::set_file_fault_hook([](km::platform::file_step step, const QString& path) {
-    if (step == km::platform::file_step::sync)
-      throw km::platform::file_error(km::platform::file_error::kind::disk_full, path);
-  });
-  EXPECT_FALSE(model.settle_writes());
-  km::platform::set_file_fault_hook({});
+  {
+    km::test::call_faults faults(drives.native_drive(QLatin1Char('C')));
+    faults.fail_each(km::test::call_kind::sync, "marks1.dbf", km::test::disk_full);
+    EXPECT_FALSE(model.settle_writes());
+  }
   ASSERT_EQ(failed.count(), 1);
   EXPECT_EQ(failed[0][0].toInt(), -1);
   EXPECT_EQ(failed[0][1].toInt(), -1);

@@ -14,8 +14,7 @@
 #include "platform/dbase/dbf_file_io.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 
@@ -23,28 +22,31 @@ namespace {
 
 using km::platform::dbf_error;
 using km::platform::dbf_error_kind;
-using km::platform::file_error;
-using km::platform::file_step;
-using km::platform::set_file_fault_hook;
 namespace dbf_io = km::platform::dbf_io;
 
-// Makes the n-th rename of a table file from now fail (0: none fails), for
-// as long as it lives: as an I/O error, or as a file server refuses the
-// rename of a file another computer has open (file_already_open,
-// permission_denied).
+// A rename that gives a file of the folder a table's or a memo file's name
+// (not a temporary's or an aside name).
+bool onto_a_table_file(const km::test::system_call& call) {
+  const QString name = QString::fromStdString(call.path);
+  return call.kind == km::test::call_kind::rename &&
+         (name.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive) ||
+          name.endsWith(QStringLiteral(".dbt"), Qt::CaseInsensitive));
+}
+
+// Makes the n-th rename onto a table file of the folder from now fail (0:
+// none fails), for as long as it lives: as an I/O error, or as a file
+// server refuses the rename of a file another computer has open (open
+// elsewhere, access denied).
 class failing_rename {
  public:
-  explicit failing_rename(int n, file_error::kind refusal = file_error::kind::other) {
-    set_file_fault_hook([this, n, refusal](file_step step, const QString&) {
-      if (step == file_step::table_rename && ++calls_ == n)
-        throw file_error(refusal, {}, QStringLiteral("injected"));
+  failing_rename(const QString& folder, int n, int refusal = km::test::io_error) : faults_(folder) {
+    faults_.add_hook([this, n, refusal](const km::test::system_call& call) {
+      return onto_a_table_file(call) && ++calls_ == n ? refusal : 0;
     });
   }
-  ~failing_rename() { set_file_fault_hook({}); }
-  failing_rename(const failing_rename&) = delete;
-  failing_rename& operator=(const failing_rename&) = delete;
 
  private:
+  km::test::call_faults faults_;
   int calls_ = 0;
 };
 
@@ -55,7 +57,7 @@ QStringList files_in(const QTemporaryDir& dir) {
 struct rename_case {
   const char* name;
   int failing;  // which rename fails: 1 the memo's, 2 the table's, 0 none
-  file_error::kind refusal = file_error::kind::other;
+  int refusal = km::test::io_error;
   const char* held_open = nullptr;  // the file named as open elsewhere, when the refusal says so
 };
 
@@ -71,7 +73,7 @@ TEST_P(dbf_replace_test, a_table_and_its_memo_change_together_or_not_at_all) {
   const std::vector<std::pair<QString, QByteArray>> files{{dbt, QByteArray(512, 'm')},
                                                           {dbf, QByteArray(100, 't')}};
   {
-    failing_rename fault(c.failing, c.refusal);
+    failing_rename fault(dir.path(), c.failing, c.refusal);
     if (c.failing == 0) {
       dbf_io::replace_files(files);
     } else {
@@ -100,22 +102,21 @@ TEST_P(dbf_replace_test, a_table_and_its_memo_change_together_or_not_at_all) {
   EXPECT_EQ(files_in(dir), (QStringList{QStringLiteral("t.dbf"), QStringLiteral("t.dbt")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(renames, dbf_replace_test,
-                         ::testing::Values(rename_case{"none_fails", 0}, rename_case{"the_memo_fails", 1},
-                                           rename_case{"the_table_fails", 2},
-                                           rename_case{"the_memo_is_open_elsewhere", 1,
-                                                       file_error::kind::file_already_open, "t.dbt"},
-                                           rename_case{"the_table_is_open_elsewhere", 2,
-                                                       file_error::kind::file_already_open, "t.dbf"},
-                                           rename_case{"the_table_is_refused_as_access_denied", 2,
-                                                       file_error::kind::permission_denied, "t.dbf"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    renames, dbf_replace_test,
+    ::testing::Values(rename_case{"none_fails", 0}, rename_case{"the_memo_fails", 1},
+                      rename_case{"the_table_fails", 2},
+                      rename_case{"the_memo_is_open_elsewhere", 1, km::test::open_elsewhere, "t.dbt"},
+                      rename_case{"the_table_is_open_elsewhere", 2, km::test::open_elsewhere, "t.dbf"},
+                      rename_case{"the_table_is_refused_as_access_denied", 2, km::test::access_denied,
+                                  "t.dbf"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(dbf_replace, a_new_table_whose_rename_fails_leaves_no_memo_behind) {
   QTemporaryDir dir;
   const QString dbf = dir.filePath(QStringLiteral("new.dbf"));
   {
-    failing_rename fault(2);
+    failing_rename fault(dir.path(), 2);
     EXPECT_THROW(km::platform::create_dbf_table(
                      dbf, {{QStringLiteral("NR"), 'N', 4, 0, 0}, {QStringLiteral("NOTE"), 'M', 10, 0, 0}}),
                  dbf_error);
@@ -219,13 +220,16 @@ TEST_F(dbf_leftover_test, a_replacement_under_way_keeps_its_temporaries) {
   // A table opened while another replacement is between its renames
   // leaves that replacement's files alone.
   QStringList seen;
-  set_file_fault_hook([&](file_step step, const QString&) {
-    if (step != file_step::table_rename) return;
-    open_table();
-    if (seen.isEmpty()) seen = files_in(dir);
-  });
-  dbf_io::replace_files({{path("T.dbt"), dbt_bytes}, {dbf, dbf_bytes}});
-  set_file_fault_hook({});
+  {
+    km::test::call_faults faults(dir.path());
+    faults.add_hook([&](const km::test::system_call& call) {
+      if (!onto_a_table_file(call)) return 0;
+      open_table();
+      if (seen.isEmpty()) seen = files_in(dir);
+      return 0;
+    });
+    dbf_io::replace_files({{path("T.dbt"), dbt_bytes}, {dbf, dbf_bytes}});
+  }
   EXPECT_EQ(seen.size(), 5) << seen.join(QLatin1Char(' ')).toStdString();  // pair, two temporaries, the aside
   EXPECT_EQ(files_in(dir), (QStringList{QStringLiteral("T.dbf"), QStringLiteral("T.dbt")}));
 }

@@ -22,8 +22,7 @@
 #include "platform/dbase/dbf_field_codec.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/recordset.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
@@ -827,11 +826,14 @@ TEST_F(dbf_table_test, a_reorder_that_cannot_be_done_leaves_the_table_as_it_was)
     SCOPED_TRACE(c.name);
     const QString p = smit_jansen_botha().write(path("learn.dbf"));
     const QByteArray before = read_file(p);
+    // The disk fails every rename onto the table or its memo file.
+    km::test::call_faults faults(dir.path());
     if (c.failing_rename)
-      km::platform::set_file_fault_hook([](km::platform::file_step step, const QString&) {
-        if (step == km::platform::file_step::table_rename)
-          throw km::platform::file_error(km::platform::file_error::kind::other, {},
-                                         QStringLiteral("injected"));
+      faults.add_hook([](const km::test::system_call& call) {
+        const bool onto_table =
+            call.kind == km::test::call_kind::rename &&
+            (km::test::on_file(call, "learn.dbf") || km::test::on_file(call, "learn.dbt"));
+        return onto_table ? km::test::io_error : 0;
       });
     try {
       km::platform::reorder_dbf_records(p, c.order);
@@ -839,7 +841,6 @@ TEST_F(dbf_table_test, a_reorder_that_cannot_be_done_leaves_the_table_as_it_was)
     } catch (const dbf_error& e) {
       EXPECT_EQ(e.kind(), c.kind) << e.text().toStdString();
     }
-    km::platform::set_file_fault_hook({});
     EXPECT_EQ(km::test::hex(read_file(p)), km::test::hex(before));
     EXPECT_EQ(leftovers(dir.path()), (QStringList{QStringLiteral("learn.dbf"), QStringLiteral("learn.dbt")}));
   }

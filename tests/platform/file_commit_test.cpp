@@ -1,8 +1,8 @@
 // How the file layer commits a file: every way of putting a whole new file
 // in place syncs the folder after its rename, so that a power cut after a
 // completed save cannot bring the old file back; what a write killed part
-// way left beside a file goes at the next opening of that file; and the
-// crash point ends the process before the step it names.
+// way left beside a file goes at the next opening of that file; and a kill
+// at any call of a replacement leaves the old file or the new one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,40 +11,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <functional>
 
 #include "platform/dbase/dbf_file_io.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/folder_steps.h"
 #include "platform/numbered_files.h"
 #include "platform/registry.h"
 #include "platform/win_path.h"
+#include "support/call_faults.h"
 #include "support/temp_drives.h"
 
 namespace km {
 namespace {
-
-using platform::file_step;
-
-struct step_seen {
-  file_step step;
-  QString path;
-};
 
 class file_commit_test : public test::temp_drives_test {
  protected:
   void SetUp() override {
     drives.make_native_folder(QStringLiteral("C/DATA"));
     drives.write_native(QStringLiteral("C/DATA/old.txt"), "old");
-    platform::set_file_fault_hook([this](file_step step, const QString& path) {
-      seen.push_back({step, path});
-    });
   }
-  void TearDown() override { platform::set_file_fault_hook({}); }
   QString data() const { return c(QStringLiteral("DATA")); }
-  std::vector<step_seen> seen;
 };
 
 struct commit_case {
@@ -57,22 +44,21 @@ class folder_sync : public file_commit_test, public ::testing::WithParamInterfac
 
 TEST_P(folder_sync, follows_the_rename_that_puts_the_file_in_place) {
   const commit_case& k = GetParam();
+  const test::call_faults faults(data());
   k.commit(data());
   const QString target = data() + QLatin1Char('/') + QString::fromLatin1(k.file);
   ASSERT_TRUE(QFileInfo::exists(target));
   // The last rename onto the target, then a sync of its folder.
+  const std::vector<test::system_call> calls = faults.calls();
   std::ptrdiff_t renamed = -1;
-  // A move or replace names its Windows destination.
-  const auto file_name = [](const QString& path) { return path.section(QRegularExpression(R"([\\/])"), -1); };
-  for (std::size_t i = 0; i < seen.size(); ++i)
-    if ((seen[i].step == file_step::table_rename || seen[i].step == file_step::rename ||
-         seen[i].step == file_step::file_move) &&
-        file_name(seen[i].path) == QFileInfo(target).fileName())
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].kind == test::call_kind::rename && calls[i].path == test::call_path(target))
       renamed = std::ptrdiff_t(i);
   ASSERT_GE(renamed, 0) << "no rename onto " << target.toStdString();
   bool synced = false;
-  for (std::size_t i = std::size_t(renamed) + 1; i < seen.size(); ++i)
-    synced = synced || (seen[i].step == file_step::folder_sync && QDir(seen[i].path) == QDir(data()));
+  for (std::size_t i = std::size_t(renamed) + 1; i < calls.size(); ++i)
+    synced =
+        synced || (calls[i].kind == test::call_kind::folder_sync && calls[i].path == test::call_path(data()));
   EXPECT_TRUE(synced);
 }
 
@@ -133,7 +119,6 @@ struct leftover_case {
 class leftovers : public file_commit_test, public ::testing::WithParamInterface<leftover_case> {};
 
 TEST_P(leftovers, go_at_the_next_opening_of_their_file_unless_a_process_holds_them) {
-  platform::set_file_fault_hook({});
   drives.write_native(QStringLiteral("C/DATA/setup_3.txt"), "\"a\"\r\n");
   const QString stale = drives.write_native(QStringLiteral("C/DATA/setup_3.txt.0123abcd.tmp"), "half");
   const QString held = drives.write_native(QStringLiteral("C/DATA/setup_3.txt.89abcdef.tmp"), "busy");
@@ -190,31 +175,35 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- the crash point -----------------------------------------------------------
+// --- kills ----------------------------------------------------------------------
 
-TEST_F(file_commit_test, the_crash_point_ends_the_process_before_its_step) {
-  platform::set_file_fault_hook({});
+TEST_F(file_commit_test, a_kill_at_any_call_of_a_replacement_leaves_the_old_or_the_new_file) {
   const QString target = data() + QStringLiteral("/t.dbf");
-  platform::reset_file_step_count();
   platform::dbf_io::replace_files({{target, QByteArray("first")}});
-  const std::uint64_t steps = platform::file_steps_counted();
-  ASSERT_GE(steps, 4u);  // made, written, synced, renamed, folder synced
-  for (std::uint64_t n = 1; n <= steps; ++n) {
+  std::uint64_t calls = 0;
+  {
+    const test::call_faults counted(data());
+    platform::dbf_io::replace_files({{target, QByteArray("first")}});
+    calls = counted.count();
+  }
+  ASSERT_GE(calls, 5u);  // made, written, synced, renamed, folder synced
+  for (std::uint64_t n = 1; n <= calls; ++n) {
     const pid_t child = ::fork();
     if (child == 0) {
-      platform::reset_file_step_count();
-      platform::set_crash_point(n);
+      test::call_faults faults(data());
+      faults.crash_at(n);
       platform::dbf_io::replace_files({{target, QByteArray("second")}});
       ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), platform::crash_point_exit_status) << n;
+    EXPECT_EQ(WEXITSTATUS(status), test::crash_exit_status) << n;
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray now = f.readAll();
     EXPECT_TRUE(now == "first" || now == "second") << n;
+    platform::dbf_io::replace_files({{target, QByteArray("first")}});
   }
 }
 

@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/file_faults.h"
+#include "platform/file_error.h"
+#include "support/call_faults.h"
 #include "support/temp_drives.h"
 #include "support/value_printing.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 class folder_steps_test : public test::temp_drives_test {
  protected:
-  void TearDown() override { set_file_fault_hook({}); }
   QByteArray read(const QString& relative) const {
     QFile f(drives.base() + "/" + relative);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -69,32 +69,27 @@ TEST_F(folder_steps_test, copy_folder_failures) {
   EXPECT_EQ(read("C/BLOCK"), "a file where the folder should go");
 }
 
-// Makes the copy of the file whose destination ends in the name fail.
-void fail_copy_of(const QString& name) {
-  set_file_fault_hook([name](file_step step, const QString& win_path) {
-    if (step == file_step::copy && win_path.endsWith(name, Qt::CaseInsensitive))
-      throw file_error(file_error::kind::disk_full, win_path);
-  });
-}
-
 TEST_F(folder_steps_test, copy_folder_whole_appears_only_complete) {
   drives.write_native("C/SRC/a.txt", "a");
   drives.write_native("C/SRC/SUB/b.txt", "b");
   // A partial copy of a run that was cut off.
   drives.write_native("D/DST.partial/stale.txt", "stale");
 
-  fail_copy_of("\\SUB\\b.txt");
-  try {
-    copy_folder_whole("C:\\SRC", "D:\\DST");
-    ADD_FAILURE() << "no failure";
-  } catch (const file_error& e) {
-    EXPECT_EQ(e.which(), file_error::kind::disk_full);
+  {
+    // The disk is full when the copy of SUB\b.txt is put in place.
+    test::call_faults faults(drives.native_drive('D'));
+    faults.fail_each(test::call_kind::rename, "b.txt", test::disk_full);
+    try {
+      copy_folder_whole("C:\\SRC", "D:\\DST");
+      ADD_FAILURE() << "no failure";
+    } catch (const file_error& e) {
+      EXPECT_EQ(e.which(), file_error::kind::disk_full);
+    }
   }
   // a.txt was copied before the failure; nothing of the copy is left.
   EXPECT_FALSE(exists("D/DST"));
   EXPECT_FALSE(exists("D/DST.partial"));
 
-  set_file_fault_hook({});
   drives.write_native("D/DST.partial/stale.txt", "stale");
   copy_folder_whole("C:\\SRC", "D:\\DST\\");
   EXPECT_EQ(read("D/DST/a.txt"), "a");
@@ -147,10 +142,13 @@ TEST_F(folder_steps_test, a_copy_at_work_holds_its_partial_copy) {
   drives.write_native("C/SRC/a.txt", "a");
   drives.write_native("C/SRC/b.txt", "b");
   bool seen_while_copying = false;
-  set_file_fault_hook([&](file_step step, const QString&) {
-    if (step != file_step::copy || seen_while_copying) return;
-    remove_partial_copies("D:\\");  // another opening of D:\ meanwhile
+  // Another opening of D:\ while the first file is copied.
+  test::call_faults faults(drives.native_drive('D'));
+  faults.add_hook([&](const test::system_call& call) {
+    if (call.kind != test::call_kind::open_write || seen_while_copying) return 0;
+    remove_partial_copies("D:\\");
     seen_while_copying = exists("D/DST.partial");
+    return 0;
   });
   copy_folder_whole("C:\\SRC", "D:\\DST");
   EXPECT_TRUE(seen_while_copying);

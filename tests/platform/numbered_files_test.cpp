@@ -10,11 +10,12 @@
 #include <QFile>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/program.h"
 #include "platform/record_layouts.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/temp_drives.h"
 #include "support/thrown_file_error.h"
@@ -384,16 +385,15 @@ TEST_F(NumberedFiles, DiskFullIsReported) {
 // its Windows path and keeps the native path out of every text of it, so
 // that no message shows the teacher a folder of this computer.
 TEST_F(NumberedFiles, OutputThatCannotBePutInPlaceIsToldByItsWindowsPath) {
-  for (const auto& [step, failure] : {std::pair{km::platform::file_step::write, kind::disk_full},
-                                      std::pair{km::platform::file_step::sync, kind::other}}) {
+  for (const auto& [call, error, failure] :
+       {std::tuple{km::test::call_kind::write, km::test::disk_full, kind::disk_full},
+        std::tuple{km::test::call_kind::sync, km::test::io_error, kind::other}}) {
     SCOPED_TRACE(int(failure));
     drives.write_native("C/setup.txt", "old");
     open_file(5, "C:\\setup.txt", open_mode::output);
     print_line(5, "new");
-    km::platform::set_file_fault_hook(
-        [step = step, failure = failure](km::platform::file_step s, const QString& path) {
-          if (s == step) throw file_error(failure, path);
-        });
+    km::test::call_faults faults(drives.native_drive('C'));
+    faults.fail_each(call, "", error);
     try {
       close_numbered_file(5);
       ADD_FAILURE() << "the close did not fail";
@@ -403,7 +403,6 @@ TEST_F(NumberedFiles, OutputThatCannotBePutInPlaceIsToldByItsWindowsPath) {
       EXPECT_FALSE(QString::fromUtf8(e.what()).contains(drives.native_drive('C'))) << e.what();
       EXPECT_FALSE(e.text().contains(drives.native_drive('C'))) << e.text().toStdString();
     }
-    km::platform::set_file_fault_hook({});
     EXPECT_EQ(read_native_file(c("setup.txt")), "old");
   }
 }

@@ -8,14 +8,15 @@
 #include <QFile>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_file_io.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/temp_drives.h"
 #include "support/thrown_file_error.h"
@@ -77,32 +78,32 @@ TEST(write_failure_cause, the_engine_tells_a_full_disk_from_the_errno_of_its_wri
   }
 }
 
-// A fault at the first file step of a kind, as file_faults.h fails it: a
-// write as a full disk (ENOSPC), a flush or rename by the kind thrown (a
-// full disk, a refused access, a rename refused because the file is open
-// elsewhere, any other kind as an input or output error), an opening for
-// writing as an input or output error.
+// The system fails the first call of a kind that puts the new b.txt in
+// place (the rename onto b.txt for a rename) with an errno: a write, a
+// flush or a rename by a full disk, an input or output error, a refused
+// access or a rename refused because the file is open elsewhere; an
+// opening for writing by an input or output error.
 struct fault_case {
   const char* name;
-  file_step step;
-  kind thrown;
+  test::call_kind call;
+  int error;
   kind told;          // by a copy and by the close of a numbered file
   kind table_rename;  // what the table engine's replacement throws, as a file kind
 };
 
 const fault_case fault_cases[] = {
-    {"full_disk_at_the_write", file_step::write, kind::disk_full, kind::disk_full, kind::disk_full},
-    {"full_disk_at_the_flush", file_step::sync, kind::disk_full, kind::disk_full, kind::disk_full},
-    {"io_error_at_the_flush", file_step::sync, kind::other, kind::other, kind::other},
-    {"full_disk_at_the_rename", file_step::rename, kind::disk_full, kind::disk_full, kind::disk_full},
-    {"io_error_at_the_rename", file_step::rename, kind::other, kind::other, kind::other},
+    {"full_disk_at_the_write", test::call_kind::write, test::disk_full, kind::disk_full, kind::disk_full},
+    {"full_disk_at_the_flush", test::call_kind::sync, test::disk_full, kind::disk_full, kind::disk_full},
+    {"io_error_at_the_flush", test::call_kind::sync, test::io_error, kind::other, kind::other},
+    {"full_disk_at_the_rename", test::call_kind::rename, test::disk_full, kind::disk_full, kind::disk_full},
+    {"io_error_at_the_rename", test::call_kind::rename, test::io_error, kind::other, kind::other},
     // A server refuses the rename of a file another computer has open with
     // access denied: the engine takes it so.
-    {"refused_rename", file_step::rename, kind::permission_denied, kind::permission_denied,
+    {"refused_rename", test::call_kind::rename, test::access_denied, kind::permission_denied,
      kind::file_already_open},
-    {"rename_refused_as_open_elsewhere", file_step::rename, kind::file_already_open, kind::permission_denied,
-     kind::file_already_open},
-    {"io_error_at_the_opening", file_step::open_write, kind::other, kind::other, kind::other},
+    {"rename_refused_as_open_elsewhere", test::call_kind::rename, test::open_elsewhere,
+     kind::permission_denied, kind::file_already_open},
+    {"io_error_at_the_opening", test::call_kind::open_write, test::io_error, kind::other, kind::other},
 };
 
 class write_fault_test : public test::temp_drives_test, public ::testing::WithParamInterface<fault_case> {
@@ -112,41 +113,36 @@ class write_fault_test : public test::temp_drives_test, public ::testing::WithPa
     drives.write_native("C/a.txt", "new bytes");
     drives.write_native("C/b.txt", "old bytes");
   }
-  void TearDown() override {
-    set_file_fault_hook({});
-    test::temp_drives_test::TearDown();
-  }
-  // Fails the first step of the case's kind (any rename for a rename).
-  void arm() {
-    const fault_case c = GetParam();
-    auto failed = std::make_shared<bool>(false);
-    set_file_fault_hook([c, failed](file_step step, const QString& path) {
-      const bool renames = c.step == file_step::rename && step == file_step::table_rename;
-      if (*failed || (step != c.step && !renames)) return;
-      *failed = true;
-      throw file_error(c.thrown, path);
-    });
+  // Fails the first call of the case's kind from now on (of a rename, the
+  // one onto b.txt), as long as the faults live.
+  std::unique_ptr<test::call_faults> arm() {
+    const fault_case& f = GetParam();
+    auto faults = std::make_unique<test::call_faults>(drives.native_drive('C'));
+    faults->fail_nth(f.call, f.call == test::call_kind::rename ? "b.txt" : "", 1, f.error);
+    return faults;
   }
 };
 
 TEST_P(write_fault_test, a_copy_tells_the_cause) {
-  arm();
-  EXPECT_EQ(test::thrown_file_error_kind([] { copy_file("C:\\a.txt", "C:\\b.txt"); }), GetParam().told);
-  set_file_fault_hook({});
+  {
+    const auto faults = arm();
+    EXPECT_EQ(test::thrown_file_error_kind([] { copy_file("C:\\a.txt", "C:\\b.txt"); }), GetParam().told);
+  }
   EXPECT_EQ(test::read_native_file(c("b.txt")), QByteArray("old bytes"));
 }
 
 TEST_P(write_fault_test, the_close_of_a_file_written_for_output_tells_the_cause) {
   open_file(1, "C:\\b.txt", open_mode::output);
   print_line(1, "new line");
-  arm();
-  EXPECT_EQ(test::thrown_file_error_kind([] { close_numbered_file(1); }), GetParam().told);
-  set_file_fault_hook({});
+  {
+    const auto faults = arm();
+    EXPECT_EQ(test::thrown_file_error_kind([] { close_numbered_file(1); }), GetParam().told);
+  }
   EXPECT_EQ(test::read_native_file(c("b.txt")), QByteArray("old bytes"));
 }
 
 TEST_P(write_fault_test, the_table_engines_replacement_tells_the_cause) {
-  arm();
+  std::unique_ptr<test::call_faults> faults = arm();
   try {
     dbf_io::replace_files({{c("b.txt"), "new bytes"}});
     ADD_FAILURE() << "the replacement did not fail";
@@ -159,7 +155,7 @@ TEST_P(write_fault_test, the_table_engines_replacement_tells_the_cause) {
                                                                : kind::bad_file_mode;
     EXPECT_EQ(told, GetParam().table_rename) << e.text().toStdString();
   }
-  set_file_fault_hook({});
+  faults.reset();
   EXPECT_EQ(test::read_native_file(c("b.txt")), QByteArray("old bytes"));
 }
 

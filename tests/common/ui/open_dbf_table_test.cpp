@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
-#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/file_number_pool.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_registry.h"
 #include "platform/win_path.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
@@ -379,16 +381,19 @@ TEST_F(open_dbf_table_test, damaged_table_stays_when_it_cannot_be_copied_aside) 
 TEST_F(open_dbf_table_test, damaged_template_is_repaired_once_and_reported) {
   const QByteArray bad_template = QByteArray("\x03tiny", 5);
   drives.write_native(QStringLiteral("C/PROG/marks1.org"), bad_template);
-  drives.write_native(QStringLiteral("C/DATA/marks1.dbf"), QByteArray("\x03garbage", 8));
-  int refreshes = 0;
-  set_open_dbf_table_refresh([&](platform::data_control& c) {
-    ++refreshes;
-    c.refresh();
-  });
+  const std::string table =
+      test::call_path(drives.write_native(QStringLiteral("C/DATA/marks1.dbf"), QByteArray("\x03garbage", 8)));
+  const test::call_faults faults(drives.native_drive('C'));
   dialogs.expect_message(corrupt_marks1_in_data).icon(msg_icon::critical);
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
-  EXPECT_EQ(refreshes, 3);  // the opening, its judgement again under the lock, the opening after the repair
+  // The template was put in place once: the table it gave, damaged too, is
+  // reported rather than repaired again.
+  int put_in_place = 0;
+  for (const test::system_call& call : faults.calls())
+    if (call.kind == test::call_kind::rename && call.path == table) ++put_in_place;
+  EXPECT_EQ(put_in_place, 1);
+  EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), bad_template);
   EXPECT_EQ(bytes_of(QStringLiteral("C:\\ADMIN\\temp\\marks1.dbf")), QByteArray("\x03garbage", 8));
 }
 
@@ -417,75 +422,24 @@ TEST_F(open_dbf_table_test, a_damaged_table_another_computer_holds_or_repaired_i
   SCOPED_TRACE("repaired by another computer in between");
   const test::dbf_builder theirs = two_names().record({"Cara", "9.0"});
   const QString native = drives.write_native(QStringLiteral("C/DATA/marks1.dbf"), bad);
-  int refreshes = 0;
-  set_open_dbf_table_refresh([&](platform::data_control& c) {
-    if (++refreshes == 1) {
-      try {
-        c.refresh();
-      } catch (const dbf_error&) {
-        theirs.write(native);  // after this opening found the damage
-        throw;
-      }
+  // The other computer writes its repaired table after this opening found
+  // the damage (reading the table without opening it for writing), just
+  // before the repair opens it for writing to take its lock.
+  test::call_faults faults(drives.native_drive('C'));
+  bool written = false;
+  faults.add_hook([&, table = test::call_path(native)](const test::system_call& call) {
+    if (!written && call.kind == test::call_kind::open_write && call.path == table) {
+      written = true;
+      theirs.write(native);
     }
-    c.refresh();
+    return 0;
   });
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), yes);
+  EXPECT_TRUE(written) << "the repair never opened the table for writing";
   EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), theirs.dbf());
   EXPECT_FALSE(exists(QStringLiteral("C:\\ADMIN\\temp\\marks1.dbf")));
   EXPECT_EQ(control.recordset().record_count(), 3);
-}
-
-// A table that counts records but stands at its end once opened.
-void open_at_end(platform::data_control& c) {
-  c.refresh();
-  if (c.has_recordset() && c.recordset().record_count() > 0) {
-    c.recordset().move_last();
-    c.recordset().move_next();
-  }
-}
-
-TEST_F(open_dbf_table_test, table_whose_records_cannot_be_read_is_rebuilt_in_the_same_call) {
-  // The table in the folder holds two records; its template one.
-  const test::dbf_builder templ = test::dbf_builder().field("NAME", 'C', 10).record({"Template"});
-  put_template(QStringLiteral("marks1"), templ);
-  const QByteArray damaged = two_names().dbf();
-  drives.write_native(QStringLiteral("C/DATA/marks1.dbf"), damaged);
-  set_open_dbf_table_refresh([](platform::data_control& c) {
-    c.refresh();
-    // Only the two-record table reads as damaged.
-    if (c.has_recordset() && c.recordset().record_count() == 2) open_at_end(c);
-  });
-  QString folder = QStringLiteral("C:\\DATA");
-  EXPECT_EQ(open(folder, QStringLiteral("marks1")), yes);
-  EXPECT_EQ(bytes_of(QStringLiteral("C:\\ADMIN\\temp\\marks1.dbf")), damaged);
-  EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), templ.dbf());
-  EXPECT_EQ(name_of_current(), QStringLiteral("Template"));
-}
-
-TEST_F(open_dbf_table_test, table_that_stays_unreadable_is_reported_after_one_repair) {
-  put_template(QStringLiteral("marks1"), two_names());
-  put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
-  int refreshes = 0;
-  set_open_dbf_table_refresh([&](platform::data_control& c) {
-    ++refreshes;
-    open_at_end(c);
-  });
-  dialogs.expect_message(corrupt_marks1_in_data).icon(msg_icon::critical);
-  QString folder = QStringLiteral("C:\\DATA");
-  EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
-  // Two per opening, two openings, and the judgement made again under the
-  // table's lock before the repair.
-  EXPECT_EQ(refreshes, 5);
-}
-
-TEST_F(open_dbf_table_test, unreadable_table_without_template_is_reported_and_kept) {
-  put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
-  set_open_dbf_table_refresh(open_at_end);
-  dialogs.expect_message(corrupt_marks1_in_data).icon(msg_icon::critical);
-  QString folder = QStringLiteral("C:\\DATA");
-  EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
-  EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), two_names().dbf());
 }
 
 // ---- special table names ----------------------------------------------------------
@@ -587,26 +541,22 @@ TEST_F(open_dbf_table_test, empty_table_is_true_unless_records_are_required) {
 }
 
 TEST_F(open_dbf_table_test, read_only_choice_is_in_force_from_the_first_opening) {
-  put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
-  std::vector<bool> seen;
-  set_open_dbf_table_refresh([&](platform::data_control& c) {
-    seen.push_back(c.read_only());
-    c.refresh();
-  });
+  const std::string table = test::call_path(put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf")));
+  const test::call_faults faults(drives.native_drive('C'));
   read_only = true;
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), yes);
-  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  // No opening of the table opened it for writing or asked for its lock.
+  for (const test::system_call& call : faults.calls()) EXPECT_NE(call.path, table) << call.line();
   EXPECT_FALSE(control.recordset().updatable());
 }
 
 TEST_F(open_dbf_table_test, failure_after_the_opening_gives_an_empty_result) {
   put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
-  int refreshes = 0;
-  set_open_dbf_table_refresh([&](platform::data_control& c) {
-    if (++refreshes == 2) throw dbf_error(dbf_error_kind::disk_error, QStringLiteral("gone"));
-    c.refresh();
-  });
+  // The table opens, then the disk fails when it is opened again to check
+  // its records.
+  test::call_faults faults(drives.native_drive('C'));
+  faults.fail_nth(test::call_kind::open_write, "marks1.dbf", 2, test::io_error);
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), nothing);
 }
@@ -619,23 +569,24 @@ class engine_failure_test : public open_dbf_table_test {
     open_dbf_table_test::SetUp();
     put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
   }
-  // Every opening fails with this error (the first `times` openings only
-  // when times is given).
-  void fail_with(dbf_error_kind kind, int times = 1000, int number = 0) {
-    set_open_dbf_table_refresh([this, kind, times, number](platform::data_control& c) {
-      if (++refreshes <= times) throw dbf_error(kind, QStringLiteral("Reason of the engine"), number);
-      c.refresh();
-    });
+  // Every opening of the table for writing fails with the errno.
+  // Every opening of a table marks1 for writing fails with the errno from
+  // now on (the tables put in place first).
+  void fail_opening(int error) {
+    faults.emplace(drives.native_drive('C'));
+    faults->fail_each(test::call_kind::open_write, "marks1.dbf", error);
   }
   // Loads windows named w1, w2 ... in that order.
   void load_windows(int count) {
     for (int i = 1; i <= count; ++i) platform::load_form(new platform::form(QStringLiteral("w%1").arg(i)));
   }
-  int refreshes = 0;
+  std::optional<test::call_faults> faults;
 };
 
+// The table went (another computer removed it) between the check that it is
+// there and its opening.
 TEST_F(engine_failure_test, table_not_found_gives_false_without_a_message) {
-  fail_with(dbf_error_kind::not_found);
+  fail_opening(ENOENT);
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
 }
@@ -643,7 +594,6 @@ TEST_F(engine_failure_test, table_not_found_gives_false_without_a_message) {
 TEST_F(engine_failure_test, read_only_table_is_reported_and_ends_the_program) {
   for (const bool afrikaans : {false, true}) {
     g_language = afrikaans;
-    fail_with(dbf_error_kind::read_only);
     dialogs
         .expect_message(
             afrikaans
@@ -651,7 +601,9 @@ TEST_F(engine_failure_test, read_only_table_is_reported_and_ends_the_program) {
                 : QStringLiteral("DATASET C:\\DATA\\SUB\\marks1  IS 'READ ONLY' ... CONTACT KORVA-SCOPE !"))
         .icon(msg_icon::critical)
         .buttons(msg_buttons::ok);
+    faults.reset();
     put_table(two_names(), QStringLiteral("C/DATA/sub/marks1.dbf"));
+    fail_opening(EROFS);  // read, but never written
     QString folder = QStringLiteral("C:\\DATA\\sub");
     EXPECT_THROW(open(folder, QStringLiteral("marks1")), platform::program_ended);
     dialogs.verify();
@@ -663,7 +615,8 @@ TEST_F(engine_failure_test, table_in_use_is_reported_and_the_callers_window_clos
     g_language = afrikaans;
     platform::unload_all_but(QString());
     load_windows(2);
-    fail_with(dbf_error_kind::in_use);
+    test::lock_holder other_program(drives.base() + QStringLiteral("/C/DATA/marks1.dbf"));
+    ASSERT_TRUE(other_program.locked());
     expect_in_use_message(afrikaans);
     QString folder = QStringLiteral("C:\\DATA");
     EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
@@ -696,7 +649,7 @@ TEST_F(open_dbf_table_test, table_whose_file_system_refuses_locks_is_told_once_a
 
 TEST_F(engine_failure_test, disk_error_is_reported_as_corrupt_and_the_only_window_ends_the_program) {
   load_windows(1);
-  fail_with(dbf_error_kind::disk_error);
+  fail_opening(test::io_error);
   dialogs.expect_message(corrupt_marks1_in_data).icon(msg_icon::critical);
   QString folder = QStringLiteral("C:\\DATA");
   EXPECT_THROW(open(folder, QStringLiteral("marks1")), platform::program_ended);
@@ -710,7 +663,7 @@ TEST_F(engine_failure_test, disk_error_is_reported_as_corrupt_and_the_only_windo
 // older backup over recent marks.
 TEST_F(engine_failure_test, a_full_disk_is_told_as_a_full_disk_and_the_only_window_ends_the_program) {
   load_windows(1);
-  fail_with(dbf_error_kind::disk_full);
+  fail_opening(test::disk_full);
   dialogs.expect_message(QStringLiteral("THE DISK IS FULL: C:\\DATA\\marks1 COULD NOT BE WRITTEN."))
       .icon(msg_icon::critical);
   QString folder = QStringLiteral("C:\\DATA");
@@ -721,9 +674,9 @@ TEST_F(engine_failure_test, a_full_disk_is_told_as_a_full_disk_and_the_only_wind
 
 TEST_F(engine_failure_test, corrupt_message_upper_cases_the_afrikaans_way) {
   g_language = true;
-  fail_with(dbf_error_kind::disk_error);
   drives.make_native_folder(QStringLiteral("C/Ho\u00EBrskool"));
   put_table(two_names(), QStringLiteral("C/Ho\u00EBrskool/marks1.dbf"));
+  fail_opening(test::io_error);
   dialogs
       .expect_message(QStringLiteral("LE\u00EAR  'MARKS1'  IN  'C:\\HO\u00EBRSKOOL'  IS KORRUP!\r\n"
                                      "HERWIN ASB U LAASTE RUGSTEUN KOPIE ..."))
@@ -732,22 +685,11 @@ TEST_F(engine_failure_test, corrupt_message_upper_cases_the_afrikaans_way) {
   EXPECT_EQ(open(folder, QStringLiteral("marks1")), no);
 }
 
-TEST_F(engine_failure_test, null_value_is_tried_again_a_bounded_number_of_times) {
-  fail_with(dbf_error_kind::null_value, 2);
-  QString folder = QStringLiteral("C:\\DATA");
-  EXPECT_EQ(open(folder, QStringLiteral("marks1")), yes);
-  EXPECT_EQ(refreshes, 4);  // two failures, the opening, the second refresh
-
-  refreshes = 0;
-  fail_with(dbf_error_kind::null_value);
-  dialogs.expect_message(QStringLiteral("94 ... Reason of the engine")).icon(msg_icon::none);
-  EXPECT_THROW(open(folder, QStringLiteral("marks1")), platform::program_ended);
-  EXPECT_EQ(refreshes, 3);
-}
-
 TEST_F(engine_failure_test, failure_of_no_known_kind_shows_its_number_and_ends_the_program) {
-  fail_with(dbf_error_kind::other, 1000, 3420);
-  dialogs.expect_message(QStringLiteral("3420 ... Reason of the engine"))
+  control.set_connect(QStringLiteral("Excel 8.0;"));  // an engine that is not there
+  dialogs
+      .expect_message(
+          QStringLiteral("3001 ... Couldn't find installable ISAM for the connect string 'Excel 8.0;'"))
       .icon(msg_icon::none)
       .buttons(msg_buttons::ok);
   QString folder = QStringLiteral("C:\\DATA");

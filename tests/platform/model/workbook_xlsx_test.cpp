@@ -15,10 +15,11 @@
 
 #include "platform/dialog_language.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/model/print/font_mapping.h"
 #include "platform/model/workbook/workbook.h"
+#include "support/call_faults.h"
 #include "support/decimal_comma_locale.h"
+#include "support/put_in_place_calls.h"
 #include "support/python_peer.h"
 #include "support/temp_drives.h"
 
@@ -297,23 +298,19 @@ TEST_F(workbook_xlsx_test, a_failed_save_leaves_the_old_file_and_no_temporary) {
   EXPECT_EQ(error, "Die gids van die lêer bestaan nie.");
 }
 
-TEST_F(workbook_xlsx_test, the_save_is_flushed_and_renamed_through_the_file_layer) {
+// The workbook libxlsxwriter writes is flushed before it is renamed over
+// the old file; a rename the disk fails leaves the old file and nothing
+// beside it.
+TEST_F(workbook_xlsx_test, the_save_is_flushed_and_renamed_into_place) {
   drives.write_native("C/report.xlsx", "old contents");
   const QString target = c("report.xlsx");
   workbook book;
   book.sheet(1).set_text(1, 1, "new");
-  QStringList steps;
-  set_file_fault_hook([&](file_step step, const QString& at) {
-    if (at == target && (step == file_step::sync || step == file_step::rename)) {
-      steps << QString::number(int(step));
-      if (step == file_step::rename) throw file_error(file_error::kind::disk_full, at);
-    }
-  });
+  test::call_faults faults(drives.native_drive('C'));
+  faults.fail_each(test::call_kind::rename, "report.xlsx", test::disk_full);
   QString error;
   EXPECT_FALSE(book.save("C:\\report.xlsx", error));
-  set_file_fault_hook({});
-  EXPECT_EQ(steps,
-            (QStringList{QString::number(int(file_step::sync)), QString::number(int(file_step::rename))}));
+  EXPECT_EQ(test::put_in_place_calls(faults.calls(), test::call_path(target)), "write sync rename");
   EXPECT_TRUE(error.startsWith("The new workbook could not replace the file: ")) << error.toStdString();
   EXPECT_EQ(bytes_of(target), "old contents");
   EXPECT_EQ(names_on_c(), QStringList{"report.xlsx"});

@@ -7,16 +7,18 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/html_device.h"
 #include "platform/ui/printer/pdf_device.h"
 #include "platform/ui/printer/printer_object.h"
+#include "support/call_faults.h"
+#include "support/put_in_place_calls.h"
 
 namespace km::platform {
 namespace {
@@ -168,23 +170,30 @@ TEST_F(pdf_test, a_printed_file_has_its_folder_flushed_after_it_is_put_in_place)
   for (const output_case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = QDir(dir.path()).filePath(QLatin1String(c.name));
-    QStringList flushed;
-    set_file_fault_hook([&](file_step step, const QString& at) {
-      if (step == file_step::folder_sync) flushed << at;
-    });
+    const test::call_faults faults(dir.path());
     printer_object p(c.device(path));
     p.print("Flushed");
     EXPECT_TRUE(p.end_doc());
-    set_file_fault_hook({});
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(flushed, QStringList{QDir(dir.path()).absolutePath()});
+    // The calls from the rename that put the file in place on: one sync of
+    // its folder.
+    const std::vector<test::system_call> calls = faults.calls();
+    const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const test::system_call& call) {
+      return call.kind == test::call_kind::rename && call.path == test::call_path(path);
+    });
+    ASSERT_NE(renamed, calls.end());
+    std::vector<std::string> flushed;
+    for (const test::system_call& call : calls)
+      if (call.kind == test::call_kind::folder_sync && call.number > renamed->number)
+        flushed.push_back(call.path);
+    EXPECT_EQ(flushed, std::vector<std::string>{test::call_path(dir.path())});
   }
 }
 
-// Every step of putting a printed file in place goes through the file
-// layer's hook: its bytes are written and flushed before the rename, and a
-// rename that fails leaves the old file and nothing beside it.
-TEST_F(pdf_test, a_printed_file_is_written_flushed_and_renamed_through_the_file_layer) {
+// A printed file is written whole and flushed under another name, then
+// renamed into place; a rename the disk fails leaves the old file and
+// nothing beside it.
+TEST_F(pdf_test, a_printed_file_is_written_flushed_and_renamed_into_place) {
   struct output_case {
     const char* name;
     std::function<std::shared_ptr<print_device>(const QString&)> device;
@@ -196,22 +205,17 @@ TEST_F(pdf_test, a_printed_file_is_written_flushed_and_renamed_through_the_file_
   for (const output_case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = QDir(dir.path()).absoluteFilePath(QLatin1String(c.name));
-    QStringList steps;
-    set_file_fault_hook([&](file_step step, const QString& at) {
-      if (at == path && (step == file_step::write || step == file_step::sync || step == file_step::rename))
-        steps << QString::number(int(step));
-    });
-    printer_object p(c.device(path));
-    p.print("Stepped");
-    EXPECT_TRUE(p.end_doc());
-    EXPECT_EQ(steps,
-              (QStringList{QString::number(int(file_step::write)), QString::number(int(file_step::sync)),
-                           QString::number(int(file_step::rename))}));
+    {
+      const test::call_faults faults(dir.path());
+      printer_object p(c.device(path));
+      p.print("Stepped");
+      EXPECT_TRUE(p.end_doc());
+      EXPECT_EQ(test::put_in_place_calls(faults.calls(), test::call_path(path)), "write sync rename");
+    }
 
     // The disk fails the rename: the old file stays, and no temporary.
-    set_file_fault_hook([&](file_step step, const QString& at) {
-      if (step == file_step::rename && at == path) throw file_error(file_error::kind::disk_full, at);
-    });
+    test::call_faults faults(dir.path());
+    faults.fail_each(test::call_kind::rename, c.name, test::disk_full);
     const QByteArray old = [&] {
       QFile f(path);
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -219,7 +223,6 @@ TEST_F(pdf_test, a_printed_file_is_written_flushed_and_renamed_through_the_file_
     printer_object again(c.device(path));
     again.print("Not written");
     EXPECT_FALSE(again.end_doc());
-    set_file_fault_hook({});
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
