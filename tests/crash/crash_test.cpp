@@ -198,22 +198,12 @@ TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or
   std::printf("[ lock     ] %-32s %4zu takings refused\n", path().name.c_str(), takings);
 }
 
-// A share given read-only: a file is not opened for writing, made, written,
-// renamed or removed there (it is read, synced and locked as before).
+// A share given read-only: a file is not made, written, renamed or removed
+// there (it is opened, read, synced and locked as before).
 TEST_P(crash_test, a_read_only_folder_is_left_as_it_was) {
   const arming refuse_every_write = [](test::call_faults& faults) {
     faults.add_hook([](const system_call& c) {
-      switch (c.kind) {
-        case call_kind::open_write:
-        case call_kind::write:
-        case call_kind::rename:
-        case call_kind::remove:
-        case call_kind::make_folder:
-        case call_kind::remove_folder:
-          return test::access_denied;
-        default:
-          return 0;
-      }
+      return test::refused_on_a_read_only_folder(c) ? test::access_denied : 0;
     });
   };
   check_point("read-only folder", refuse_every_write, 0, before, refuse_every_write);

@@ -29,21 +29,6 @@ QString drive_c() { return platform::to_native_path(QStringLiteral("C:\\")); }
 
 }  // namespace
 
-bool refused_on_a_read_only_folder(const system_call& c) {
-  switch (c.kind) {
-    case call_kind::open_write:
-      return c.creates;  // a file already there opens for writing; its writes are refused
-    case call_kind::write:
-    case call_kind::rename:
-    case call_kind::remove:
-    case call_kind::make_folder:
-    case call_kind::remove_folder:
-      return true;
-    default:
-      return false;
-  }
-}
-
 file_step_faults::file_step_faults(step_fault fault, int at) : faults_(drive_c()) {
   if (fault == step_fault::disk_full) faults_.fail_call(std::uint64_t(at), disk_full);
   if (fault == step_fault::read_only)

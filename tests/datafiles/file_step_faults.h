@@ -57,11 +57,6 @@ class file_step_faults {
 // as a kill ends it; true when it ended there.
 bool killed_at(int at, const std::function<void()>& job);
 
-// Whether a read-only folder refuses the call: one that makes, writes,
-// renames or removes a file (an opening for writing of a file already
-// there is let through, its writes are refused).
-bool refused_on_a_read_only_folder(const system_call& call);
-
 // Whether a full disk failing a call of this kind is told as a full disk:
 // a write, a sync, a rename, a removal (a folder sync's failure is passed
 // over). A file or folder that cannot be made is told as a folder that

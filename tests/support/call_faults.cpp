@@ -239,6 +239,21 @@ bool on_file_or_temporary(const system_call& call, const std::string& name) {
          on_file({call.kind, "/" + last.substr(0, name.size()), {}, false, 0}, name);
 }
 
+bool refused_on_a_read_only_folder(const system_call& c) {
+  switch (c.kind) {
+    case call_kind::open_write:
+      return c.creates;  // a file already there opens for writing; its writes are refused
+    case call_kind::write:
+    case call_kind::rename:
+    case call_kind::remove:
+    case call_kind::make_folder:
+    case call_kind::remove_folder:
+      return true;
+    default:
+      return false;
+  }
+}
+
 call_faults::call_faults(const QString& native_folder) : state_(std::make_unique<call_faults_state>()) {
   state_->root = canonical_folder(QFile::encodeName(native_folder).toStdString());
   while (state_->root.size() > 1 && state_->root.back() == '/') state_->root.pop_back();

@@ -75,6 +75,11 @@ std::vector<system_call> system_calls_from_text(const std::string& text);
 // regard to case, as the program's names are), or on any file for "".
 bool on_file(const system_call& call, const std::string& name);
 
+// Whether a read-only folder refuses the call (EACCES): one that makes,
+// writes, renames or removes a file or folder (an opening for writing of a
+// file already there is let through, its writes are refused).
+bool refused_on_a_read_only_folder(const system_call& call);
+
 struct call_faults_state;
 
 // Whether the call is on a file of that last name or on one of the
