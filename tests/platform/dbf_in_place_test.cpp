@@ -111,24 +111,11 @@ class in_place_write_test : public ::testing::Test {
   // The number of calls on the folder's files of a clean run with every
   // rename onto the table refused.
   std::uint64_t calls_with_renames_refused() {
-    int status = 0;
-    const QString counted = dir.path() + QStringLiteral("/calls");
-    in_child(
-        [&] {
-          std::uint64_t calls = 0;
-          {
-            call_faults faults(dir.path());
-            refuse_table_renames(faults);
-            save_marks();
-            calls = faults.count();
-          }
-          write_bytes(counted, QByteArray::number(qulonglong(calls)));
-        },
-        status);
-    EXPECT_EQ(status, 0);
-    const std::uint64_t calls = bytes_of(counted).toULongLong();
-    QFile::remove(counted);
-    return calls;
+    write_bytes(table, before);
+    call_faults faults(dir.path());
+    refuse_table_renames(faults);
+    save_marks();
+    return faults.count();
   }
 
   // The table as a clean run with every table rename refused leaves it.

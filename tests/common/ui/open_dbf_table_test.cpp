@@ -569,7 +569,6 @@ class engine_failure_test : public open_dbf_table_test {
     open_dbf_table_test::SetUp();
     put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
   }
-  // Every opening of the table for writing fails with the errno.
   // Every opening of a table marks1 for writing fails with the errno from
   // now on (the tables put in place first).
   void fail_opening(int error) {
