@@ -10,6 +10,7 @@
 
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 
 namespace {
@@ -233,11 +234,15 @@ TEST(dbf_damage, a_deleted_record_with_a_bad_memo_pointer_does_not_matter) {
   EXPECT_TRUE(t.is_deleted(2));
 }
 
+// A table file this computer may read but not write (the test program's
+// own opening for writing refuses it, whoever runs the test).
 TEST(dbf_damage, a_table_that_cannot_be_written_opens_for_reading_only) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   QTemporaryDir dir;
   const QString p = sound().write(dir.filePath(QStringLiteral("t.dbf")));
-  QFile::setPermissions(p, QFile::ReadOwner);
+  const QString bad = dir.filePath(QStringLiteral("bad.dbf"));
+  write(bad, sound().dbf().left(20));
+  km::test::call_faults read_only(dir.path());
+  read_only.fail_each(km::test::call_kind::open_write, "", km::test::access_denied);
   EXPECT_NO_THROW(dbf_table(p, dbf_table::access::read_only));
   try {
     dbf_table t(p, dbf_table::access::read_write);
@@ -246,15 +251,18 @@ TEST(dbf_damage, a_table_that_cannot_be_written_opens_for_reading_only) {
     EXPECT_EQ(e.kind(), dbf_error_kind::read_only);
   }
   // A damaged table is damaged first, read-only or not.
-  const QString bad = dir.filePath(QStringLiteral("bad.dbf"));
-  write(bad, sound().dbf().left(20));
-  QFile::setPermissions(bad, QFile::ReadOwner);
   try {
     dbf_table t(bad, dbf_table::access::read_write);
     FAIL() << "opened a damaged table";
   } catch (const dbf_error& e) {
     EXPECT_EQ(e.kind(), dbf_error_kind::unreadable);
   }
+}
+
+TEST(dbf_damage, a_table_that_cannot_be_read_is_refused_as_in_use) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  QTemporaryDir dir;
+  const QString p = sound().write(dir.filePath(QStringLiteral("t.dbf")));
   QFile::setPermissions(p, QFileDevice::Permissions());
   try {
     dbf_table t(p, dbf_table::access::read_only);

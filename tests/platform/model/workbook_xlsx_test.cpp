@@ -316,16 +316,20 @@ TEST_F(workbook_xlsx_test, the_save_is_flushed_and_renamed_into_place) {
   EXPECT_EQ(names_on_c(), QStringList{"report.xlsx"});
 }
 
+// A folder this computer may not write to (a share given read-only, as the
+// test program's own calls refuse it, whoever runs the test).
 TEST_F(workbook_xlsx_test, a_read_only_folder_keeps_the_old_file) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   const QString folder = drives.make_native_folder("C/locked");
   drives.write_native("C/locked/report.xlsx", "old contents");
-  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
   workbook book;
   book.sheet(1).set_text(1, 1, "new");
   QString error;
-  EXPECT_FALSE(book.save("C:\\locked\\report.xlsx", error));
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  {
+    test::call_faults read_only(folder);
+    read_only.add_hook(
+        [](const test::system_call& call) { return test::refused_on_a_read_only_folder(call) ? EACCES : 0; });
+    EXPECT_FALSE(book.save("C:\\locked\\report.xlsx", error));
+  }
   EXPECT_TRUE(error.startsWith("The workbook could not be written: ")) << error.toStdString();
   EXPECT_TRUE(error.contains(system_reason(EACCES))) << error.toStdString();
   EXPECT_EQ(bytes_of(folder + "/report.xlsx"), "old contents");
