@@ -5,8 +5,7 @@
 #   the source checks: the format (clang-format over src app tests bench
 #     tools fuzz), every window handler wired through the guard (no raw
 #     connect), no number read or written through the user's locale in src/
-#     and every Qt main setting the C number locale, and no file written,
-#     renamed or removed in src/ but through the platform's file layer;
+#     and every Qt main setting the C number locale;
 #   build/ (KM_BUILD_DIR): the build users get (Release, -O3; the test code
 #     at -Og), warnings as errors; then
 #     - every test program once, whole in one process, its tests in shuffled
@@ -16,6 +15,8 @@
 #     - the source checks under Turkish (tr_TR.UTF-8);
 #     - as root: the tests that need an unprivileged user, as user nobody;
 #     - every benchmark once with the fewest iterations (a smoke run);
+#     - the program's objects: none but the file layer's creates, writes,
+#       renames or removes a file or folder (scripts/checks/file-layer.sh);
 #   build-asan/ (KM_ASAN_BUILD_DIR): a second build, with clang, of every
 #     test program and every fuzz target, with AddressSanitizer and
 #     UndefinedBehaviorSanitizer (KM_SANITIZE) and libFuzzer's coverage
@@ -71,7 +72,6 @@ configure() {
 step "format" bash "$checks/format.sh"
 step "guarded window handlers" bash "$checks/guarded-handlers.sh"
 step "locale-free numbers" bash "$checks/locale-free-numbers.sh"
-step "one file layer" bash "$checks/file-layer.sh"
 
 # --- the build users get ----------------------------------------------------
 # Without it there is nothing to test: a build failure ends the run. The
@@ -108,6 +108,7 @@ if [[ $(id -u) -eq 0 ]]; then
   step "tests as an unprivileged user" bash "$checks/unprivileged.sh" "$build"
 fi
 step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
+step "one file layer" bash "$checks/file-layer.sh" "$build"
 # Further checks of the first build (each one `step "<name>" <command>`, a
 # script under scripts/checks/ taking "$build") go here, before the second
 # build.

@@ -83,7 +83,7 @@ bool remove_desktop_shortcut(const QString& name) {
   const QFileInfo info(path);
   // Exactly this name: the folder is searched, not matched loosely.
   if (!QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden).contains(info.fileName())) return true;
-  return QFile::remove(path);
+  return remove_native_file(path);
 }
 
 }  // namespace km::platform

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/file_system.h"
 #include "platform/services.h"
 
 namespace km::platform {
@@ -21,7 +22,7 @@ drive_map default_drive_map() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (!data.isEmpty()) {
     const QString c_folder = QDir::cleanPath(data + QStringLiteral("/C"));
-    QDir().mkpath(c_folder);
+    static_cast<void>(ensure_native_folder(c_folder));
     map.set_drive(QLatin1Char('C'), c_folder);
   }
   return map;

@@ -84,10 +84,7 @@ void flush_whole(const file_handle& f, const QString& what) {
 
 // Removes a file a replacement made or replaced; a failure is passed over
 // by every caller (the file is a leftover that the next writer settles).
-void remove_for_replacement(const QString& path) {
-  if (file_step_allowed(file_step::remove, path, EIO) && ::unlink(native_name(path).constData()) == 0)
-    folder_listing::note_removed(path);
-}
+void remove_for_replacement(const QString& path) { static_cast<void>(remove_native_file(path)); }
 
 QString replacement_tag() {
   return QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -338,6 +335,15 @@ int open_native_file(const QString& path, int flags) {
   return fd;
 }
 
+int create_native_file(const QString& path) { return open_native_file(path, O_RDWR | O_CREAT | O_EXCL); }
+
+bool remove_native_file(const QString& path) {
+  if (!file_step_allowed(file_step::remove, path, EIO) || ::unlink(native_name(path).constData()) != 0)
+    return false;
+  folder_listing::note_removed(path);
+  return true;
+}
+
 replace_target_open::replace_target_open(const QString& native_path)
     : replace_error(kind::file_already_open, native_path,
                     QStringLiteral("Cannot replace '%1': another program has it open").arg(native_path)) {}
@@ -376,6 +382,19 @@ file_handle create_temporary_beside(const QString& native_target, QString& temp_
   static_cast<void>(stage_temporaries(staged, file_step::rename));
   temp_path = staged[0].temp;
   return std::move(staged[0].handle);
+}
+
+file_handle write_temporary_beside(const QString& native_target, const QByteArray& bytes, QString& temp_path,
+                                   bool owner_only) {
+  file_handle temporary = create_temporary_beside(native_target, temp_path);
+  int e = owner_only && ::fchmod(temporary.fd(), S_IRUSR | S_IWUSR) != 0 ? errno : 0;
+  if (e == 0) e = temporary.write_at(0, bytes.constData(), bytes.size());
+  if (e != 0) {
+    static_cast<void>(temporary.close());
+    remove_for_replacement(temp_path);
+    fail_replacement(temp_path, QStringLiteral("Cannot write"), e);
+  }
+  return temporary;
 }
 
 void put_temporary_in_place(file_handle& temporary, const QString& temp_path, const QString& native_target) {

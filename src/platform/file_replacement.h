@@ -68,6 +68,11 @@ struct open_target_check {
 // or -1 with errno set.
 int open_native_file(const QString& path, int flags);
 
+// Makes a new file at a native path (none may be there: EEXIST) and opens
+// it for reading and writing, as open_native_file does. The descriptor, or
+// -1 with errno set.
+int create_native_file(const QString& path);
+
 // Replaces (or creates) each file with its bytes: every file is first
 // written and flushed to a temporary file in its own folder
 // ("<name>.<8 hex digits>.tmp", one tag for the files of one replacement),
@@ -101,12 +106,25 @@ void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& file
 // (remove_replacement_leftovers), then replace_whole_files({{native_path, bytes}}).
 void replace_whole_file(const QString& native_path, const QByteArray& bytes);
 
+// Removes the file at a native path (a `remove` step of the hook): true
+// when it is gone by this call.
+[[nodiscard]] bool remove_native_file(const QString& path);
+
 // Makes an empty temporary file beside native_target, named as
 // replace_whole_files names its temporaries, and returns it locked for as
 // long as the handle lives, so that remove_replacement_leftovers leaves it
 // alone while another writer (a library that writes by name) fills it.
 // Throws replace_error.
 [[nodiscard]] file_handle create_temporary_beside(const QString& native_target, QString& temp_path);
+
+// create_temporary_beside with the bytes written into the temporary (in
+// this process's own writes, which put_temporary_in_place counts as its
+// write step). With owner_only, the temporary is made readable by its
+// owner alone before anything is written (a file that is read where it is
+// and never put in place, in a folder other users see). The temporary
+// goes when the writing fails. Throws replace_error.
+[[nodiscard]] file_handle write_temporary_beside(const QString& native_target, const QByteArray& bytes,
+                                                 QString& temp_path, bool owner_only = false);
 
 // Puts a temporary of create_temporary_beside, filled, in its target's
 // place (what filled it counts as one `write` step, named by the target):

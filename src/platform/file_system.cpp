@@ -204,8 +204,9 @@ void create_folder(const QString& win_path) {
   sync_folder_of(native);
 }
 
-bool ensure_folder(const QString& win_path) {
-  const QString native = to_native_path(win_path);
+bool ensure_folder(const QString& win_path) { return ensure_native_folder(to_native_path(win_path)); }
+
+bool ensure_native_folder(const QString& native) {
   if (native.isEmpty()) return false;
   if (QFileInfo(native).isDir()) return true;
   QStringList missing;  // the folders made here, the deepest first

@@ -22,6 +22,9 @@ bool drive_exists(const QString& drive);
 void create_folder(const QString& win_path);
 // Creates the folder and any missing parents; true when it exists after.
 [[nodiscard]] bool ensure_folder(const QString& win_path);
+// The same for a folder named by its native path (one of the program's own
+// places outside the drive map, or the folder a drive is mapped to).
+[[nodiscard]] bool ensure_native_folder(const QString& native);
 
 // Copies a file. The source's last name may hold wildcards: every matching
 // file is copied into the destination folder (file_not_found when none

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 #include "platform/model/print/font_mapping.h"
 
 namespace km::platform {
@@ -139,7 +140,7 @@ QString document_html(const print_document& document) {
 bool html_device::write(const print_document& document, print_error& error) {
   output_path_.clear();
   const QString folder = QFileInfo(file_path_).absolutePath();
-  if (!QDir().mkpath(folder)) {
+  if (!ensure_native_folder(folder)) {
     error = {print_error::kind::folder_not_writable, folder, {}};
     return false;
   }

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/page_painter.h"
 
@@ -57,25 +58,18 @@ bool pdf_device::write(const print_document& document, print_error& error) {
   QString path = file_path_;
   if (path.isEmpty()) {
     const QString folder = folder_.isEmpty() ? default_pdf_folder() : folder_;
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("."))) {
+    if (!ensure_native_folder(folder)) {
       error = {print_error::kind::folder_not_writable, folder, {}};
       return false;
     }
-    path = free_path(dir, pdf_file_name(document.job_name, clock().now()));
+    path = free_path(QDir(folder), pdf_file_name(document.job_name, clock().now()));
   }
   if (!write_pdf_file(document, path, error)) return false;
   output_path_ = path;
   return true;
 }
 
-bool write_pdf_file(const print_document& document, const QString& path, print_error& error) {
-  // Made in memory, then written whole beside the target and renamed over
-  // it, so a failed print never leaves half a file.
-  if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
-    error = {print_error::kind::folder_not_writable, QFileInfo(path).absolutePath(), {}};
-    return false;
-  }
+bool make_pdf(const print_document& document, QByteArray& pdf, const QString& path, print_error& error) {
   QBuffer file;
   file.open(QIODevice::WriteOnly);
   {
@@ -101,8 +95,21 @@ bool write_pdf_file(const print_document& document, const QString& path, print_e
     }
     painter.end();
   }
+  pdf = file.data();
+  return true;
+}
+
+bool write_pdf_file(const print_document& document, const QString& path, print_error& error) {
+  // Made in memory, then written whole beside the target and renamed over
+  // it, so a failed print never leaves half a file.
+  if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+    error = {print_error::kind::folder_not_writable, QFileInfo(path).absolutePath(), {}};
+    return false;
+  }
+  QByteArray pdf;
+  if (!make_pdf(document, pdf, path, error)) return false;
   try {
-    replace_whole_file(path, file.data());
+    replace_whole_file(path, pdf);
   } catch (const replace_error& e) {
     error = {print_error::kind::file_not_writable, path, e.reason()};
     return false;

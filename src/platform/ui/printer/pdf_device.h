@@ -29,6 +29,11 @@ class pdf_device : public print_device {
   bool stands_in_ = false;
 };
 
+// Makes the document as the bytes of a PDF file; `path` names it in a
+// failure.
+[[nodiscard]] bool make_pdf(const print_document& document, QByteArray& pdf, const QString& path,
+                            print_error& error);
+
 // Writes the document as a PDF file at `path` (native), replacing the file
 // only once the new one is complete.
 [[nodiscard]] bool write_pdf_file(const print_document& document, const QString& path, print_error& error);

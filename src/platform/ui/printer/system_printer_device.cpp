@@ -5,8 +5,8 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 
+#include "platform/file_replacement.h"
 #include "platform/ui/printer/job_follow.h"
 #include "platform/ui/printer/pdf_device.h"
 
@@ -90,18 +90,26 @@ std::vector<cups_option> cups_job_options(const print_document& document, const 
 bool system_printer_device::write(const print_document& document, print_error& error) {
   unsettled_ = {};
   // The PDF lives only until CUPS has taken it: CUPS reads the whole file
-  // while the job is submitted.
-  const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("korva-marks-print-XXXXXX")));
-  if (!folder.isValid()) {
-    error = {print_error::kind::folder_not_writable, QDir::tempPath(), folder.errorString()};
+  // while the job is submitted. It is a temporary file of the file layer's
+  // in the system's temporary folder, locked while it lives and readable by
+  // this user alone; one that a killed print left there goes first.
+  const QString job_file = QDir(QDir::tempPath()).filePath(QStringLiteral("korva-marks-print.pdf"));
+  QByteArray bytes;
+  if (!make_pdf(document, bytes, job_file, error)) return false;
+  remove_replacement_leftovers(job_file);
+  QString pdf;
+  file_handle held;
+  try {
+    held = write_temporary_beside(job_file, bytes, pdf, true);
+  } catch (const replace_error& e) {
+    error = {print_error::kind::folder_not_writable, QDir::tempPath(), e.reason()};
     return false;
   }
-  const QString pdf = folder.filePath(QStringLiteral("job.pdf"));
-  if (!write_pdf_file(document, pdf, error)) return false;
 
   const QString title =
       document.job_name.trimmed().isEmpty() ? QStringLiteral("KORVA-MARKS") : document.job_name;
   const cups_submission answer = cups().submit(printer_name_, pdf, title, cups_job_options(document, paper_));
+  static_cast<void>(remove_native_file(pdf));
   if (!answer.accepted()) {
     error = {print_error::kind::printer_refused, printer_name_, answer.refusal};
     return false;
