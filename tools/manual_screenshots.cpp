@@ -37,6 +37,7 @@
 #include "platform/dbase/recordset_model.h"
 #include "platform/dialogs.h"
 #include "platform/drive_map.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_system.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid/bound_grid.h"

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTime>
-#include <algorithm>
 #include <cmath>
 
 #include "platform/services.h"
@@ -54,24 +53,6 @@ clock_source& clock() {
 void set_clock(clock_source* source) { services().clock = source; }
 
 double today() { return std::trunc(clock().now()); }
-
-fake_clock::fake_clock(double now_days) { set_now(now_days); }
-
-double fake_clock::now() { return now_ms_ / double(ms_per_day); }
-
-float fake_clock::timer() { return static_cast<float>((now_ms_ % ms_per_day) / 1000.0); }
-
-qint64 fake_clock::monotonic_ms() { return monotonic_ms_; }
-
-void fake_clock::set_now(double now_days) {
-  now_ms_ = std::llround(std::max(now_days, 0.0) * double(ms_per_day));
-}
-
-void fake_clock::advance_ms(qint64 ms) {
-  if (ms <= 0) return;  // time never runs backwards
-  now_ms_ += ms;
-  monotonic_ms_ += ms;
-}
 
 scoped_clock::scoped_clock(clock_source& source) : previous_(services().clock) { services().clock = &source; }
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/date_time.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/system_settings.h"
 #include "support/clean_state.h"
 #include "support/value_printing.h"

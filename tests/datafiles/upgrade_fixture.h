@@ -22,6 +22,7 @@
 #include "datafiles/previous_year_setup.h"
 #include "datafiles/skl_add_upgrade.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_system.h"
 #include "platform/win_path.h"
 #include "support/clean_state.h"

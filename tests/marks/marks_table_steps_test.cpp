@@ -23,6 +23,7 @@
 #include "platform/date_time.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/model/grid/flex_grid.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/date_time.h"
+#include "platform/fake_clock/fake_clock.h"
 
 namespace km::platform {
 namespace {

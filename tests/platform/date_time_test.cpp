@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/system_settings.h"
 #include "platform/value.h"
 #include "support/value_errors.h"

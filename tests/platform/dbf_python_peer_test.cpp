@@ -13,6 +13,7 @@
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "support/dbf_builder.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/recordset_model.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "support/call_faults.h"
 #include "support/dbf_builder.h"

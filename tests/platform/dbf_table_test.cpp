@@ -22,6 +22,7 @@
 #include "platform/dbase/dbf_field_codec.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/recordset.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"

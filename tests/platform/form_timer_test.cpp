@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 
 namespace km::platform {
 namespace {

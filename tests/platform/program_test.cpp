@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialog_language.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "platform/numbered_files.h"
 #include "support/scripted_dialogs.h"

@@ -15,6 +15,7 @@
 #include "common/file_number_pool.h"
 #include "common/shared_variables.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/model/workbook/workbook.h"
 #include "platform/ui/printer/printer_object.h"
 #include "platform/ui/printer/recording_device.h"

@@ -11,6 +11,7 @@
 #include "common/shared_variables.h"
 #include "platform/clock.h"
 #include "platform/drive_map.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/ui/window_registry.h"
 #include "platform/win_path.h"
 #include "shell/manuals.h"

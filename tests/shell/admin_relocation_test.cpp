@@ -9,6 +9,7 @@
 
 #include "common/shared_variables.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "support/temp_drives.h"

@@ -7,6 +7,7 @@
 
 #include "common/shared_variables.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/ui/window_registry.h"
 #include "shell/side_windows.h"
 #include "side_window_test_support.h"

@@ -11,6 +11,7 @@
 #include "common/shared_variables.h"
 #include "common/ui/message_call.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "platform/program.h"
 #include "platform/ui/window_registry.h"

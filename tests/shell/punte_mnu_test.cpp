@@ -11,6 +11,7 @@
 #include "menu_test_support.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/program.h"
 #include "platform/ui/window_registry.h"
 #include "shell/menu_passwords.h"

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/dbase/data_control.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
 #include "platform/ui/window_registry.h"

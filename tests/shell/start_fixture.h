@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/desktop_shortcut.h"
 #include "platform/drive_map.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_system.h"
 #include "platform/instance_lock.h"
 #include "platform/numbered_files.h"

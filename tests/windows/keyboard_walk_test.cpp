@@ -40,6 +40,7 @@
 #include "marks/marks_messages.h"
 #include "marks/marks_windows.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
 #include "platform/ui/grid/bound_grid.h"

@@ -19,6 +19,7 @@
 #include "common/ui/window_placement.h"
 #include "common/user_name.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "platform/ui/window_registry.h"
 #include "support/scripted_dialogs.h"

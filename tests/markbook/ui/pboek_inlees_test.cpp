@@ -36,6 +36,7 @@
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset_model.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/ui/grid/bound_grid.h"

@@ -9,6 +9,7 @@
 #include "common/open_combinations.h"
 #include "marks_window_fixture.h"
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/ui/printer/pdf_device.h"

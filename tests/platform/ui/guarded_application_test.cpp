@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialog_language.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "platform/program.h"
 #include "support/scripted_dialogs.h"

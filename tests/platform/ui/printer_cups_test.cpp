@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/job_follow.h"
 #include "platform/ui/printer/pdf_device.h"

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
 #include "platform/ui/printer/device_choice.h"
 #include "platform/ui/printer/html_device.h"

@@ -24,6 +24,7 @@
 #include "platform/dialog_language.h"
 #include "platform/dialogs.h"
 #include "platform/drive_map.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "platform/instance_lock.h"
 #include "platform/numbered_files.h"

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/clock.h"
+#include "platform/fake_clock/fake_clock.h"
 #include "platform/form_timer.h"
 #include "support/clean_state.h"
 #include "support/scripted_dialogs.h"
