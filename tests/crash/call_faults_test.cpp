@@ -166,5 +166,20 @@ TEST_F(call_faults_test, faults_on_a_folder_and_on_one_below_it_count_on_their_o
   EXPECT_EQ(inner.count(), 5u);
 }
 
+call_faults refusing_renames(const QString& folder) {
+  call_faults refusing(folder);
+  refusing.fail_each(call_kind::rename, "", open_elsewhere);
+  return refusing;
+}
+
+// A call_faults a function gives back keeps its folder, hooks and count.
+TEST_F(call_faults_test, a_call_faults_given_back_goes_on_as_it_was) {
+  const call_faults given = refusing_renames(drives.native_drive('C'));
+  ASSERT_EQ(write_file(in_c("a.tmp")), 0);
+  EXPECT_EQ(::rename(in_c("a.tmp").c_str(), in_c("a.txt").c_str()), -1);
+  EXPECT_EQ(errno, EBUSY);
+  EXPECT_EQ(given.count(), 5u);
+}
+
 }  // namespace
 }  // namespace km::test

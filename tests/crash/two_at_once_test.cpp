@@ -388,9 +388,12 @@ class stopped_step {
 
 // The calls a step makes on files below the folder when it runs alone,
 // and the stops (from 1) that meet them: each call, or a sample
-// (test::first_of_each_kind), but for one that follows a sync: a sync
+// (test::first_of_each_kind), but for one that follows a sync (a sync
 // changes nothing another program sees, so the stop after it meets the
-// other as the stop before it does.
+// other as the stop before it does) and one made while the step holds a
+// lease on a table it replaces (the other's opening would wait out the
+// system's lease-break time; the step takes its leases only for its
+// renames, after every check).
 struct step_calls {
   std::vector<test::system_call> calls;
   std::set<std::size_t> stops;
@@ -403,7 +406,9 @@ step_calls calls_of(const book_step& step, const QString& folder) {
   for (const std::size_t n :
        step.sampled_stops ? test::first_of_each_kind(lines) : test::sweep_stops(lines)) {
     const test::call_kind before = n > 1 ? s.calls[n - 2].kind : test::call_kind::write;
-    if (before != test::call_kind::sync && before != test::call_kind::folder_sync) s.stops.insert(n);
+    if (before != test::call_kind::sync && before != test::call_kind::folder_sync &&
+        !s.calls[n - 1].under_lease)
+      s.stops.insert(n);
   }
   return s;
 }

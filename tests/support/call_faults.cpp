@@ -85,6 +85,7 @@ struct fd_entry {
   bool known = false;
   bool folder = false;
   bool writing = false;
+  bool lease = false;
   std::string path;
 };
 
@@ -95,6 +96,7 @@ std::mutex lock;
 std::atomic<int> live{0};
 std::vector<call_faults_state*> faults;
 std::vector<fd_entry> fds;
+int leases = 0;  // descriptors holding a lease
 // Set while a call is judged (and while a hook runs): the calls made then
 // go straight to the system.
 thread_local bool judging = false;
@@ -154,6 +156,7 @@ std::string path_of_name(int dirfd, const char* name) {
 // the process at a crash point, and gives the first failure.
 int judge(system_call call) {
   int error = 0;
+  call.under_lease = leases > 0;
   for (call_faults_state* s : faults) {
     if (!s->below(call.path) && !(call.kind == call_kind::rename && s->below(call.from))) continue;
     call.number = ++s->counted;
@@ -211,15 +214,15 @@ std::string system_calls_to_text(const std::vector<system_call>& calls) {
   std::string text;
   for (const system_call& c : calls)
     text += std::to_string(int(c.kind)) + "\t" + c.path + "\t" + c.from + "\t" + (c.creates ? "1" : "0") +
-            "\t" + std::to_string(c.number) + "\n";
+            "\t" + std::to_string(c.number) + "\t" + (c.under_lease ? "1" : "0") + "\n";
   return text;
 }
 
 std::vector<system_call> system_calls_from_text(const std::string& text) {
   std::vector<system_call> calls;
   for (const std::vector<std::string>& p : test::tab_lines(text))
-    if (p.size() == 5)
-      calls.push_back({call_kind(std::stoi(p[0])), p[1], p[2], p[3] == "1", std::stoull(p[4])});
+    if (p.size() == 6)
+      calls.push_back({call_kind(std::stoi(p[0])), p[1], p[2], p[3] == "1", std::stoull(p[4]), p[5] == "1"});
   return calls;
 }
 
@@ -236,7 +239,7 @@ bool on_file_or_temporary(const system_call& call, const std::string& name) {
   if (on_file(call, name)) return true;
   const std::string last = call.path.substr(call.path.find_last_of('/') + 1);
   return last.size() > name.size() && last[name.size()] == '.' &&
-         on_file({call.kind, "/" + last.substr(0, name.size()), {}, false, 0}, name);
+         on_file({call.kind, "/" + last.substr(0, name.size()), {}, false, 0, false}, name);
 }
 
 bool refused_on_a_read_only_folder(const system_call& c) {
@@ -258,12 +261,18 @@ call_faults::call_faults(const QString& native_folder) : state_(std::make_unique
   state_->root = canonical_folder(QFile::encodeName(native_folder).toStdString());
   while (state_->root.size() > 1 && state_->root.back() == '/') state_->root.pop_back();
   const std::lock_guard guard(lock);
-  if (faults.empty()) fds.clear();
+  if (faults.empty()) {
+    fds.clear();
+    leases = 0;
+  }
   faults.push_back(state_.get());
   live.store(int(faults.size()), std::memory_order_release);
 }
 
+call_faults::call_faults(call_faults&&) noexcept = default;
+
 call_faults::~call_faults() {
+  if (!state_) return;  // moved from
   const std::lock_guard guard(lock);
   std::erase(faults, state_.get());
   live.store(int(faults.size()), std::memory_order_release);
@@ -331,7 +340,7 @@ int fault_fd_call(call_kind kind, int fd) {
     const fd_entry& e = known_entry(fd);
     if (kind == call_kind::close && !e.writing) return 0;
     if (kind == call_kind::sync && e.folder) kind = call_kind::folder_sync;
-    return judge({kind, e.path, {}, false, 0});
+    return judge({kind, e.path, {}, false, 0, false});
   });
 }
 
@@ -340,19 +349,19 @@ int fault_open(int dirfd, const char* name, int flags) {
   if ((flags & O_ACCMODE) == O_RDONLY && (flags & (O_CREAT | O_TRUNC)) == 0 && !tmpfile) return 0;
   return judged([&] {
     const bool creates = tmpfile || ((flags & O_CREAT) != 0 && !exists(dirfd, name));
-    return judge({call_kind::open_write, path_of_name(dirfd, name), {}, creates, 0});
+    return judge({call_kind::open_write, path_of_name(dirfd, name), {}, creates, 0, false});
   });
 }
 
 int fault_named_call(call_kind kind, int dirfd, const char* name) {
-  return judged([&] { return judge({kind, path_of_name(dirfd, name), {}, false, 0}); });
+  return judged([&] { return judge({kind, path_of_name(dirfd, name), {}, false, 0, false}); });
 }
 
 int fault_rename(int from_dir, const char* from_name, int to_dir, const char* to_name) {
   return judged([&] {
     const std::string from =
         from_name != nullptr ? path_of_name(from_dir, from_name) : known_entry(from_dir).path;
-    return judge({call_kind::rename, path_of_name(to_dir, to_name), from, false, 0});
+    return judge({call_kind::rename, path_of_name(to_dir, to_name), from, false, 0, false});
   });
 }
 
@@ -361,7 +370,8 @@ void opened(int fd, int dirfd, const char* name, int flags) {
     fd_entry* e = entry_of(fd);
     if (e == nullptr) return 0;
     struct stat st {};
-    *e = {true, ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), (flags & O_ACCMODE) != O_RDONLY,
+    if (e->lease) --leases;
+    *e = {true, ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), (flags & O_ACCMODE) != O_RDONLY, false,
           (flags & O_TMPFILE) == O_TMPFILE ? path_of_name(dirfd, name) + "/#unnamed"
                                            : path_of_name(dirfd, name)};
     return 0;
@@ -371,7 +381,18 @@ void opened(int fd, int dirfd, const char* name, int flags) {
 void forgotten(int fd) {
   if (live.load(std::memory_order_acquire) == 0 || judging || fd < 0) return;
   const std::lock_guard guard(lock);
-  if (std::size_t(fd) < fds.size()) fds[std::size_t(fd)] = {};
+  if (std::size_t(fd) >= fds.size()) return;
+  if (fds[std::size_t(fd)].lease) --leases;
+  fds[std::size_t(fd)] = {};
+}
+
+void leased(int fd, bool taken) {
+  judged([&] {
+    fd_entry& e = known_entry(fd);
+    if (e.lease != taken) leases += taken ? 1 : -1;
+    e.lease = taken;
+    return 0;
+  });
 }
 
 bool opened_for_writing(int fd) {

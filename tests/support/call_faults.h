@@ -51,6 +51,10 @@ struct system_call {
   std::string from;          // a rename's or link's old name
   bool creates = false;      // an open_write that makes the file
   std::uint64_t number = 0;  // counted from 1
+  // Whether the process held a lease on a file (fcntl's F_SETLEASE) when
+  // the call was made: another process opening that file waits meanwhile
+  // until the system breaks the lease (lease-break-time, 45 s by default).
+  bool under_lease = false;
 
   // "<kind> <last name of the path>", as a sweep names a call.
   std::string line() const;
@@ -94,6 +98,9 @@ class call_faults {
   ~call_faults();
   call_faults(const call_faults&) = delete;
   call_faults& operator=(const call_faults&) = delete;
+  // A call_faults given back by a function goes on counting as it was.
+  call_faults(call_faults&&) noexcept;
+  call_faults& operator=(call_faults&&) = delete;
 
   // Asked for every call below the folder, after the stop and the crash
   // point (a stopped call never reaches it), and after the hooks added

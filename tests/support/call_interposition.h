@@ -26,6 +26,8 @@ int fault_rename(int from_dir, const char* from_name, int to_dir, const char* to
 // or made anew (dup) is forgotten.
 void opened(int fd, int dirfd, const char* name, int flags);
 void forgotten(int fd);
+// A lease taken (or let go) on the descriptor.
+void leased(int fd, bool taken);
 // Whether the descriptor was opened for writing (its close is a call).
 bool opened_for_writing(int fd);
 

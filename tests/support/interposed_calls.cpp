@@ -108,6 +108,7 @@ int controlled(int fd, int cmd, void* arg) {
     if (const int e = faults::fault_fd_call(call_kind::lock, fd)) return failed(e);
   const int r = int(::syscall(SYS_fcntl, fd, cmd, arg));
   if (r >= 0 && (cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC)) faults::forgotten(r);
+  if (r == 0 && cmd == F_SETLEASE) faults::leased(fd, reinterpret_cast<long>(arg) != F_UNLCK);
   return r;
 }
 
