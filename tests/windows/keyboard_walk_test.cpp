@@ -30,6 +30,7 @@
 #include "common/shared_variables.h"
 #include "datafiles/datafile_services.h"
 #include "markbook/example_setup.h"
+#include "markbook/learner_move.h"
 #include "markbook/mark_book_update.h"
 #include "markbook/markbook_windows.h"
 #include "markbook/marks_dbf_record.h"
@@ -51,6 +52,7 @@
 #include "shell/menu_windows.h"
 #include "shell/side_windows.h"
 #include "shell/startup.h"
+#include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 #include "support/window_helpers.h"
@@ -72,6 +74,15 @@ struct walk_entry {
   bool escape_closes = false;
   // Why the entry is not walked yet (nullptr: it is walked).
   const char* not_walked = nullptr;
+  // A dialog of the program's dialog layer (a message, input, folder or
+  // file box) that open brings: the walk goes inside it, the dialogs
+  // before it answered by `answers` (the program's Qt dialogs stand in
+  // for the scripted ones meanwhile).
+  bool dialog = false;
+  std::vector<qt_dialog_steps::step> answers = {};
+  // The dialogs after the walked one that come before the keyboard is
+  // back, each left by Escape.
+  int then_left = 0;
 };
 
 platform::form* shown(const char* name) { return show_window<platform::form>(QLatin1String(name)); }
@@ -176,6 +187,63 @@ void open_book() {
   press_on_focus(Qt::Key_Return);
 }
 
+// Two groups of the first mark book's learners and the prompt that names
+// them all: the move's input boxes.
+struct move_groups {
+  QString from, to, prompt;
+};
+move_groups groups_to_move() {
+  const std::vector<group_entry> groups = combination_groups(g_data_folder);
+  move_groups out;
+  out.prompt = group_prompt(groups);
+  for (const group_entry& g : groups) {
+    if (out.from.isEmpty())
+      out.from = g.group.trimmed();
+    else if (out.to.isEmpty() && g.group.trimmed() != out.from)
+      out.to = g.group.trimmed();
+  }
+  return out;
+}
+
+// The capture window's list of learners to move, opened by MOVE LEARNERS
+// with the two groups typed.
+void open_move_list() {
+  open_window("pboek_inlees");
+  const move_groups groups = groups_to_move();
+  ASSERT_FALSE(groups.to.isEmpty()) << "the sample school has one group";
+  walk_dialogs()->expect_input(groups.prompt).type(groups.from);
+  walk_dialogs()->expect_input(groups.prompt).type(groups.to);
+  focus_on("pboek_inlees", "skuif_leerders");
+  press_to_open(Qt::Key_Return);
+  walk_dialogs()->verify();
+}
+
+// Waits until the dialog has the keyboard, as it has once it is the active
+// window: false (nothing more can be typed into it) when it never comes.
+bool dialog_has_keyboard(QDialog* d) {
+  return QTest::qWaitFor([d] { return d->isAncestorOf(QApplication::focusWidget()); }, 2000);
+}
+
+// A Qt dialog's answer: the text typed into its box, then Enter.
+qt_dialog_steps::step type_and_enter(std::function<QString()> text) {
+  return [text](QDialog* d) {
+    if (!dialog_has_keyboard(d)) {
+      ADD_FAILURE() << "the dialog never took the keyboard";
+      d->reject();
+      return;
+    }
+    type_into_dialog(d, text());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Return);
+  };
+}
+
+// MOVE LEARNERS pressed in the capture window's subject list.
+void press_move_learners() {
+  open_window("pboek_inlees");
+  focus_on("pboek_inlees", "skuif_leerders");
+  press_to_open(Qt::Key_Return);
+}
+
 std::vector<walk_entry> window_table() {
   return {
       {"punte_mnu", nullptr, [] { open_window("punte_mnu"); }},
@@ -247,7 +315,24 @@ std::vector<walk_entry> window_table() {
       {"MathCalc", nullptr, [] { open_window("MathCalc"); }},
       {"statistics", nullptr, [] { open_window("statistics"); }},
       {"acrobat_interface", nullptr, [] { open_window("acrobat_interface"); }},
-      {"change_folder", nullptr, {}, false, "the platform's folder dialog at once, not walked yet"},
+      {"change_folder", nullptr,
+       [] {
+         open_window("punte_mnu");
+         focus_on("punte_mnu", "data_folder");
+         press_to_open(Qt::Key_Return);
+       },
+       true, nullptr, true},
+      {"pboek_inlees", "ppl_skuif_lys", open_move_list, true},
+      {"pboek_inlees", "input_box", press_move_learners, true, nullptr, true},
+      {"pboek_inlees",
+       "message_box",
+       press_move_learners,
+       true,
+       nullptr,
+       true,
+       {type_and_enter([] { return groups_to_move().from; }),
+        type_and_enter([] { return groups_to_move().from; })},
+       1},
       {"sk1_wagwoord", nullptr, [] { open_window("sk1_wagwoord"); }},
       {"sk0_floating", nullptr, [] { open_window("sk0_floating"); }},
       {"frmMessage", nullptr, [] { open_window("frmMessage"); }},
@@ -381,19 +466,11 @@ QString names(const std::set<QWidget*>& controls) {
   return out.join(QStringLiteral(", "));
 }
 
-void keyboard_walk::walk(const walk_entry& entry) {
-  entry.open();
-  run_events();
-  platform::form* window = window_of(entry.window);
-  ASSERT_TRUE(window) << "the window did not open";
-  QWidget* scope = entry.frame ? find_control(window, QLatin1String(entry.frame)) : window;
-  ASSERT_TRUE(scope && scope->isVisible()) << "not on the screen";
-  // A frame is walked inside itself; a part of a window (a grid shown in
-  // place of a list) with the whole window.
-  const bool is_frame = entry.frame && qobject_cast<QFrame*>(scope) &&
-                        !qobject_cast<QAbstractItemView*>(scope) &&
-                        !qobject_cast<platform::bound_grid*>(scope);
-  QWidget* ring = is_frame ? scope : window;
+// Walks a ring of controls: Tab and Shift+Tab each come back to the first
+// focus having reached every control to reach, nothing behind a frame
+// takes a key, every control paints its focus; then, for a scope with a
+// way out, Escape closes it.
+void walk_ring(QWidget* scope, QWidget* ring, bool is_frame, bool escape_closes) {
   QWidget* first = QApplication::focusWidget();
   const std::set<QWidget*> wanted = controls_to_reach(ring);
   if (!first && wanted.empty()) return;  // a window no key works in (a message, a progress)
@@ -421,30 +498,87 @@ void keyboard_walk::walk(const walk_entry& entry) {
   // Every control Tab reaches paints its focus plainly: a picture of it
   // with the keyboard against one with the keyboard on another control of
   // the same ring (a frame that closes when the keyboard leaves it stays).
+  // (A dialog may disable a button as the keyboard goes round it, a file
+  // dialog its Choose while no folder is chosen: a control that cannot
+  // take the keyboard now is not asked to show it, nor given it to take it
+  // from another.)
+  const auto takes_keys_now = [](QWidget* w) { return w->isVisible() && w->isEnabled(); };
   for (QWidget* w : wanted) {
+    if (!takes_keys_now(w)) continue;
     QWidget* painted = w;
     if (auto* grid = qobject_cast<platform::bound_grid*>(w)) painted = grid->current_view();
     QWidget* elsewhere = nullptr;
     for (QWidget* other : wanted)
-      if (other != w && !qobject_cast<platform::bound_grid*>(other)) elsewhere = other;
-    EXPECT_TRUE(focus_is_drawn(painted, elsewhere));
+      if (other != w && takes_keys_now(other) && !qobject_cast<platform::bound_grid*>(other))
+        elsewhere = other;
+    EXPECT_TRUE(focus_is_drawn(painted, elsewhere)) << w->objectName().toStdString();
   }
   first->setFocus(Qt::TabFocusReason);
 
-  if (entry.escape_closes) {
+  if (escape_closes) {
     const QPointer<QWidget> closing(scope);
-    const QPointer<QWidget> back = is_frame ? before_opening() : QPointer<QWidget>();
     press_on_focus(Qt::Key_Escape);
     run_events();
     EXPECT_TRUE(!closing || !closing->isVisible()) << "Escape left it open";
-    if (is_frame) {
-      ASSERT_TRUE(back);
-      EXPECT_EQ(unit_of(QApplication::focusWidget()), unit_of(back.data()))
-          << "the keyboard went to "
-          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                          : "nothing");
-    }
   }
+}
+
+// The keyboard is back where it was before the key that opened what was
+// walked.
+void expect_keyboard_back(const QPointer<QWidget>& back) {
+  ASSERT_TRUE(back) << "no control had the keyboard before it opened";
+  EXPECT_EQ(unit_of(QApplication::focusWidget()), unit_of(back.data()))
+      << "the keyboard went to "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
+
+// A dialog of the dialog layer, walked while it waits for the teacher.
+void walk_dialog(const walk_entry& entry) {
+  bool walked = false;
+  std::vector<qt_dialog_steps::step> steps = entry.answers;
+  steps.push_back([&](QDialog* d) {
+    walked = true;
+    SCOPED_TRACE(d->metaObject()->className());
+    // The keyboard is the dialog's once it is the active window.
+    if (dialog_has_keyboard(d))
+      walk_ring(d, d, true, true);
+    else
+      ADD_FAILURE() << "the dialog never took the keyboard";
+    if (d->isVisible()) d->reject();
+  });
+  for (int i = 0; i < entry.then_left; ++i)
+    steps.push_back([](QDialog* d) {
+      if (dialog_has_keyboard(d)) press_on_focus(Qt::Key_Escape);
+      if (d->isVisible()) d->reject();
+    });
+  qt_dialog_steps dialogs(std::move(steps));
+  entry.open();
+  run_events();
+  dialogs.verify();
+  ASSERT_TRUE(walked) << "the dialog did not open";
+  expect_keyboard_back(before_opening());
+}
+
+void keyboard_walk::walk(const walk_entry& entry) {
+  before_opening() = nullptr;
+  if (entry.dialog) {
+    walk_dialog(entry);
+    return;
+  }
+  entry.open();
+  run_events();
+  platform::form* window = window_of(entry.window);
+  ASSERT_TRUE(window) << "the window did not open";
+  QWidget* scope = entry.frame ? find_control(window, QLatin1String(entry.frame)) : window;
+  ASSERT_TRUE(scope && scope->isVisible()) << "not on the screen";
+  // A frame is walked inside itself; a part of a window (a grid or a list
+  // shown in place of another) with the whole window.
+  const bool is_frame = entry.frame && qobject_cast<QFrame*>(scope) &&
+                        !qobject_cast<QAbstractItemView*>(scope) &&
+                        !qobject_cast<platform::bound_grid*>(scope);
+  walk_ring(scope, is_frame ? scope : window, is_frame, entry.escape_closes);
+  // What a key opened gives the keyboard back where it was.
+  if (entry.escape_closes && before_opening()) expect_keyboard_back(before_opening());
 }
 
 // The table names every window the program can load.
