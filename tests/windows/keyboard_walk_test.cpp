@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,6 +238,45 @@ qt_dialog_steps::step type_and_enter(std::function<QString()> text) {
   };
 }
 
+// The program's own file and an instance lock of the test's own, as the
+// splash wants them.
+void prepare_program_file() {
+  walk_drives()->write_native(QStringLiteral("C/Program Files (x86)/KORVA-MARKS/KORVA-MARKS.EXE"), "program");
+  platform::set_program_file_path(QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS\\KORVA-MARKS.EXE"));
+  platform::set_instance_lock_file(walk_drives()->base() + QStringLiteral("/korva-marks.lock"));
+}
+
+// The relocation of an administration folder of the old layout, with one
+// folder to move: the window shows its two lists once it is done. Each
+// language starts again from the old layout.
+void open_relocation() {
+  QDir(walk_drives()->base() + QStringLiteral("/D/OSKAVEN")).removeRecursively();
+  QDir(walk_drives()->base() + QStringLiteral("/D/NW_ADMIN_20260302")).removeRecursively();
+  walk_drives()->write_native(QStringLiteral("D/NW_ADMIN/LEERDERS/a.txt"), "a");
+  walk_drives()->make_native_folder(QStringLiteral("C/ProgramData/OSKAVEN"));
+  g_admin_folder = QStringLiteral("D:\\NW_ADMIN");
+  g_settings_folder = QStringLiteral("C:\\ProgramData\\OSKAVEN");
+  const QString old_folder = QStringLiteral("D:\\NW_ADMIN"),
+                new_folder = QStringLiteral("D:\\OSKAVEN\\ADMIN");
+  const QString renamed = QStringLiteral("D:\\NW_ADMIN_20260302");
+  walk_dialogs()
+      ->expect_message(g_language ? "Alle gidse van die '" + old_folder + "' gids sal nou na die nuwe '" +
+                                        new_folder + "' geskuif word !"
+                                  : "All folders from the '" + old_folder +
+                                        "' folder will now be moved to the new '" + new_folder + "' folder !")
+      .icon(platform::msg_icon::critical);
+  walk_dialogs()
+      ->expect_message(g_language ? "Die verskuiwing van " + old_folder + " na " + new_folder +
+                                        " is voltooi ...\r\n\r\nDie " + old_folder +
+                                        " gids se naam is verander na " + renamed
+                                  : "The relocation of " + old_folder + " to " + new_folder +
+                                        " is complete ...\r\n\r\nThe " + old_folder +
+                                        " folder was renamed to " + renamed)
+      .icon(platform::msg_icon::critical);
+  open_window("cre8_korva_admin_from_nw_admin");
+  walk_dialogs()->verify();
+}
+
 // MOVE LEARNERS pressed in the capture window's subject list.
 void press_move_learners() {
   open_window("pboek_inlees");
@@ -336,19 +376,30 @@ std::vector<walk_entry> window_table() {
       {"sk1_wagwoord", nullptr, [] { open_window("sk1_wagwoord"); }},
       {"sk0_floating", nullptr, [] { open_window("sk0_floating"); }},
       {"frmMessage", nullptr, [] { open_window("frmMessage"); }},
-      {"startup", nullptr, {}, false, "the start of the program, not walked yet"},
+      // The main window: no key works in it; its load shows the splash,
+      // which has the keyboard (walked as the splash).
+      {"startup", nullptr,
+       [] {
+         prepare_program_file();
+         // It stays loaded for the whole run (it refuses to unload): the
+         // second language finds it and shows the splash as its load does.
+         if (window_of("startup"))
+           shown("marks_splash");
+         else
+           ASSERT_TRUE(shown("startup"));
+         run_events();
+         platform::form* splash = window_of("marks_splash");
+         ASSERT_TRUE(splash && splash->isVisible()) << "the splash did not show";
+         EXPECT_TRUE(QTest::qWaitFor([splash] { return splash->isAncestorOf(QApplication::focusWidget()); }))
+             << "the splash has not the keyboard";
+       }},
       {"marks_splash", nullptr,
        [] {
-         // The program's own file, and an instance lock of the test's own.
-         walk_drives()->write_native(QStringLiteral("C/Program Files (x86)/KORVA-MARKS/KORVA-MARKS.EXE"),
-                                     "program");
-         platform::set_program_file_path(
-             QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS\\KORVA-MARKS.EXE"));
-         platform::set_instance_lock_file(walk_drives()->base() + QStringLiteral("/korva-marks.lock"));
+         prepare_program_file();
          open_window("marks_splash");
        }},
       {"wys_druk_vordering", nullptr, [] { open_window("wys_druk_vordering"); }},
-      {"cre8_korva_admin_from_nw_admin", nullptr, {}, false, "a conversion at start, not walked yet"},
+      {"cre8_korva_admin_from_nw_admin", nullptr, open_relocation},
   };
 }
 
@@ -473,7 +524,10 @@ QString names(const std::set<QWidget*>& controls) {
 void walk_ring(QWidget* scope, QWidget* ring, bool is_frame, bool escape_closes) {
   QWidget* first = QApplication::focusWidget();
   const std::set<QWidget*> wanted = controls_to_reach(ring);
-  if (!first && wanted.empty()) return;  // a window no key works in (a message, a progress)
+  // A window no key works in (a message, a progress, the main window
+  // behind the splash it shows): nothing to reach, and the keyboard, if
+  // anywhere, in the window it shows.
+  if (wanted.empty() && (!first || !ring->isAncestorOf(first))) return;
   ASSERT_TRUE(first) << "no control has the keyboard";
   ASSERT_TRUE(ring->isAncestorOf(first))
       << "the keyboard is not in it: " << first->objectName().toStdString();
