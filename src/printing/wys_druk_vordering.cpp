@@ -107,6 +107,8 @@ void wys_druk_vordering::begin() {
   if (!isVisible()) return;
   page_->setText(waiting_for_printer_text());
   leave_->setText(leave_wait_text());
+  // Its caption whole, with room for the focus frame round it.
+  leave_->setMinimumSize(leave_->sizeHint() + QSize(12, 4));
   leave_->show();
   raise();
   activateWindow();
