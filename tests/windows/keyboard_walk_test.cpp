@@ -84,6 +84,9 @@ struct walk_entry {
   // The dialogs after the walked one that come before the keyboard is
   // back, each left by Escape.
   int then_left = 0;
+  // Brings back a frame that the keyboard going round put away (a code
+  // list that Tab leaves), for Escape to close.
+  std::function<void()> reopen = {};
 };
 
 platform::form* shown(const char* name) { return show_window<platform::form>(QLatin1String(name)); }
@@ -158,6 +161,20 @@ void open_obe_grid() {
   press_on_focus(Qt::Key_Space);
   focus_on("obe_inlees", "io_ok");
   press_on_focus(Qt::Key_Return);
+}
+
+// The OBE window's effort-key list beside the first learner's key cell:
+// the marks and the effort keys ticked, the cursor moved from the mark to
+// the key cell.
+void open_obe_code_list() {
+  open_obe_options();
+  press_on_focus(Qt::Key_Space);  // the marks
+  press_on_focus(Qt::Key_Tab);
+  press_on_focus(Qt::Key_Space);  // the effort keys
+  focus_on("obe_inlees", "io_ok");
+  press_on_focus(Qt::Key_Return);
+  run_events();
+  press_to_open(Qt::Key_Right);
 }
 
 // The first mark book of the sample school gets the example set-up.
@@ -351,6 +368,22 @@ std::vector<walk_entry> window_table() {
          walk_dialogs()->verify();
        },
        true},
+      {"obe_inlees",
+       "p_s_lys",
+       open_obe_code_list,
+       true,
+       nullptr,
+       false,
+       {},
+       0,
+       [] {
+         // The cursor back to the mark cell and on to the key cell again.
+         find_control_as<platform::bound_grid>(window_of("obe_inlees"), QStringLiteral("pnt_grid"))
+             ->current_view()
+             ->setFocus(Qt::TabFocusReason);
+         press_on_focus(Qt::Key_Left);
+         press_to_open(Qt::Key_Right);
+       }},
       {"kies_drukker", nullptr, [] { open_window("kies_drukker"); }, true},
       {"MathCalc", nullptr, [] { open_window("MathCalc"); }},
       {"statistics", nullptr, [] { open_window("statistics"); }},
@@ -403,11 +436,14 @@ std::vector<walk_entry> window_table() {
   };
 }
 
-// The control a focus stands for: a part of a capture grid stands for the
-// grid.
+// The control a focus stands for: a part of a capture grid, or a code list
+// shown beside its cell, stands for the grid.
 QWidget* unit_of(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget())
     if (qobject_cast<platform::bound_grid*>(p)) return p;
+  if (w)
+    for (platform::bound_grid* grid : w->window()->findChildren<platform::bound_grid*>())
+      if (grid->has_pick_list(w)) return grid;
   return w;
 }
 
@@ -521,7 +557,8 @@ QString names(const std::set<QWidget*>& controls) {
 // focus having reached every control to reach, nothing behind a frame
 // takes a key, every control paints its focus; then, for a scope with a
 // way out, Escape closes it.
-void walk_ring(QWidget* scope, QWidget* ring, bool is_frame, bool escape_closes) {
+void walk_ring(QWidget* scope, QWidget* ring, bool is_frame, bool escape_closes,
+               const std::function<void()>& reopen = {}) {
   QWidget* first = QApplication::focusWidget();
   const std::set<QWidget*> wanted = controls_to_reach(ring);
   // A window no key works in (a message, a progress, the main window
@@ -567,7 +604,12 @@ void walk_ring(QWidget* scope, QWidget* ring, bool is_frame, bool escape_closes)
         elsewhere = other;
     EXPECT_TRUE(focus_is_drawn(painted, elsewhere)) << w->objectName().toStdString();
   }
-  first->setFocus(Qt::TabFocusReason);
+  if (!scope->isVisible() && reopen) {
+    reopen();
+    run_events();
+  } else {
+    first->setFocus(Qt::TabFocusReason);
+  }
 
   if (escape_closes) {
     const QPointer<QWidget> closing(scope);
@@ -630,7 +672,7 @@ void keyboard_walk::walk(const walk_entry& entry) {
   const bool is_frame = entry.frame && qobject_cast<QFrame*>(scope) &&
                         !qobject_cast<QAbstractItemView*>(scope) &&
                         !qobject_cast<platform::bound_grid*>(scope);
-  walk_ring(scope, is_frame ? scope : window, is_frame, entry.escape_closes);
+  walk_ring(scope, is_frame ? scope : window, is_frame, entry.escape_closes, entry.reopen);
   // What a key opened gives the keyboard back where it was.
   if (entry.escape_closes && before_opening()) expect_keyboard_back(before_opening());
 }
