@@ -163,17 +163,28 @@ void open_obe_grid() {
   press_on_focus(Qt::Key_Return);
 }
 
-// The OBE window's effort-key list beside the first learner's key cell:
-// the marks and the effort keys ticked, the cursor moved from the mark to
-// the key cell.
-void open_obe_code_list() {
+// An OBE code list beside the first learner's cell: the options ticked
+// (options: how many Tabs from the first option to each one ticked), the
+// cursor moved one cell right onto a cell with a list.
+void open_obe_code_list(std::initializer_list<int> options) {
   open_obe_options();
-  press_on_focus(Qt::Key_Space);  // the marks
-  press_on_focus(Qt::Key_Tab);
-  press_on_focus(Qt::Key_Space);  // the effort keys
+  int at = 0;
+  for (const int option : options) {
+    for (; at < option; ++at) press_on_focus(Qt::Key_Tab);
+    press_on_focus(Qt::Key_Space);
+  }
   focus_on("obe_inlees", "io_ok");
   press_on_focus(Qt::Key_Return);
   run_events();
+  press_to_open(Qt::Key_Right);
+}
+
+// The cursor one cell back and on again: the list of the cell shows anew.
+void reopen_obe_code_list() {
+  find_control_as<platform::bound_grid>(window_of("obe_inlees"), QStringLiteral("pnt_grid"))
+      ->current_view()
+      ->setFocus(Qt::TabFocusReason);
+  press_on_focus(Qt::Key_Left);
   press_to_open(Qt::Key_Right);
 }
 
@@ -368,22 +379,28 @@ std::vector<walk_entry> window_table() {
          walk_dialogs()->verify();
        },
        true},
+      // The effort keys beside the mark (marks and effort keys ticked).
       {"obe_inlees",
        "p_s_lys",
-       open_obe_code_list,
+       [] {
+         open_obe_code_list({0, 1});
+       },
        true,
        nullptr,
        false,
        {},
        0,
-       [] {
-         // The cursor back to the mark cell and on to the key cell again.
-         find_control_as<platform::bound_grid>(window_of("obe_inlees"), QStringLiteral("pnt_grid"))
-             ->current_view()
-             ->setFocus(Qt::TabFocusReason);
-         press_on_focus(Qt::Key_Left);
-         press_to_open(Qt::Key_Right);
-       }},
+       reopen_obe_code_list},
+      // The formative codes, F-E2 beside F-E1 (the formative evaluation ticked).
+      {"obe_inlees",
+       "f_e_lys",
+       [] { open_obe_code_list({2}); },
+       true,
+       nullptr,
+       false,
+       {},
+       0,
+       reopen_obe_code_list},
       {"kies_drukker", nullptr, [] { open_window("kies_drukker"); }, true},
       {"MathCalc", nullptr, [] { open_window("MathCalc"); }},
       {"statistics", nullptr, [] { open_window("statistics"); }},
