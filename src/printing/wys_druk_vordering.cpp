@@ -80,7 +80,7 @@ wys_druk_vordering::wys_druk_vordering() : form(window_name) {
   leave_ = new QPushButton(frame_);
   leave_->setObjectName(QStringLiteral("wdv_los"));
   leave_->hide();
-  connect(leave_, &QPushButton::clicked, this, [this] { left_ = true; });
+  on_signal(leave_, &QPushButton::clicked, [this] { left_ = true; });
 
   auto* column = new QVBoxLayout(frame_);
   column->setContentsMargins(6, 4, 6, 4);
