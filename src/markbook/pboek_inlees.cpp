@@ -138,7 +138,7 @@ void pboek_inlees::build_controls() {
   middle->addWidget(ppl_skuif_lys_, 0, 0);
   ppl_skuif_lys_->hide();
   on_signal(ppl_skuif_lys_, &platform::choice_list::chosen, [this](int row) { ppl_skuif_lys_Click(row); });
-  on_signal(ppl_skuif_lys_, &platform::choice_list::left, [this] { close_move_list(); });
+  on_signal(ppl_skuif_lys_, &platform::choice_list::left, [this] { close_move_list(true); });
   column->addLayout(middle, 1);
 
   progress_ = new QProgressBar(this);

@@ -64,8 +64,10 @@ class pboek_inlees : public platform::form {
   void marks_exit_Click();
   void skuif_leerders_Click();
   void ppl_skuif_lys_Click(int index);
-  // Puts the learner list away: the subject list is back with the keyboard.
-  void close_move_list();
+  // Puts the learner list away: the subject list is back, with the
+  // keyboard, or, when the teacher left the list by Escape, with the
+  // keyboard back on MOVE LEARNERS, where it was before the list opened.
+  void close_move_list(bool left = false);
 
   // The open book (for tests).
   bool book_open() const;

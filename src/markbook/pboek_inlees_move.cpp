@@ -1,6 +1,8 @@
 // Moving a learner between class groups from the capture window's subject
 // list: the two groups asked in turn, the from-group's learners listed, and
 // the clicked one moved after a Yes.
+#include <QPushButton>
+
 #include "common/language_text.h"
 #include "common/shared_variables.h"
 #include "markbook/learner_move.h"
@@ -47,11 +49,15 @@ void pboek_inlees::skuif_leerders_Click() {
   ppl_skuif_lys_->setFocus();
 }
 
-void pboek_inlees::close_move_list() {
+void pboek_inlees::close_move_list(bool left) {
   ppl_skuif_lys_->hide();
   if (book_open()) return;
   vak_grid_->show();
-  vak_grid_->setFocus();
+  QWidget* move = control<QPushButton>(QStringLiteral("skuif_leerders"));
+  if (left && move && move->isVisible() && move->isEnabled())
+    move->setFocus(Qt::OtherFocusReason);
+  else
+    vak_grid_->setFocus();
 }
 
 void pboek_inlees::ppl_skuif_lys_Click(int index) {

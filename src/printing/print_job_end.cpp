@@ -71,18 +71,26 @@ void end_print_job(bool footer, bool) {
     window->stop_animation();
   }
 
+  // A teacher who left the wait for the printer is told nothing yet: the
+  // job's end, whatever it is, is told when it comes.
+  const bool untold = written && p.last_job_untold();
+  const int pages = p.last_page_count();
+  const QString output = p.last_output_path();
   if (!written)
     tell(printing_failed_message(p.last_error()), printing_failed_icon(p.last_error()));
   else if (html_page)
     tell(export_complete_message(g_html_file_name, html_export_path()), msg_icon::information);
-  else
-    tell(printing_complete_message(p.last_page_count(), p.last_output_path()), msg_icon::information);
+  else if (!untold)
+    tell(printing_complete_message(pages, output), msg_icon::information);
   give_focus_back_after_print();
   g_export_html = false;
   // A job the printer has not finished may still fail, or be held or stopped:
-  // told when it is.
-  p.follow_last_job([](const platform::print_error& error) {
-    tell(printing_failed_message(error), printing_failed_icon(error));
+  // told when it is (and one left untold, also when it completes).
+  p.follow_last_job([pages, output](const platform::print_error& error) {
+    if (!error.failed())
+      tell(printing_complete_message(pages, output), msg_icon::information);
+    else
+      tell(printing_failed_message(error), printing_failed_icon(error));
   });
 }
 

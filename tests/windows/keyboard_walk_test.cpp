@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,7 @@
 #include "common/shared_variables.h"
 #include "datafiles/datafile_services.h"
 #include "markbook/example_setup.h"
+#include "markbook/learner_move.h"
 #include "markbook/mark_book_update.h"
 #include "markbook/markbook_windows.h"
 #include "markbook/marks_dbf_record.h"
@@ -52,6 +54,7 @@
 #include "shell/menu_windows.h"
 #include "shell/side_windows.h"
 #include "shell/startup.h"
+#include "support/qt_dialog_steps.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 #include "support/window_helpers.h"
@@ -73,6 +76,18 @@ struct walk_entry {
   bool escape_closes = false;
   // Why the entry is not walked yet (nullptr: it is walked).
   const char* not_walked = nullptr;
+  // A dialog of the program's dialog layer (a message, input, folder or
+  // file box) that open brings: the walk goes inside it, the dialogs
+  // before it answered by `answers` (the program's Qt dialogs stand in
+  // for the scripted ones meanwhile).
+  bool dialog = false;
+  std::vector<qt_dialog_steps::step> answers = {};
+  // The dialogs after the walked one that come before the keyboard is
+  // back, each left by Escape.
+  int then_left = 0;
+  // Brings back a frame that the keyboard going round put away (a code
+  // list that Tab leaves), for Escape to close.
+  std::function<void()> reopen = {};
 };
 
 platform::form* shown(const char* name) { return show_window<platform::form>(QLatin1String(name)); }
@@ -149,6 +164,31 @@ void open_obe_grid() {
   press_on_focus(Qt::Key_Return);
 }
 
+// An OBE code list beside the first learner's cell: the options ticked
+// (options: how many Tabs from the first option to each one ticked), the
+// cursor moved one cell right onto a cell with a list.
+void open_obe_code_list(std::initializer_list<int> options) {
+  open_obe_options();
+  int at = 0;
+  for (const int option : options) {
+    for (; at < option; ++at) press_on_focus(Qt::Key_Tab);
+    press_on_focus(Qt::Key_Space);
+  }
+  focus_on("obe_inlees", "io_ok");
+  press_on_focus(Qt::Key_Return);
+  run_events();
+  press_to_open(Qt::Key_Right);
+}
+
+// The cursor one cell back and on again: the list of the cell shows anew.
+void reopen_obe_code_list() {
+  find_control_as<platform::bound_grid>(window_of("obe_inlees"), QStringLiteral("pnt_grid"))
+      ->current_view()
+      ->setFocus(Qt::TabFocusReason);
+  press_on_focus(Qt::Key_Left);
+  press_to_open(Qt::Key_Right);
+}
+
 // The first mark book of the sample school gets the example set-up.
 void make_first_mark_book() {
   auto* setup = platform::load_form(QStringLiteral("pboek_opstel"));
@@ -175,6 +215,102 @@ void open_book() {
   open_window("pboek_inlees");
   focus_on("pboek_inlees", "vak_grid");
   press_on_focus(Qt::Key_Return);
+}
+
+// Two groups of the first mark book's learners and the prompt that names
+// them all: the move's input boxes.
+struct move_groups {
+  QString from, to, prompt;
+};
+move_groups groups_to_move() {
+  const std::vector<group_entry> groups = combination_groups(g_data_folder);
+  move_groups out;
+  out.prompt = group_prompt(groups);
+  for (const group_entry& g : groups) {
+    if (out.from.isEmpty())
+      out.from = g.group.trimmed();
+    else if (out.to.isEmpty() && g.group.trimmed() != out.from)
+      out.to = g.group.trimmed();
+  }
+  return out;
+}
+
+// The capture window's list of learners to move, opened by MOVE LEARNERS
+// with the two groups typed.
+void open_move_list() {
+  open_window("pboek_inlees");
+  const move_groups groups = groups_to_move();
+  ASSERT_FALSE(groups.to.isEmpty()) << "the sample school has one group";
+  walk_dialogs()->expect_input(groups.prompt).type(groups.from);
+  walk_dialogs()->expect_input(groups.prompt).type(groups.to);
+  focus_on("pboek_inlees", "skuif_leerders");
+  press_to_open(Qt::Key_Return);
+  walk_dialogs()->verify();
+}
+
+// Waits until the dialog has the keyboard, as it has once it is the active
+// window: false (nothing more can be typed into it) when it never comes.
+bool dialog_has_keyboard(QDialog* d) {
+  return QTest::qWaitFor([d] { return d->isAncestorOf(QApplication::focusWidget()); }, 2000);
+}
+
+// A Qt dialog's answer: the text typed into its box, then Enter.
+qt_dialog_steps::step type_and_enter(std::function<QString()> text) {
+  return [text](QDialog* d) {
+    if (!dialog_has_keyboard(d)) {
+      ADD_FAILURE() << "the dialog never took the keyboard";
+      d->reject();
+      return;
+    }
+    type_into_dialog(d, text());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Return);
+  };
+}
+
+// The program's own file and an instance lock of the test's own, as the
+// splash wants them.
+void prepare_program_file() {
+  walk_drives()->write_native(QStringLiteral("C/Program Files (x86)/KORVA-MARKS/KORVA-MARKS.EXE"), "program");
+  platform::set_program_file_path(QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS\\KORVA-MARKS.EXE"));
+  platform::set_instance_lock_file(walk_drives()->base() + QStringLiteral("/korva-marks.lock"));
+}
+
+// The relocation of an administration folder of the old layout, with one
+// folder to move: the window shows its two lists once it is done. Each
+// language starts again from the old layout.
+void open_relocation() {
+  QDir(walk_drives()->base() + QStringLiteral("/D/OSKAVEN")).removeRecursively();
+  QDir(walk_drives()->base() + QStringLiteral("/D/NW_ADMIN_20260302")).removeRecursively();
+  walk_drives()->write_native(QStringLiteral("D/NW_ADMIN/LEERDERS/a.txt"), "a");
+  walk_drives()->make_native_folder(QStringLiteral("C/ProgramData/OSKAVEN"));
+  g_admin_folder = QStringLiteral("D:\\NW_ADMIN");
+  g_settings_folder = QStringLiteral("C:\\ProgramData\\OSKAVEN");
+  const QString old_folder = QStringLiteral("D:\\NW_ADMIN"),
+                new_folder = QStringLiteral("D:\\OSKAVEN\\ADMIN");
+  const QString renamed = QStringLiteral("D:\\NW_ADMIN_20260302");
+  walk_dialogs()
+      ->expect_message(g_language ? "Alle gidse van die '" + old_folder + "' gids sal nou na die nuwe '" +
+                                        new_folder + "' geskuif word !"
+                                  : "All folders from the '" + old_folder +
+                                        "' folder will now be moved to the new '" + new_folder + "' folder !")
+      .icon(platform::msg_icon::critical);
+  walk_dialogs()
+      ->expect_message(g_language ? "Die verskuiwing van " + old_folder + " na " + new_folder +
+                                        " is voltooi ...\r\n\r\nDie " + old_folder +
+                                        " gids se naam is verander na " + renamed
+                                  : "The relocation of " + old_folder + " to " + new_folder +
+                                        " is complete ...\r\n\r\nThe " + old_folder +
+                                        " folder was renamed to " + renamed)
+      .icon(platform::msg_icon::critical);
+  open_window("cre8_korva_admin_from_nw_admin");
+  walk_dialogs()->verify();
+}
+
+// MOVE LEARNERS pressed in the capture window's subject list.
+void press_move_learners() {
+  open_window("pboek_inlees");
+  focus_on("pboek_inlees", "skuif_leerders");
+  press_to_open(Qt::Key_Return);
 }
 
 std::vector<walk_entry> window_table() {
@@ -244,35 +380,88 @@ std::vector<walk_entry> window_table() {
          walk_dialogs()->verify();
        },
        true},
+      // The effort keys beside the mark (marks and effort keys ticked).
+      {"obe_inlees",
+       "p_s_lys",
+       [] {
+         open_obe_code_list({0, 1});
+       },
+       true,
+       nullptr,
+       false,
+       {},
+       0,
+       reopen_obe_code_list},
+      // The formative codes, F-E2 beside F-E1 (the formative evaluation ticked).
+      {"obe_inlees",
+       "f_e_lys",
+       [] { open_obe_code_list({2}); },
+       true,
+       nullptr,
+       false,
+       {},
+       0,
+       reopen_obe_code_list},
       {"kies_drukker", nullptr, [] { open_window("kies_drukker"); }, true},
       {"MathCalc", nullptr, [] { open_window("MathCalc"); }},
       {"statistics", nullptr, [] { open_window("statistics"); }},
       {"acrobat_interface", nullptr, [] { open_window("acrobat_interface"); }},
-      {"change_folder", nullptr, {}, false, "the platform's folder dialog at once, not walked yet"},
+      {"change_folder", nullptr,
+       [] {
+         open_window("punte_mnu");
+         focus_on("punte_mnu", "data_folder");
+         press_to_open(Qt::Key_Return);
+       },
+       true, nullptr, true},
+      {"pboek_inlees", "ppl_skuif_lys", open_move_list, true},
+      {"pboek_inlees", "input_box", press_move_learners, true, nullptr, true},
+      {"pboek_inlees",
+       "message_box",
+       press_move_learners,
+       true,
+       nullptr,
+       true,
+       {type_and_enter([] { return groups_to_move().from; }),
+        type_and_enter([] { return groups_to_move().from; })},
+       1},
       {"sk1_wagwoord", nullptr, [] { open_window("sk1_wagwoord"); }},
       {"sk0_floating", nullptr, [] { open_window("sk0_floating"); }},
       {"frmMessage", nullptr, [] { open_window("frmMessage"); }},
-      {"startup", nullptr, {}, false, "the start of the program, not walked yet"},
+      // The main window: no key works in it; its load shows the splash,
+      // which has the keyboard (walked as the splash).
+      {"startup", nullptr,
+       [] {
+         prepare_program_file();
+         // It stays loaded for the whole run (it refuses to unload): the
+         // second language finds it and shows the splash as its load does.
+         if (window_of("startup"))
+           shown("marks_splash");
+         else
+           ASSERT_TRUE(shown("startup"));
+         run_events();
+         platform::form* splash = window_of("marks_splash");
+         ASSERT_TRUE(splash && splash->isVisible()) << "the splash did not show";
+         EXPECT_TRUE(QTest::qWaitFor([splash] { return splash->isAncestorOf(QApplication::focusWidget()); }))
+             << "the splash has not the keyboard";
+       }},
       {"marks_splash", nullptr,
        [] {
-         // The program's own file, and an instance lock of the test's own.
-         walk_drives()->write_native(QStringLiteral("C/Program Files (x86)/KORVA-MARKS/KORVA-MARKS.EXE"),
-                                     "program");
-         platform::set_program_file_path(
-             QStringLiteral("C:\\Program Files (x86)\\KORVA-MARKS\\KORVA-MARKS.EXE"));
-         platform::set_instance_lock_file(walk_drives()->base() + QStringLiteral("/korva-marks.lock"));
+         prepare_program_file();
          open_window("marks_splash");
        }},
       {"wys_druk_vordering", nullptr, [] { open_window("wys_druk_vordering"); }},
-      {"cre8_korva_admin_from_nw_admin", nullptr, {}, false, "a conversion at start, not walked yet"},
+      {"cre8_korva_admin_from_nw_admin", nullptr, open_relocation},
   };
 }
 
-// The control a focus stands for: a part of a capture grid stands for the
-// grid.
+// The control a focus stands for: a part of a capture grid, or a code list
+// shown beside its cell, stands for the grid.
 QWidget* unit_of(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget())
     if (qobject_cast<platform::bound_grid*>(p)) return p;
+  if (w)
+    for (platform::bound_grid* grid : w->window()->findChildren<platform::bound_grid*>())
+      if (grid->has_pick_list(w)) return grid;
   return w;
 }
 
@@ -382,22 +571,18 @@ QString names(const std::set<QWidget*>& controls) {
   return out.join(QStringLiteral(", "));
 }
 
-void keyboard_walk::walk(const walk_entry& entry) {
-  entry.open();
-  run_events();
-  platform::form* window = window_of(entry.window);
-  ASSERT_TRUE(window) << "the window did not open";
-  QWidget* scope = entry.frame ? find_control(window, QLatin1String(entry.frame)) : window;
-  ASSERT_TRUE(scope && scope->isVisible()) << "not on the screen";
-  // A frame is walked inside itself; a part of a window (a grid shown in
-  // place of a list) with the whole window.
-  const bool is_frame = entry.frame && qobject_cast<QFrame*>(scope) &&
-                        !qobject_cast<QAbstractItemView*>(scope) &&
-                        !qobject_cast<platform::bound_grid*>(scope);
-  QWidget* ring = is_frame ? scope : window;
+// Walks a ring of controls: Tab and Shift+Tab each come back to the first
+// focus having reached every control to reach, nothing behind a frame
+// takes a key, every control paints its focus; then, for a scope with a
+// way out, Escape closes it.
+void walk_ring(QWidget* scope, QWidget* ring, bool is_frame, bool escape_closes,
+               const std::function<void()>& reopen = {}) {
   QWidget* first = QApplication::focusWidget();
   const std::set<QWidget*> wanted = controls_to_reach(ring);
-  if (!first && wanted.empty()) return;  // a window no key works in (a message, a progress)
+  // A window no key works in (a message, a progress, the main window
+  // behind the splash it shows): nothing to reach, and the keyboard, if
+  // anywhere, in the window it shows.
+  if (wanted.empty() && (!first || !ring->isAncestorOf(first))) return;
   ASSERT_TRUE(first) << "no control has the keyboard";
   ASSERT_TRUE(ring->isAncestorOf(first))
       << "the keyboard is not in it: " << first->objectName().toStdString();
@@ -422,30 +607,92 @@ void keyboard_walk::walk(const walk_entry& entry) {
   // Every control Tab reaches paints its focus plainly: a picture of it
   // with the keyboard against one with the keyboard on another control of
   // the same ring (a frame that closes when the keyboard leaves it stays).
+  // (A dialog may disable a button as the keyboard goes round it, a file
+  // dialog its Choose while no folder is chosen: a control that cannot
+  // take the keyboard now is not asked to show it, nor given it to take it
+  // from another.)
+  const auto takes_keys_now = [](QWidget* w) { return w->isVisible() && w->isEnabled(); };
   for (QWidget* w : wanted) {
+    if (!takes_keys_now(w)) continue;
     QWidget* painted = w;
     if (auto* grid = qobject_cast<platform::bound_grid*>(w)) painted = grid->current_view();
     QWidget* elsewhere = nullptr;
     for (QWidget* other : wanted)
-      if (other != w && !qobject_cast<platform::bound_grid*>(other)) elsewhere = other;
-    EXPECT_TRUE(focus_is_drawn(painted, elsewhere));
+      if (other != w && takes_keys_now(other) && !qobject_cast<platform::bound_grid*>(other))
+        elsewhere = other;
+    EXPECT_TRUE(focus_is_drawn(painted, elsewhere)) << w->objectName().toStdString();
   }
-  first->setFocus(Qt::TabFocusReason);
+  if (!scope->isVisible() && reopen) {
+    reopen();
+    run_events();
+  } else {
+    first->setFocus(Qt::TabFocusReason);
+  }
 
-  if (entry.escape_closes) {
+  if (escape_closes) {
     const QPointer<QWidget> closing(scope);
-    const QPointer<QWidget> back = is_frame ? before_opening() : QPointer<QWidget>();
     press_on_focus(Qt::Key_Escape);
     run_events();
     EXPECT_TRUE(!closing || !closing->isVisible()) << "Escape left it open";
-    if (is_frame) {
-      ASSERT_TRUE(back);
-      EXPECT_EQ(unit_of(QApplication::focusWidget()), unit_of(back.data()))
-          << "the keyboard went to "
-          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                          : "nothing");
-    }
   }
+}
+
+// The keyboard is back where it was before the key that opened what was
+// walked.
+void expect_keyboard_back(const QPointer<QWidget>& back) {
+  ASSERT_TRUE(back) << "no control had the keyboard before it opened";
+  EXPECT_EQ(unit_of(QApplication::focusWidget()), unit_of(back.data()))
+      << "the keyboard went to "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
+
+// A dialog of the dialog layer, walked while it waits for the teacher.
+void walk_dialog(const walk_entry& entry) {
+  bool walked = false;
+  std::vector<qt_dialog_steps::step> steps = entry.answers;
+  steps.push_back([&](QDialog* d) {
+    walked = true;
+    SCOPED_TRACE(d->metaObject()->className());
+    // The keyboard is the dialog's once it is the active window.
+    if (dialog_has_keyboard(d))
+      walk_ring(d, d, true, true);
+    else
+      ADD_FAILURE() << "the dialog never took the keyboard";
+    if (d->isVisible()) d->reject();
+  });
+  for (int i = 0; i < entry.then_left; ++i)
+    steps.push_back([](QDialog* d) {
+      if (dialog_has_keyboard(d)) press_on_focus(Qt::Key_Escape);
+      if (d->isVisible()) d->reject();
+    });
+  qt_dialog_steps dialogs(std::move(steps));
+  entry.open();
+  run_events();
+  dialogs.verify();
+  ASSERT_TRUE(walked) << "the dialog did not open";
+  expect_keyboard_back(before_opening());
+}
+
+void keyboard_walk::walk(const walk_entry& entry) {
+  before_opening() = nullptr;
+  if (entry.dialog) {
+    walk_dialog(entry);
+    return;
+  }
+  entry.open();
+  run_events();
+  platform::form* window = window_of(entry.window);
+  ASSERT_TRUE(window) << "the window did not open";
+  QWidget* scope = entry.frame ? find_control(window, QLatin1String(entry.frame)) : window;
+  ASSERT_TRUE(scope && scope->isVisible()) << "not on the screen";
+  // A frame is walked inside itself; a part of a window (a grid or a list
+  // shown in place of another) with the whole window.
+  const bool is_frame = entry.frame && qobject_cast<QFrame*>(scope) &&
+                        !qobject_cast<QAbstractItemView*>(scope) &&
+                        !qobject_cast<platform::bound_grid*>(scope);
+  walk_ring(scope, is_frame ? scope : window, is_frame, entry.escape_closes, entry.reopen);
+  // What a key opened gives the keyboard back where it was.
+  if (entry.escape_closes && before_opening()) expect_keyboard_back(before_opening());
 }
 
 // The table names every window the program can load.

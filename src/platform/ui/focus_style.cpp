@@ -1,5 +1,6 @@
 #include "platform/ui/focus_style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
@@ -30,8 +31,21 @@ class focus_style : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     QProxyStyle::drawControl(element, option, painter, widget);
-    if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
-    draw_focus_frames(painter, option->rect, option->palette.color(QPalette::Highlight), 2);
+    if (!(option->state & State_HasFocus)) return;
+    if (element == CE_PushButton)
+      draw_focus_frames(painter, option->rect, option->palette.color(QPalette::Highlight), 2);
+    // A list or tree (of a file dialog, say) shows the keyboard round its
+    // border too: it may have no current item, or no items at all.
+    else if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget))
+      draw_focus_frames(painter, option->rect, option->palette.color(QPalette::Highlight), 0);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // A tool button (the file dialog's) carries the push button's frames.
+    if (control == CC_ToolButton && (option->state & State_HasFocus))
+      draw_focus_frames(painter, option->rect, option->palette.color(QPalette::Highlight), 0);
   }
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

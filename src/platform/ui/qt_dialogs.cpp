@@ -22,7 +22,27 @@ namespace km::platform {
 
 namespace {
 
-QWidget* dialog_parent() { return QApplication::activeWindow(); }
+// The window the last prompt gave the keyboard back to. The window system
+// makes it active again a moment after the prompt closed; a prompt that
+// comes at once (a message after an input box) belongs to it meanwhile.
+QPointer<QWidget>& window_given_back() {
+  static QPointer<QWidget> window;
+  return window;
+}
+QPointer<QWidget>& control_given_back() {
+  static QPointer<QWidget> control;
+  return control;
+}
+
+// The window a prompt is shown over: the active one, else the one the
+// last prompt gave the keyboard back to while it is on the screen.
+QWidget* prompting_window() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* back = window_given_back();
+  return back && back->isVisible() ? back : nullptr;
+}
+
+QWidget* dialog_parent() { return prompting_window(); }
 
 // Gives the keyboard back when a dialog closes: to the window it was shown
 // over, at the control that had the focus, or, when that control went out
@@ -31,7 +51,11 @@ QWidget* dialog_parent() { return QApplication::activeWindow(); }
 // at once, without a click.
 class focus_return {
  public:
-  focus_return() : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()) {}
+  focus_return()
+      : window_(prompting_window()),
+        control_(QApplication::focusWidget()      ? QApplication::focusWidget()
+                 : window_ == window_given_back() ? control_given_back().data()
+                                                  : nullptr) {}
   ~focus_return() {
     if (!window_ || !window_->isVisible()) return;
     QWidget* target = takes_keys(control_) ? control_.data() : nullptr;
@@ -39,6 +63,8 @@ class focus_return {
       if (takes_keys(w)) target = w;
     window_->activateWindow();
     if (target) target->setFocus(Qt::OtherFocusReason);
+    window_given_back() = window_;
+    control_given_back() = target;
   }
   focus_return(const focus_return&) = delete;
   focus_return& operator=(const focus_return&) = delete;

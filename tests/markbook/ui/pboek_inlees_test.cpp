@@ -1340,11 +1340,12 @@ TEST_F(pboek_inlees_test, a_learner_is_moved_by_keyboard_alone) {
   };
   ask_groups();
   keep_picture(capture, QStringLiteral("pboek_inlees_move_list_eng"));
-  // Escape: nothing moved, the subject list is back with the keyboard.
+  // Escape: nothing moved, the subject list is back, and the keyboard
+  // where it was before the list opened, on MOVE LEARNERS.
   press_on_focus(Qt::Key_Escape);
   EXPECT_FALSE(list->isVisible());
   EXPECT_TRUE(subjects->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), subjects);
+  EXPECT_EQ(QApplication::focusWidget(), find_control(capture, QStringLiteral("skuif_leerders")));
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
     SCOPED_TRACE(int(key));
     const int before = learners_in_8a();

@@ -351,6 +351,11 @@ void bound_grid::attach_pick_list(QListWidget* list, std::function<void()> pick,
   list->installEventFilter(this);
 }
 
+bool bound_grid::has_pick_list(const QWidget* widget) const {
+  return std::any_of(pick_lists_.begin(), pick_lists_.end(),
+                     [widget](const pick_list& p) { return p.list == widget; });
+}
+
 bool bound_grid::pick_list_key(QObject* watched, const QKeyEvent* key) {
   const auto found = std::find_if(pick_lists_.begin(), pick_lists_.end(),
                                   [&](const pick_list& p) { return p.list == watched; });

@@ -100,6 +100,9 @@ class bound_grid : public QWidget {
   // cell, Tab and Shift+Tab put it away and leave the grid as they leave it
   // from a cell, and a typed character starts an edit of the cell.
   void attach_pick_list(QListWidget* list, std::function<void()> pick, std::function<void()> put_away);
+  // Whether the widget is a pick list of this grid (its keyboard is the
+  // grid's).
+  bool has_pick_list(const QWidget* widget) const;
 
   // The two parts (frozen, scrolling), for tests and screenshots.
   QTableView* frozen_view() const { return frozen_view_; }

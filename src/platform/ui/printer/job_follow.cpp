@@ -27,14 +27,21 @@ QString first_said(std::initializer_list<QString> texts) {
   return {};
 }
 
-void wait_painting(std::chrono::milliseconds interval) {
+// Waits, the windows painting; the user's input is let through only while
+// a wait view keeps it to itself.
+void wait_painting(std::chrono::milliseconds interval, bool user_input) {
   if (!QCoreApplication::instance()) {
     QThread::msleep(static_cast<unsigned long>(interval.count()));
     return;
   }
   QEventLoop loop;
   QTimer::singleShot(interval, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec(user_input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+job_wait_view*& wait_view() {
+  static job_wait_view* view = nullptr;
+  return view;
 }
 
 // A printer state reason that tells of a problem: any but "none", the
@@ -67,6 +74,11 @@ struct later_follow {
   print_error::kind last = print_error::kind::none;
   job_teller tell;
   bool telling = false;
+  // A job the user left untold: when its waiting and its printing are told
+  // (on the program's monotonic clock).
+  bool untold = false;
+  qint64 time_up_at = 0;
+  qint64 printing_time_up_at = 0;
 };
 
 void stop_timer(QTimer* timer) {
@@ -81,13 +93,24 @@ void stop_timer(QTimer* timer) {
 void follow_tick(QTimer* timer, const std::shared_ptr<later_follow>& job) {
   if (job->telling) return;  // the ticks ask nothing while the user reads
   const cups_job_status status = cups().job_status(job->printer, job->job_id);
-  const print_error outcome = job_outcome(judge_job(status, true, true), job->printer, status);
-  const bool to_tell = outcome.what == print_error::kind::job_failed ||
+  const qint64 now = clock().monotonic_ms();
+  // A job left untold is judged as the wait judged it; a told one as one
+  // whose time is up.
+  const job_verdict verdict = job->untold
+                                  ? judge_job(status, now >= job->time_up_at, now >= job->printing_time_up_at)
+                                  : judge_job(status, true, true);
+  if (verdict == job_verdict::keep_following) {
+    if (now >= job->given_up_at) stop_timer(timer);
+    return;
+  }
+  const print_error outcome = job_outcome(verdict, job->printer, status);
+  const bool to_tell = job->untold || outcome.what == print_error::kind::job_failed ||
                        (came_to_wait(outcome.what) && outcome.what != job->last);
+  job->untold = false;
   job->last = outcome.what;
   // Over (or followed long enough): the timer goes before the user is
   // told, so that the message's own event loop asks nothing more.
-  if (job_settled(status) || clock().monotonic_ms() >= job->given_up_at) stop_timer(timer);
+  if (job_settled(status) || now >= job->given_up_at) stop_timer(timer);
   if (!to_tell) return;
   const std::shared_ptr<later_follow> kept = job;
   kept->telling = true;
@@ -180,29 +203,58 @@ print_error job_outcome(job_verdict verdict, const QString& printer, const cups_
   return {};
 }
 
+void set_job_wait_view(job_wait_view* view) { wait_view() = view; }
+
+job_wait_view* job_wait() { return wait_view(); }
+
 followed_job follow_job(cups_client& client, const QString& printer, int job_id,
                         std::chrono::milliseconds limit, std::chrono::milliseconds interval) {
   QElapsedTimer followed;
   followed.start();
+  // The view is taken once: it stays the one shown for this wait, shown
+  // only when the job is not told at its first look.
+  job_wait_view* const view = wait_view();
+  bool shown = false;
+  followed_job result;
   for (;;) {
     const bool time_up = followed.elapsed() >= limit.count();
     const bool printing_time_up = followed.elapsed() >= limit.count() * printing_follow_factor;
     const cups_job_status status = client.job_status(printer, job_id);
     const job_verdict verdict = judge_job(status, time_up, printing_time_up);
-    if (verdict != job_verdict::keep_following)
-      return {job_outcome(verdict, printer, status), job_settled(status)};
-    wait_painting(interval);
+    if (verdict != job_verdict::keep_following) {
+      result = {job_outcome(verdict, printer, status), job_settled(status), {}};
+      break;
+    }
+    if (view && !shown) {
+      view->begin();
+      shown = true;
+    }
+    wait_painting(interval, shown);
+    if (shown && view->left()) {
+      result = {{}, false, untold_job{std::chrono::milliseconds(followed.elapsed()), limit}};
+      break;
+    }
   }
+  if (shown) view->end();
+  return result;
 }
 
 void keep_following_job(const QString& printer, int job_id, print_error::kind told, job_teller tell,
-                        std::chrono::milliseconds interval, std::chrono::milliseconds limit) {
+                        std::chrono::milliseconds interval, std::chrono::milliseconds limit,
+                        std::optional<untold_job> untold) {
   if (!QCoreApplication::instance() || job_id <= 0) return;
   auto* timer = new QTimer(QCoreApplication::instance());
   timer->setInterval(interval);
   job_timers().emplace_back(timer);
+  const qint64 now = clock().monotonic_ms();
   auto job = std::make_shared<later_follow>(
-      later_follow{printer, job_id, clock().monotonic_ms() + limit.count(), told, std::move(tell)});
+      later_follow{printer, job_id, now + limit.count(), told, std::move(tell)});
+  if (untold) {
+    job->untold = true;
+    job->time_up_at = now + (untold->follow_time - untold->followed).count();
+    job->printing_time_up_at =
+        now + (untold->follow_time * printing_follow_factor - untold->followed).count();
+  }
   QObject::connect(timer, &QTimer::timeout, timer, [timer, job] { follow_tick(timer, job); });
   timer->start();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "platform/model/print/print_types.h"
 #include "platform/ui/printer/cups_client.h"
@@ -57,23 +58,55 @@ bool job_settled(const cups_job_status& status);
 // first, its keywords only where it gave none.
 print_error job_outcome(job_verdict verdict, const QString& printer, const cups_job_status& status);
 
+// A job the user stopped waiting for before anything was told of it: how
+// long it had been followed then, and the time a job is followed before it
+// is told as waiting (printing_follow_factor times that before a job the
+// printer is printing is told as still there).
+struct untold_job {
+  std::chrono::milliseconds followed{0};
+  std::chrono::milliseconds follow_time{0};
+};
+
 // What following a job found: the outcome to tell now, and whether the job
-// is over (else it may still fail later).
+// is over (else it may still fail later). When the user left the wait,
+// nothing is to be told now (`untold` says where the following stood).
 struct followed_job {
   print_error outcome;
   bool settled = true;
+  std::optional<untold_job> untold;
 };
+
+// What the user sees while a job is followed before anything is told of
+// it: a window with a way out. begin() puts it in front, taking the user's
+// input for itself (no other window gets a key or a click while it waits);
+// left() says whether the user took the way out; end() puts the way out
+// away again.
+class job_wait_view {
+ public:
+  virtual ~job_wait_view() = default;
+  virtual void begin() = 0;
+  virtual bool left() const = 0;
+  virtual void end() = 0;
+};
+
+// The view the program shows while it follows a job (nullptr: none, and
+// the user's input waits until the job is told).
+void set_job_wait_view(job_wait_view* view);
+job_wait_view* job_wait();
 
 // Asks the print system about the job every `interval` until its verdict is
 // known or `limit` has passed (for a job being printed without a problem,
-// printing_follow_factor times `limit`). Meanwhile windows keep painting; the user's
-// input waits.
+// printing_follow_factor times `limit`), or the user leaves the wait view.
+// Meanwhile windows keep painting; the user's input goes to the wait view
+// when there is one, else it waits.
 followed_job follow_job(cups_client& client, const QString& printer, int job_id,
                         std::chrono::milliseconds limit,
                         std::chrono::milliseconds interval = std::chrono::milliseconds(200));
 
 // Tells what later became of a job (job_failed, job_held or job_waiting,
-// its reason as job_outcome gives it), in the user's language.
+// its reason as job_outcome gives it; of a job the user left untold, also
+// its completion as kind none, or that it is still waiting or printing when
+// its follow time is up), in the user's language.
 using job_teller = std::function<void(const print_error&)>;
 
 // How long a job is followed after it was told, at most: a job that is
@@ -87,9 +120,13 @@ inline constexpr std::chrono::milliseconds longest_job_follow = std::chrono::min
 // handler runs) when the job comes to be held or to wait in a stopped
 // queue, each time it comes to that from another state, and once when it
 // failed. Nothing waits for it. Without an event loop nothing is followed.
+// A job the user left `untold` is judged as follow_job judges it (its time
+// going on from where the wait stood) until its verdict comes, which is
+// told whatever it is, completion included; then it is followed as one told.
 void keep_following_job(const QString& printer, int job_id, print_error::kind told, job_teller tell,
                         std::chrono::milliseconds interval = std::chrono::milliseconds(2000),
-                        std::chrono::milliseconds limit = longest_job_follow);
+                        std::chrono::milliseconds limit = longest_job_follow,
+                        std::optional<untold_job> untold = std::nullopt);
 
 // The jobs still being followed.
 int jobs_followed();

@@ -4,8 +4,10 @@
 // renders it (PDF file, system printer, HTML page) or keeps it (tests).
 
 #include <QString>
+#include <optional>
 
 #include "platform/model/print/print_types.h"
+#include "platform/ui/printer/job_follow.h"
 
 namespace km::platform {
 
@@ -28,11 +30,13 @@ class print_device {
 
   // The print system's job of the last write, when that job was not over
   // (printed or failed) as the write ended: its queue and id (0: none), and
-  // what the write told of it then.
+  // what the write told of it then, or, when the user left the wait before
+  // anything was told, where the following stood.
   struct queued_job {
     QString printer;
     int id = 0;
     print_error::kind told = print_error::kind::none;
+    std::optional<untold_job> untold;
   };
   virtual queued_job unsettled_job() const { return {}; }
 };

@@ -466,7 +466,8 @@ void printer_object::kill_doc() { finish_document(); }
 void printer_object::follow_last_job(job_teller tell, std::chrono::milliseconds interval,
                                      std::chrono::milliseconds limit) {
   const print_device::queued_job job = std::exchange(last_job_, {});
-  if (job.id > 0) keep_following_job(job.printer, job.id, job.told, std::move(tell), interval, limit);
+  if (job.id > 0)
+    keep_following_job(job.printer, job.id, job.told, std::move(tell), interval, limit, job.untold);
 }
 
 namespace {

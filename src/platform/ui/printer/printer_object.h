@@ -185,10 +185,15 @@ class printer_object {
   const print_error& last_error() const { return last_error_; }
   int last_page_count() const { return last_page_count_; }  // pages of the last document ended
   QString last_output_path() const { return last_output_path_; }
+  // The user left the wait for the last document's job before anything was
+  // told of it: its end is told when it comes (follow_last_job).
+  bool last_job_untold() const { return last_job_.id > 0 && last_job_.untold.has_value(); }
   // Goes on following the print system's job of the last document when it
   // was not over as end_doc returned (see keep_following_job): a later
   // failure, hold or stop is told through `tell`, the job being asked about
   // every `interval` for at most `limit`. Call it once the outcome was told.
+  // A job the user left untold has its end told through `tell`, whatever
+  // it is (its completion as kind none).
   void follow_last_job(job_teller tell, std::chrono::milliseconds interval = std::chrono::milliseconds(2000),
                        std::chrono::milliseconds limit = longest_job_follow);
 

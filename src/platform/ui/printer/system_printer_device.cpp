@@ -117,7 +117,7 @@ bool system_printer_device::write(const print_document& document, print_error& e
   // Taken is not yet printed: the job may be aborted or left waiting.
   const followed_job followed = follow_job(cups(), printer_name_, answer.job_id, follow_time_);
   error = followed.outcome;
-  if (!followed.settled) unsettled_ = {printer_name_, answer.job_id, error.what};
+  if (!followed.settled) unsettled_ = {printer_name_, answer.job_id, error.what, followed.untold};
   return !error.failed();
 }
 
