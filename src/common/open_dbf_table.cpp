@@ -20,7 +20,7 @@
 #include "platform/loaded_window_seam.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/win_path.h"
 
 namespace km {
@@ -33,7 +33,7 @@ namespace {
 
 table_refresh g_refresh;  // empty: the control's own Refresh
 
-const platform::reset_step own_refresh{platform::reset_stage::values, [] { g_refresh = nullptr; }};
+const platform::start_step own_refresh{[] { g_refresh = nullptr; }};
 
 // A failure of "invalid use of null" is tried again this often before it
 // counts as a failure of no known kind.

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "platform/program_state.h"
 #include "platform/services.h"
 #include "platform/win_path.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 std::unique_ptr<QLockFile> g_lock;
 
-// A test's lock goes with the test.
-const reset_step release_lock{reset_stage::open_files, [] { g_lock.reset(); }};
+// The end of the program gives the lock up.
+const end_step release_lock{end_stage::open_files, [] { g_lock.reset(); }};
 
 // The lock lies at the root of the machine's C: drive, so every copy that
 // runs on the same drive map sees it; without a C: drive, in the user's
