@@ -1,13 +1,13 @@
 // The crash test: every write path of the table is run once cleanly in a
-// child process to count its file steps (opens for writing, writes, syncs,
-// renames, removals, copies), then, for every step N, run again from the
-// same starting files in a child process that ends at step N as a kill
-// would (file_faults.h), followed by what the program does at the next
-// opening in another child. An independent reader (python3-dbf, hashes of
-// raw bytes) must then find the data folder in the state before the path
-// or in the state after a clean run, with no temporary left. The same is
-// done with a failing write at step N (a full disk) and with every write
-// refused (a read-only folder).
+// child process to count its calls on files (opens for writing, writes,
+// syncs, renames, removals, closes, locks: the test program's own system
+// calls, support/call_faults.h), then, for every call N, run again from the
+// same starting files in a child process that ends at call N as a kill
+// would, followed by what the program does at the next opening in another
+// child. An independent reader (python3-dbf, hashes of raw bytes) must
+// then find the data folder in the state before the path or in the state
+// after a clean run, with no temporary left. The same is done with call N
+// failing (a full disk) and with every write refused (a read-only folder).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,15 +18,15 @@
 #include <filesystem>
 #include <set>
 
-#include "child_process.h"
 #include "crash_paths.h"
 #include "folder_snapshot.h"
 #include "kept_drive.h"
 #include "markbook/book_commands.h"
 #include "path_test.h"
 #include "platform/dbase/dbf_lock.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "power_cut.h"
+#include "support/call_faults.h"
+#include "support/child_process.h"
 #include "support/refused_table_lock.h"
 #include "support/scripted_dialogs.h"
 #include "support/stop_sample.h"
@@ -48,56 +48,8 @@ const std::vector<crash_path>& all_paths() {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::file_step;
-
-const char* step_name(file_step s) {
-  switch (s) {
-    case file_step::copy:
-      return "copy";
-    case file_step::table_rename:
-      return "table rename";
-    case file_step::text_write:
-      return "text write";
-    case file_step::record_write:
-      return "record write";
-    case file_step::file_move:
-      return "move";
-    case file_step::file_create:
-      return "create";
-    case file_step::open_write:
-      return "open for writing";
-    case file_step::write:
-      return "write";
-    case file_step::sync:
-      return "sync";
-    case file_step::rename:
-      return "rename";
-    case file_step::remove:
-      return "remove";
-    case file_step::folder_sync:
-      return "folder sync";
-    case file_step::close:
-      return "close";
-  }
-  return "step";
-}
-
-// The steps of a clean run, as the child saw them ("<kind> <file name>").
-std::vector<std::string> clean_run_steps(const crash_path& path) {
-  const std::string text = output_of_child([&path] {
-    std::string log;
-    platform::set_file_fault_hook([&log](file_step step, const QString& p) {
-      log += std::string(step_name(step)) + " " + QFileInfo(p).fileName().toStdString() + "\n";
-    });
-    platform::reset_file_step_count();
-    path.run();
-    return log;
-  });
-  std::vector<std::string> steps;
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    steps.push_back(text.substr(at, end - at));
-  return steps;
-}
+using test::call_kind;
+using test::system_call;
 
 // The points a run stops at: every step when there are few; else the
 // first step of each kind on each file, the last step, and points spread
@@ -120,35 +72,58 @@ std::vector<std::size_t> crash_points(const std::vector<std::string>& steps) {
   return {chosen.begin(), chosen.end()};
 }
 
+// The kill points of a clean run's calls: every call (or the sample of
+// crash_points), but for a call that follows one that changes nothing a
+// kill leaves (a sync, a close, a lock): a kill there leaves what a kill
+// at the call before leaves.
+std::vector<std::size_t> kill_points(const std::vector<system_call>& calls) {
+  std::vector<std::size_t> points;
+  for (const std::size_t n : crash_points(test::lines_of(calls)))
+    if (n == 1 || test::changes_what_a_kill_leaves(calls[n - 2].kind)) points.push_back(n);
+  return points;
+}
+
 class crash_test : public kept_path_test {
  protected:
   void restore() const { kept.restore(); }
+  // The folder whose calls are counted: the drives of the test.
+  QString counted_folder() const { return drives.base(); }
+  std::vector<system_call> clean_run_calls() const {
+    return test::calls_in_child(counted_folder(), path().run);
+  }
 
   // The state of a clean run, checked to stay as it is at the next opening.
   QString clean_state() {
     restore();
-    EXPECT_EQ(in_child(path().run), 0);
+    EXPECT_EQ(test::in_child(path().run), 0);
     const QString after = kept.snapshot();
     if (path().changes_what_is_read) {
       EXPECT_NE(after, before) << "a clean run changed nothing";
     }
-    EXPECT_EQ(in_child(path().next_opening), 0);
+    EXPECT_EQ(test::in_child(path().next_opening), 0);
     EXPECT_EQ(kept.snapshot(), after) << "the next opening changed a complete run";
     return after;
   }
 
-  // Runs the path with `arm` set up in the child, then the next opening
-  // (with `arm_next` set up), and checks the folder.
-  void check_point(const std::string& label, const std::function<void()>& arm, int expected_status,
-                   const QString& after, const std::function<void()>& arm_next = {}) {
+  using arming = std::function<void(test::call_faults&)>;
+
+  // Runs the path with the calls below the drives armed in the child, then
+  // the next opening (armed with `arm_next`), and checks the folder. False
+  // when the run left drive C: as an earlier check left it (its next
+  // opening is not run again).
+  bool check_point(const std::string& label, const arming& arm, int expected_status, const QString& after,
+                   const arming& arm_next = {}) {
     restore();
-    const int status = in_child([&] {
-      arm();
+    const int status = test::in_child([&] {
+      test::call_faults faults(counted_folder());
+      arm(faults);
       path().run();
     });
     EXPECT_EQ(status, expected_status) << label;
-    EXPECT_EQ(in_child([&] {
-                if (arm_next) arm_next();
+    if (!left.insert(tree_signature(read_tree(kept.drive()))).second) return false;
+    EXPECT_EQ(test::in_child([&] {
+                test::call_faults faults(counted_folder());
+                if (arm_next) arm_next(faults);
                 path().next_opening();
               }),
               0)
@@ -157,49 +132,58 @@ class crash_test : public kept_path_test {
     EXPECT_TRUE(now == before || now == after)
         << label << "\nbefore: " << before.toStdString() << "\nafter:  " << after.toStdString()
         << "\nfound:  " << now.toStdString();
+    return true;
   }
+
+  // The states of drive C: that runs left, each checked once.
+  std::set<std::string> left;
 };
 
 TEST_P(crash_test, a_kill_at_any_file_step_leaves_the_state_before_or_after) {
-  const std::vector<std::string> steps = clean_run_steps(path());
-  ASSERT_FALSE(steps.empty()) << "the path took no file step";
+  const std::vector<system_call> calls = clean_run_calls();
+  ASSERT_FALSE(calls.empty()) << "the path made no call on a file";
   const QString after = clean_state();
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<std::size_t> points = crash_points(steps);
+  const std::vector<std::size_t> points = kill_points(calls);
+  std::size_t states = 0;
   for (const std::size_t n : points)
-    check_point(
-        "killed at step " + std::to_string(n) + " of " + std::to_string(steps.size()) + ": " + steps[n - 1],
-        [n] {
-          platform::reset_file_step_count();
-          platform::set_crash_point(n);
-        },
-        platform::crash_point_exit_status, after);
+    states += check_point(
+        "killed at call " + std::to_string(n) + " of " + std::to_string(calls.size()) + ": " +
+            calls[n - 1].line(),
+        [n](test::call_faults& faults) { faults.crash_at(n); }, test::crash_exit_status, after);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   RecordProperty("crash_points", int(points.size()));
-  std::printf("[ crash    ] %-32s %4zu steps, %4zu points killed, %.1f s\n", path().name.c_str(),
-              steps.size(), points.size(), seconds);
+  RecordProperty("crash_states", int(states));
+  std::printf("[ crash    ] %-32s %4zu calls, %4zu points killed, %4zu states, %.1f s\n", path().name.c_str(),
+              calls.size(), points.size(), states, seconds);
 }
 
+// Call N fails as on a full disk (a lock: refused as another program holds
+// it); the path goes on as the program goes on after a failure.
 TEST_P(crash_test, a_failing_write_at_any_file_step_leaves_the_state_before_or_after) {
-  const std::vector<std::string> steps = clean_run_steps(path());
+  const std::vector<system_call> calls = clean_run_calls();
   const QString after = clean_state();
-  for (const std::size_t n : crash_points(steps))
+  std::size_t points = 0;
+  for (const std::size_t n : crash_points(test::lines_of(calls))) {
+    ++points;
     check_point(
-        "disk full at step " + std::to_string(n) + ": " + steps[n - 1],
-        [n] {
-          auto seen = std::make_shared<std::size_t>(0);
-          platform::set_file_fault_hook([seen, n](file_step, const QString& p) {
-            if (++*seen == n) throw platform::file_error(platform::file_error::kind::disk_full, p);
+        "call " + std::to_string(n) + " failed: " + calls[n - 1].line(),
+        [n](test::call_faults& faults) {
+          faults.add_hook([n](const system_call& c) {
+            if (c.number != n) return 0;
+            return c.kind == call_kind::lock ? test::lock_refused : test::disk_full;
           });
         },
         0, after);
+  }
+  std::printf("[ full     ] %-32s %4zu calls, %4zu failed\n", path().name.c_str(), calls.size(), points);
 }
 
 // A lock is a step too: the table lock the engine takes when it opens a
 // table for writing, and takes again on the new file of a replacement, is
 // refused at its nth taking as when another computer holds it.
 TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or_after) {
-  const std::string counted = output_of_child([&] {
+  const std::string counted = test::output_of_child([&] {
     std::size_t n = 0;
     test::refuse_table_lock_at(0, n);
     path().run();
@@ -210,7 +194,7 @@ TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or
   for (std::size_t n = 1; n <= takings; ++n)
     check_point(
         "table lock refused at its taking " + std::to_string(n) + " of " + std::to_string(takings),
-        [n] {
+        [n](test::call_faults&) {
           static std::size_t counted;
           counted = 0;
           test::refuse_table_lock_at(n, counted);
@@ -219,10 +203,22 @@ TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or
   std::printf("[ lock     ] %-32s %4zu takings refused\n", path().name.c_str(), takings);
 }
 
+// A share given read-only: a file is not opened for writing, made, written,
+// renamed or removed there (it is read, synced and locked as before).
 TEST_P(crash_test, a_read_only_folder_is_left_as_it_was) {
-  const auto refuse_every_write = [] {
-    platform::set_file_fault_hook([](file_step, const QString& p) {
-      throw platform::file_error(platform::file_error::kind::permission_denied, p);
+  const arming refuse_every_write = [](test::call_faults& faults) {
+    faults.add_hook([](const system_call& c) {
+      switch (c.kind) {
+        case call_kind::open_write:
+        case call_kind::write:
+        case call_kind::rename:
+        case call_kind::remove:
+        case call_kind::make_folder:
+        case call_kind::remove_folder:
+          return test::access_denied;
+        default:
+          return 0;
+      }
     });
   };
   check_point("read-only folder", refuse_every_write, 0, before, refuse_every_write);

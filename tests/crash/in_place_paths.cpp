@@ -8,14 +8,11 @@
 #include "marks/marks_table_steps.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 
 namespace km::crash {
 
 namespace {
-
-using platform::file_step;
 
 // Seven learners in the cycle-marks table, one without a mark, and a
 // deleted one.
@@ -61,16 +58,17 @@ void reopen_table(const QString& table) {
   open_control_on(control, table);
 }
 
-// Every rename of a table is refused as a file server refuses it while
-// another computer has the file open; the crash test's own hook sees
-// every step first.
-void refuse_table_renames() {
-  platform::set_file_fault_hook(
-      [outer = platform::file_fault_hook_in_place()](file_step step, const QString& path) {
-        if (outer) outer(step, path);
-        if (step == file_step::table_rename)
-          throw platform::file_error(platform::file_error::kind::file_already_open, path);
-      });
+// Every rename onto a table's file (its .dbf or .dbt) is refused as a file
+// server refuses it while another computer has the file open, for as long
+// as the run goes on; the sweep's own faults count the call first.
+void with_table_renames_refused(const std::function<void()>& run) {
+  test::call_faults refusals(platform::to_native_path(QLatin1String(data_folder)));
+  refusals.add_hook([](const test::system_call& c) {
+    const bool onto_table = c.path.ends_with(".dbf") || c.path.ends_with(".DBF") ||
+                            c.path.ends_with(".dbt") || c.path.ends_with(".DBT");
+    return c.kind == test::call_kind::rename && onto_table ? test::open_elsewhere : 0;
+  });
+  run();
 }
 
 // The save of the cycle marks into the outcomes-based table: four learners
@@ -99,17 +97,10 @@ void paste_a_mark_column() {
 
 std::vector<crash_path> in_place_paths() {
   return {
-      {"marks_save_held_open_elsewhere", write_both_tables,
-       [] {
-         refuse_table_renames();
-         save_marks();
-       },
+      {"marks_save_held_open_elsewhere", write_both_tables, [] { with_table_renames_refused(save_marks); },
        [] { reopen_table(QStringLiteral("obe_p3.dbf")); }},
       {"marks_column_held_open_elsewhere", write_cycle_marks,
-       [] {
-         refuse_table_renames();
-         paste_a_mark_column();
-       },
+       [] { with_table_renames_refused(paste_a_mark_column); },
        [] { reopen_table(QStringLiteral("punte3.dbf")); }},
       {"marks_save_under_a_lock_elsewhere", write_both_tables,
        [] {

@@ -25,6 +25,8 @@ class kept_drive {
     std::filesystem::remove_all(drive_);
     std::filesystem::copy(kept_, drive_, std::filesystem::copy_options::recursive);
   }
+  // The native folder of drive C:.
+  const std::string& drive() const { return drive_; }
   // The native data folder C:\DATA.
   const QString& data() const { return data_; }
   // The data folder's state (one reader for the whole test program).

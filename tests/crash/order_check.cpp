@@ -12,11 +12,11 @@
 #include <set>
 #include <vector>
 
-#include "child_process.h"
 #include "crash_paths.h"
 #include "order_rules.h"
 #include "path_test.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
+#include "support/child_process.h"
 
 namespace km::crash {
 namespace {
@@ -176,7 +176,7 @@ using order_check = path_test;
 
 TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
   const std::string folder = drives.base().toStdString();
-  const std::vector<file_call> calls = calls_from_text(output_of_child([&] {
+  const std::vector<file_call> calls = calls_from_text(test::output_of_child([&] {
     start_recording(folder);
     path().run();
     return calls_to_text(stop_recording());
@@ -202,33 +202,29 @@ TEST_P(order_check, a_clean_run_keeps_the_order_a_power_cut_cannot_undo) {
 
 // The next opening that settles a stopped step writes to tables and
 // journals too, and is held to the same rules: each path is stopped half
-// way and just before its last file step, and the opening after each stop
-// is recorded.
+// way and just before its last call on a file, and the opening after each
+// stop is recorded.
 TEST_P(order_check, the_opening_after_a_stop_keeps_the_order_too) {
   namespace fs = std::filesystem;
   const std::string folder = drives.base().toStdString();
   const std::string drive = drives.native_drive('C').toStdString();
   const std::string pristine = folder + "/pristine";
   fs::copy(drive, pristine, fs::copy_options::recursive);
-  const std::string counted = output_of_child([&] {
-    platform::reset_file_step_count();
-    path().run();
-    return std::to_string(platform::file_steps_counted());
-  });
-  ASSERT_FALSE(counted.empty());
-  const std::size_t steps = std::stoul(counted);
+  const QString counted_folder = drives.native_drive('C');
+  const std::size_t steps = test::calls_in_child(counted_folder, path().run).size();
+  ASSERT_GT(steps, 0u);
   for (const std::size_t n : std::set<std::size_t>{steps / 2, steps - 1}) {
     if (n == 0) continue;
     fs::remove_all(drive);
     fs::copy(pristine, drive, fs::copy_options::recursive);
-    ASSERT_EQ(in_child([n, this] {
-                platform::reset_file_step_count();
-                platform::set_crash_point(n);
+    ASSERT_EQ(test::in_child([&] {
+                test::call_faults faults(counted_folder);
+                faults.crash_at(n);
                 path().run();
               }),
-              platform::crash_point_exit_status)
-        << "stopped at step " << n;
-    const std::vector<file_call> calls = calls_from_text(output_of_child([&] {
+              test::crash_exit_status)
+        << "stopped at call " << n;
+    const std::vector<file_call> calls = calls_from_text(test::output_of_child([&] {
       start_recording(drive);
       path().next_opening();
       return calls_to_text(stop_recording());
@@ -236,7 +232,7 @@ TEST_P(order_check, the_opening_after_a_stop_keeps_the_order_too) {
     std::string broken;
     for (const order_fault& f : order_faults(calls))
       broken += "\n  (" + std::string(1, rule_letter(f.rule)) + ") " + f.text;
-    EXPECT_TRUE(broken.empty()) << "the opening after a stop at step " << n << " of " << steps << ":"
+    EXPECT_TRUE(broken.empty()) << "the opening after a stop at call " << n << " of " << steps << ":"
                                 << broken;
   }
 }

@@ -72,6 +72,8 @@ class order_state {
         if (!call.file.empty() || call.path == file_of(call)) unsynced_.erase(file_of(call));
         changed_unsynced_folder_.insert_or_assign(call.path, "the removal of " + call.path);
         break;
+      default:  // a recording holds no other kind
+        break;
     }
   }
 

@@ -10,7 +10,6 @@
 #include "crash_paths.h"
 #include "kept_drive.h"
 #include "platform/dbase/dbf_lock.h"
-#include "platform/file_faults.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 
@@ -36,8 +35,8 @@ class path_test : public test::temp_drives_test, public ::testing::WithParamInte
 };
 
 // A path test that keeps drive C: as the path's starting files left it,
-// and the data folder's state before the path; no hook of a test outlives
-// it.
+// and the data folder's state before the path; no lock request of a test
+// outlives it.
 class kept_path_test : public path_test {
  protected:
   void SetUp() override {
@@ -48,7 +47,6 @@ class kept_path_test : public path_test {
     ASSERT_FALSE(before.isEmpty()) << "the reader (python3-dbf) did not answer";
   }
   void TearDown() override {
-    platform::set_file_fault_hook({});
     platform::set_dbf_lock_request({});
     test::temp_drives_test::TearDown();
   }

@@ -1,6 +1,7 @@
 // The power-cut mode of the crash test: every write path is stopped, in a
-// child process, before each of its syncs, renames, removals and folder
-// syncs, and once more after its end; each stop gives the states the disk
+// child process, before each of its syncs, renames, removals, folder syncs
+// and folders made or removed (the test program's own system calls,
+// support/call_faults.h), and once more after its end; each stop gives the states the disk
 // could hold after a power cut there (power_cut.h: the unsynced writes and
 // name changes lost, kept, or one file's writes kept or cut). The next
 // opening runs on each, and the data folder must then be in the state
@@ -20,33 +21,28 @@
 #include <cstdio>
 #include <set>
 
-#include "child_process.h"
 #include "crash_paths.h"
 #include "kept_drive.h"
 #include "path_test.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
+#include "support/child_process.h"
 #include "support/stop_sample.h"
 
 namespace km::crash {
 namespace {
 
-using platform::file_step;
+using test::call_kind;
 
-struct step_seen {
-  file_step kind;
-  std::string file;
-};
-
-// A step that a power cut may find half done behind it: a sync not yet
+// A call that a power cut may find half done behind it: a sync not yet
 // made, a name change not yet made or not yet synced.
-bool is_path_stop(file_step s) {
-  switch (s) {
-    case file_step::sync:
-    case file_step::folder_sync:
-    case file_step::rename:
-    case file_step::table_rename:
-    case file_step::file_move:
-    case file_step::remove:
+bool is_path_stop(call_kind k) {
+  switch (k) {
+    case call_kind::sync:
+    case call_kind::folder_sync:
+    case call_kind::rename:
+    case call_kind::remove:
+    case call_kind::make_folder:
+    case call_kind::remove_folder:
       return true;
     default:
       return false;
@@ -56,7 +52,47 @@ bool is_path_stop(file_step s) {
 // The next opening is stopped where its name changes are made but not yet
 // synced (and after its end), which is where what it settled must already
 // be on the disk.
-bool is_opening_stop(file_step s) { return s == file_step::folder_sync; }
+bool is_opening_stop(call_kind k) { return k == call_kind::folder_sync; }
+
+// What calls have changed of what a power cut could leave: a file's
+// writes not yet synced, a folder's names not yet synced. A call that
+// changes neither (a sync of a file with nothing unsynced, a folder sync of
+// a folder without a change since its last one, a close, a lock) leaves
+// the disk as it was.
+class unsynced_changes {
+ public:
+  bool changed_by(const test::system_call& c) {
+    switch (c.kind) {
+      case call_kind::write:
+      case call_kind::open_write:  // it may cut the file or make it
+        files_.insert(c.path);
+        if (c.creates) folders_.insert(folder_of(c.path));
+        return true;
+      case call_kind::sync:
+        return files_.erase(c.path) > 0;
+      case call_kind::folder_sync:
+        return folders_.erase(c.path) > 0;
+      case call_kind::rename:
+        if (files_.erase(c.from) > 0) files_.insert(c.path);
+        folders_.insert(folder_of(c.from));
+        folders_.insert(folder_of(c.path));
+        return true;
+      case call_kind::remove:
+      case call_kind::make_folder:
+      case call_kind::remove_folder:
+        folders_.insert(folder_of(c.path));
+        return true;
+      case call_kind::close:
+      case call_kind::lock:
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  static std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+  std::set<std::string> files_, folders_;
+};
 
 // The next opening is cut from at most this many of the states a path's
 // stops left, spread evenly over the path (each costs a run per folder sync
@@ -79,57 +115,53 @@ class power_cut_test : public kept_path_test {
     scratch = drives.base().toStdString() + "/power_cut";
     kept.restore();
     start = read_tree(drive);
-    ASSERT_EQ(in_child(path().run), 0);
+    ASSERT_EQ(test::in_child(path().run), 0);
     after = kept.snapshot();
   }
 
-  // The steps f takes from the tree, in a clean run: each a point to stop
+  // The calls f makes from the tree, in a clean run: each a point to stop
   // before when a power cut may find it half done (numbered from 1), and 0
-  // for the end; none when f took no file step.
+  // for the end; none when f made no call on a file. A stop is left out
+  // when no call since the stop before it changed what the disk holds or
+  // could hold (a write, a sync, a name change): a power cut there finds
+  // the disk as at the stop before.
   std::vector<std::pair<std::size_t, std::string>> stops_of(const drive_tree& from,
                                                             const std::function<void()>& f,
-                                                            bool (*is_stop)(file_step)) {
+                                                            bool (*is_stop)(call_kind)) {
     write_tree(drive, from);
-    const std::string text = output_of_child([&] {
-      std::string seen;
-      platform::set_file_fault_hook([&seen](file_step step, const QString& p) {
-        seen += std::to_string(int(step)) + " " + QFileInfo(p).fileName().toStdString() + "\n";
-      });
-      platform::reset_file_step_count();
-      f();
-      return seen;
-    });
+    const std::vector<test::system_call> calls = test::calls_in_child(QString::fromStdString(drive), f);
     std::vector<std::string> stop_steps;
     std::vector<std::size_t> numbers;
-    std::size_t n = 0;
-    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-      ++n;
-      const std::size_t blank = text.find(' ', at);
-      if (is_stop(file_step(std::stoi(text.substr(at, blank - at))))) {
-        stop_steps.push_back(text.substr(at, end - at));
-        numbers.push_back(n);
+    unsynced_changes unsynced;
+    bool changed = true;  // since the last stop
+    for (const test::system_call& c : calls) {
+      if (is_stop(c.kind) && changed) {
+        stop_steps.push_back(c.line());
+        numbers.push_back(c.number);
+        changed = false;
       }
+      changed = unsynced.changed_by(c) || changed;
     }
     std::vector<std::pair<std::size_t, std::string>> stops;
     for (const std::size_t i : test::sweep_stops(stop_steps))
       stops.emplace_back(numbers[i - 1],
-                         "before step " + std::to_string(numbers[i - 1]) + " (" + stop_steps[i - 1] + ")");
-    if (n > 0) stops.emplace_back(0, "after the end (" + std::to_string(n) + " steps)");
+                         "before call " + std::to_string(numbers[i - 1]) + " (" + stop_steps[i - 1] + ")");
+    if (!calls.empty()) stops.emplace_back(0, "after the end (" + std::to_string(calls.size()) + " calls)");
     return stops;
   }
 
-  // Runs f from the tree, stopped before step n (0: to its end), and gives
+  // Runs f from the tree, stopped before call n (0: to its end), and gives
   // the states a power cut there could leave.
   std::vector<power_cut_state> cut_at(const drive_tree& from, const std::function<void()>& f, std::size_t n) {
     write_tree(drive, from);
     const drive_tree started = read_tree(drive);
-    const int status = in_child([&] {
+    const int status = test::in_child([&] {
       record_durable_state(drive, scratch);
-      platform::reset_file_step_count();
-      platform::set_crash_point(n);
+      test::call_faults faults(QString::fromStdString(drive));
+      faults.crash_at(n);
       f();
     });
-    EXPECT_EQ(status, n == 0 ? 0 : platform::crash_point_exit_status) << "stopped before step " << n;
+    EXPECT_EQ(status, n == 0 ? 0 : test::crash_exit_status) << "stopped before call " << n;
     return power_cut_states(started, scratch, read_tree(drive));
   }
 
@@ -140,7 +172,7 @@ class power_cut_test : public kept_path_test {
     ++states_tried;
     write_tree(drive, state.tree);
     const std::string label = where + ", " + state.label;
-    EXPECT_EQ(in_child(path().next_opening), 0) << label;
+    EXPECT_EQ(test::in_child(path().next_opening), 0) << label;
     const QString now = kept.snapshot();
     EXPECT_TRUE(now == after || (!only_after && now == before))
         << label << "\nbefore: " << before.toStdString() << "\nafter:  " << after.toStdString()

@@ -9,8 +9,8 @@
 // window's SAVE with its update, against a typed
 // mark, the export, the update and the learner move, both ways round, the
 // first is run in a child process and
-// stopped at each of its file steps in turn (the step hook of the file
-// layer, file_faults.h); the second then runs to its end or its refusal in
+// held at each of its calls on a file in turn (the test program's own
+// system calls, support/call_faults.h); the second then runs to its end or its refusal in
 // another child, and the first goes on. The folder afterwards must equal a
 // serial order of the two (first then second, or second then first), or
 // one of them was refused with the "in use" message and the folder equals
@@ -30,7 +30,6 @@
 #include <set>
 #include <utility>
 
-#include "child_process.h"
 #include "common/table_messages.h"
 #include "common/text_routines.h"
 #include "crash_fixtures.h"
@@ -52,9 +51,9 @@
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_rewrite.h"
 #include "platform/dbase/recordset.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/model/grid/flex_grid.h"
+#include "support/call_faults.h"
+#include "support/child_process.h"
 #include "support/learner_workbook_writers.h"
 #include "support/python_peer.h"
 #include "support/stop_sample.h"
@@ -63,8 +62,6 @@
 namespace km::crash {
 
 namespace {
-
-using platform::file_step;
 
 // One step of a teacher's computer: what it tells the teacher ("" when it
 // ran to its end without a word).
@@ -319,11 +316,13 @@ bool in_use_told(const QString& message) {
          message == setup_changed_elsewhere_message(setup_path());
 }
 
-// A child process running a step that stops before its file step `stop`
-// (counted from 1) until it is told to go on; its message goes to a file.
+// A child process running a step that stops before its call `stop` on a
+// file below the folder (counted from 1) until it is told to go on; its
+// message goes to a file.
 class stopped_step {
  public:
-  stopped_step(const book_step& step, std::uint64_t stop, const std::string& message_file) {
+  stopped_step(const book_step& step, const QString& folder, std::uint64_t stop,
+               const std::string& message_file) {
     int stopped[2], go[2];
     if (::pipe(stopped) != 0 || ::pipe(go) != 0) return;
     std::fflush(nullptr);
@@ -331,17 +330,18 @@ class stopped_step {
     if (pid_ == 0) {
       ::close(stopped[0]);
       ::close(go[1]);
-      std::uint64_t seen = 0;
-      platform::set_file_fault_hook([&](file_step, const QString&) {
-        if (++seen != stop) return;
+      test::call_faults held(folder);
+      held.add_hook([&](const test::system_call& call) {
+        if (call.number != stop) return 0;
         char c = 's';  // "go on" is the end of the pipe: the read then gives 0
-        if (::write(stopped[1], &c, 1) != 1 || ::read(go[0], &c, 1) < 0) ::_exit(escaped_exception);
+        if (::write(stopped[1], &c, 1) != 1 || ::read(go[0], &c, 1) < 0) ::_exit(test::escaped_exception);
+        return 0;
       });
       QString message;
       try {
         message = step.run();
       } catch (...) {
-        ::_exit(escaped_exception);
+        ::_exit(test::escaped_exception);
       }
       QFile out(QString::fromStdString(message_file));
       if (out.open(QIODevice::WriteOnly)) out.write(message.toUtf8());
@@ -386,20 +386,26 @@ class stopped_step {
   int status_ = -1;
 };
 
-// The file steps a step takes when it runs alone ("<kind> <file>").
-std::vector<std::string> steps_of(const book_step& step) {
-  const std::string text = output_of_child([&step] {
-    std::string log;
-    platform::set_file_fault_hook([&log](file_step kind, const QString& path) {
-      log += std::to_string(int(kind)) + " " + QFileInfo(path).fileName().toStdString() + "\n";
-    });
-    static_cast<void>(step.run());
-    return log;
-  });
-  std::vector<std::string> steps;
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    steps.push_back(text.substr(at, end - at));
-  return steps;
+// The calls a step makes on files below the folder when it runs alone,
+// and the stops (from 1) that meet them: each call, or a sample
+// (test::first_of_each_kind), but for one that follows a sync: a sync
+// changes nothing another program sees, so the stop after it meets the
+// other as the stop before it does.
+struct step_calls {
+  std::vector<test::system_call> calls;
+  std::set<std::size_t> stops;
+};
+
+step_calls calls_of(const book_step& step, const QString& folder) {
+  step_calls s;
+  s.calls = test::calls_in_child(folder, [&step] { static_cast<void>(step.run()); });
+  const std::vector<std::string> lines = test::lines_of(s.calls);
+  for (const std::size_t n :
+       step.sampled_stops ? test::first_of_each_kind(lines) : test::sweep_stops(lines)) {
+    const test::call_kind before = n > 1 ? s.calls[n - 2].kind : test::call_kind::write;
+    if (before != test::call_kind::sync && before != test::call_kind::folder_sync) s.stops.insert(n);
+  }
+  return s;
 }
 
 struct run_outcome {
@@ -415,10 +421,8 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     write_books();
     kept.keep();
   }
-  void TearDown() override {
-    platform::set_file_fault_hook({});
-    test::temp_drives_test::TearDown();
-  }
+  // The folder whose calls are counted: drive C:.
+  QString folder() const { return drives.native_drive('C'); }
 
   std::string message_file(const char* which) const {
     return drives.base().toStdString() + "/" + which + ".txt";
@@ -429,7 +433,8 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     kept.restore();
     run_outcome outcome;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-      const std::string text = output_of_child([s = steps[i]] { return s->run().toStdString() + "\n"; });
+      const std::string text =
+          test::output_of_child([s = steps[i]] { return s->run().toStdString() + "\n"; });
       EXPECT_FALSE(text.empty()) << steps[i]->name << " ended without an answer";
       (i == 0 ? outcome.first_message : outcome.second_message) =
           QString::fromStdString(text).chopped(text.empty() ? 0 : 1);
@@ -444,10 +449,10 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     kept.restore();
     QFile::remove(QString::fromStdString(message_file("first")));
     run_outcome outcome;
-    stopped_step held(first, stop, message_file("first"));
+    stopped_step held(first, folder(), stop, message_file("first"));
     const bool stood = held.wait_at_stop();
-    EXPECT_TRUE(stood) << first.name << " ended before its step " << stop;
-    const std::string text = output_of_child([&second] { return second.run().toStdString() + "\n"; });
+    EXPECT_TRUE(stood) << first.name << " ended before its call " << stop;
+    const std::string text = test::output_of_child([&second] { return second.run().toStdString() + "\n"; });
     EXPECT_FALSE(text.empty()) << second.name << " ended without an answer";
     outcome.second_message = QString::fromStdString(text).chopped(text.empty() ? 0 : 1);
     EXPECT_EQ(held.go_on(), 0) << first.name << " did not end cleanly";
@@ -465,11 +470,10 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
 // The first stopped at each of its file steps (or a sample of them) while
 // each step of met_by runs: a serial order, or one refused "in use".
 void two_at_once_test::sweep(const book_step& first, const std::vector<const book_step*>& met_by) {
-  const std::vector<std::string> first_steps = steps_of(first);
-  ASSERT_FALSE(first_steps.empty()) << first.name << " took no file step";
-  const std::uint64_t count = first_steps.size();
-  const std::set<std::size_t> stops =
-      first.sampled_stops ? test::first_of_each_kind(first_steps) : test::sweep_stops(first_steps);
+  const step_calls first_calls = calls_of(first, folder());
+  ASSERT_FALSE(first_calls.calls.empty()) << first.name << " made no call on a file";
+  const std::uint64_t count = first_calls.calls.size();
+  const std::set<std::size_t>& stops = first_calls.stops;
   std::size_t stopped = 0;
   const run_outcome first_alone = serial({&first});
   const auto start = std::chrono::steady_clock::now();
@@ -482,8 +486,9 @@ void two_at_once_test::sweep(const book_step& first, const std::vector<const boo
     const run_outcome second_then_first = serial({&second, &first});
     stopped += stops.size();
     for (const std::uint64_t stop : stops) {
-      const std::string label = first.name + " stopped at file step " + std::to_string(stop) + " of " +
-                                std::to_string(count) + ", " + second.name + " run meanwhile";
+      const std::string label = first.name + " stopped at call " + std::to_string(stop) + " of " +
+                                std::to_string(count) + " (" + first_calls.calls[stop - 1].line() + "), " +
+                                second.name + " run meanwhile";
       const run_outcome now = interleaved(first, second, stop);
       const bool first_refused = in_use_told(now.first_message);
       const bool second_refused = in_use_told(now.second_message);
@@ -514,7 +519,7 @@ void two_at_once_test::sweep(const book_step& first, const std::vector<const boo
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("[ two      ] %-14s %3llu steps, %4zu stops, %.1f s\n", first.name.c_str(),
+  std::printf("[ two      ] %-14s %3llu calls, %4zu stops, %.1f s\n", first.name.c_str(),
               static_cast<unsigned long long>(count), stopped, seconds);
   for (const auto& [what, times] : seen) std::printf("[ two      ]     %-44s %4d\n", what.c_str(), times);
   for (const std::string& told : refusals) std::printf("[ two      ]     told: %s\n", told.c_str());

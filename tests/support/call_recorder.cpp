@@ -1,16 +1,18 @@
 #include "support/call_recorder.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#include "support/call_interposition.h"
+#include "support/tab_lines.h"
 
 namespace km::crash {
 
@@ -97,41 +99,6 @@ void note_fd(int fd, bool sync) {
   });
 }
 
-long renamed(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-  std::string source, file;
-  noting_with([&] {
-    source = canonical_name(from_dir, from);
-    file = file_named(from_dir, from);
-  });
-  const long r = ::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags);
-  if (r == 0) noting_with([&] { note(call_kind::rename, canonical_name(to_dir, to), source, file); });
-  return r;
-}
-
-long unlinked(int dir, const char* name, int flags) {
-  std::string path, file;
-  noting_with([&] {
-    path = canonical_name(dir, name);
-    file = file_named(dir, name, true);
-  });
-  const long r = ::syscall(SYS_unlinkat, dir, name, flags);
-  if (r == 0 && (flags & AT_REMOVEDIR) == 0) noting_with([&] { note(call_kind::remove, path, {}, file); });
-  return r;
-}
-
-int synced(int r, int fd) {
-  if (r != 0) return r;
-  note_fd(fd, true);
-  if (told_of_syncs != nullptr) told_of_syncs(fd);
-  return r;
-}
-
-template <class R>
-R written(R r, int fd) {
-  if (r >= 0) note_fd(fd, false);
-  return r;
-}
-
 }  // namespace
 
 void start_recording(const std::string& folder) {
@@ -161,71 +128,44 @@ std::string calls_to_text(const std::vector<file_call>& calls) {
 
 std::vector<file_call> calls_from_text(const std::string& text) {
   std::vector<file_call> calls;
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::vector<std::string> parts;
-    for (std::size_t from = at, tab; from <= end; from = tab + 1) {
-      tab = std::min(text.find('\t', from), end);
-      parts.push_back(text.substr(from, tab - from));
-    }
-    if (parts.size() != 4) continue;
-    calls.push_back({call_kind(std::stoi(parts[0])), parts[1], parts[2], parts[3]});
-  }
+  for (const std::vector<std::string>& parts : test::tab_lines(text))
+    if (parts.size() == 4) calls.push_back({call_kind(std::stoi(parts[0])), parts[1], parts[2], parts[3]});
   return calls;
 }
 
+namespace recorder {
+
+long renamed(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+  std::string source, file;
+  noting_with([&] {
+    source = canonical_name(from_dir, from);
+    file = file_named(from_dir, from);
+  });
+  const long r = ::syscall(SYS_renameat2, from_dir, from, to_dir, to, flags);
+  if (r == 0) noting_with([&] { note(call_kind::rename, canonical_name(to_dir, to), source, file); });
+  return r;
+}
+
+long unlinked(int dir, const char* name, int flags) {
+  std::string path, file;
+  noting_with([&] {
+    path = canonical_name(dir, name);
+    file = file_named(dir, name, true);
+  });
+  const long r = ::syscall(SYS_unlinkat, dir, name, flags);
+  if (r == 0 && (flags & AT_REMOVEDIR) == 0) noting_with([&] { note(call_kind::remove, path, {}, file); });
+  return r;
+}
+
+int synced(int r, int fd) {
+  if (r != 0) return r;
+  note_fd(fd, true);
+  if (told_of_syncs != nullptr) told_of_syncs(fd);
+  return r;
+}
+
+void written(int fd) { note_fd(fd, false); }
+
+}  // namespace recorder
+
 }  // namespace km::crash
-
-// The C library's calls, put in front of it for the whole test program
-// (the target exports them, so the shared libraries reach them too). Each
-// makes the system call itself, then notes it when a recording runs.
-using km::crash::note_fd;
-
-extern "C" {
-
-ssize_t write(int fd, const void* buffer, size_t n) {
-  return km::crash::written(ssize_t(::syscall(SYS_write, fd, buffer, n)), fd);
-}
-ssize_t pwrite(int fd, const void* buffer, size_t n, off_t offset) {
-  return km::crash::written(ssize_t(::syscall(SYS_pwrite64, fd, buffer, n, offset)), fd);
-}
-ssize_t pwrite64(int fd, const void* buffer, size_t n, off64_t offset) {
-  return km::crash::written(ssize_t(::syscall(SYS_pwrite64, fd, buffer, n, offset)), fd);
-}
-int ftruncate(int fd, off_t length) __THROW {
-  return km::crash::written(int(::syscall(SYS_ftruncate, fd, length)), fd);
-}
-int ftruncate64(int fd, off64_t length) __THROW {
-  return km::crash::written(int(::syscall(SYS_ftruncate, fd, length)), fd);
-}
-// A stream's writes go through the C library's own write, out of reach:
-// the stream is taken as written when it is closed after being open for
-// writing (libxlsxwriter writes a workbook through streams).
-int fclose(FILE* stream) {
-  using close_stream = int (*)(FILE*);
-  static const auto real = reinterpret_cast<close_stream>(::dlsym(RTLD_NEXT, "fclose"));
-  const int fd = stream != nullptr ? ::fileno(stream) : -1;
-  const bool written = fd >= 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
-  if (written) note_fd(fd, false);
-  return real(stream);
-}
-int fsync(int fd) { return km::crash::synced(int(::syscall(SYS_fsync, fd)), fd); }
-int fdatasync(int fd) { return km::crash::synced(int(::syscall(SYS_fdatasync, fd)), fd); }
-int rename(const char* from, const char* to) __THROW {
-  return int(km::crash::renamed(AT_FDCWD, from, AT_FDCWD, to, 0));
-}
-int renameat(int from_dir, const char* from, int to_dir, const char* to) __THROW {
-  return int(km::crash::renamed(from_dir, from, to_dir, to, 0));
-}
-int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) __THROW {
-  return int(km::crash::renamed(from_dir, from, to_dir, to, flags));
-}
-int unlink(const char* name) __THROW { return int(km::crash::unlinked(AT_FDCWD, name, 0)); }
-int unlinkat(int dir, const char* name, int flags) __THROW {
-  return int(km::crash::unlinked(dir, name, flags));
-}
-int remove(const char* name) __THROW {
-  if (km::crash::unlinked(AT_FDCWD, name, 0) == 0) return 0;
-  return errno == EISDIR ? int(::syscall(SYS_unlinkat, AT_FDCWD, name, AT_REMOVEDIR)) : -1;
-}
-
-}  // extern "C"

@@ -1,24 +1,22 @@
 #pragma once
 // What a write path asked of the file system, as the system calls show it:
 // the test program puts its own write, truncate, fsync, rename and unlink
-// in front of the C library's (the program's libraries, Qt included, call
-// them), and while a recording runs notes each one on a file below the
-// recorded folder, named by the file's canonical path. A sync left out of
-// the program, or a rename the program's own step hook does not see, is
-// then seen all the same. Outside a recording the calls go straight to the
-// system.
+// in front of the C library's (interposed_calls.cpp; the program's
+// libraries, Qt included, call them), and while a recording runs notes
+// each one on a file below the recorded folder, named by the file's
+// canonical path. A sync left out of the program is then seen all the
+// same. Outside a recording the calls go straight to the system.
 #include <string>
 #include <vector>
 
+#include "support/call_kind.h"
+
 namespace km::crash {
 
-enum class call_kind {
-  write,        // bytes written to a file, or the file cut to a length
-  sync,         // a file's bytes flushed (fsync, fdatasync)
-  folder_sync,  // a folder's entries flushed
-  rename,       // a file renamed: `from` to `path`
-  remove,       // a file unlinked
-};
+// A recording holds the first five kinds: write (a stream's at its close),
+// sync, folder_sync, rename (`from` to `path`; a link is not noted) and
+// remove.
+using test::call_kind;
 
 struct file_call {
   call_kind kind;

@@ -1,22 +1,21 @@
 #pragma once
 // A data folder this computer may not write to, as a share given read-only
-// shows it: the export-control file refuses to open for writing, and the
+// shows it: the export-control file refuses to open for writing (the
+// test program's own open answers EACCES, support/call_faults.h), and the
 // windows tell it as a folder that cannot be written.
 
 #include <QString>
 
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "platform/win_path.h"
+#include "support/call_faults.h"
 
 namespace km::test {
 
-// Until platform::set_file_fault_hook({}) puts the plain file layer back.
-inline void refuse_writing_exp_mrk_control() {
-  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-    if (step == platform::file_step::open_write &&
-        path.endsWith(QStringLiteral("exp_mrk_control.txt"), Qt::CaseInsensitive))
-      throw platform::file_error(platform::file_error::kind::permission_denied, path);
-  });
+// Below drive C:, for as long as the object it gives lives.
+[[nodiscard]] inline call_faults refuse_writing_exp_mrk_control() {
+  call_faults refused(platform::to_native_path(QStringLiteral("C:\\")));
+  refused.fail_each(call_kind::open_write, "exp_mrk_control.txt", access_denied);
+  return refused;
 }
 
 inline QString folder_not_written_message(const QString& folder, bool afrikaans) {

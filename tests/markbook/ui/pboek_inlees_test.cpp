@@ -1243,7 +1243,7 @@ TEST_F(pboek_inlees_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stor
 // languages.
 TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_window) {
   register_menu_windows();
-  refuse_writing_exp_mrk_control();
+  const call_faults refused = refuse_writing_exp_mrk_control();
   const struct {
     const char* window;
     const char* menu;
@@ -1262,7 +1262,6 @@ TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_win
       EXPECT_EQ(g_exp_mrk_control_file_number, 0);
     }
   }
-  platform::set_file_fault_hook({});
 }
 
 // The buttons keep their captions and each has its own access key, in

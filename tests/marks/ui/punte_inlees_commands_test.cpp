@@ -710,7 +710,7 @@ TEST_F(punte_inlees_commands_test, the_log_out_drops_a_half_typed_mark_and_keeps
 // back, in both languages, for the cycle and the OBE window alike.
 TEST_F(punte_inlees_commands_test, a_folder_that_cannot_be_written_opens_no_capture_window) {
   put_five_learners(50);
-  refuse_writing_exp_mrk_control();
+  const call_faults refused = refuse_writing_exp_mrk_control();
   for (const bool afrikaans : {false, true}) {
     for (const char* name : {"punte_inlees", "obe_inlees"}) {
       SCOPED_TRACE(name);
@@ -723,7 +723,6 @@ TEST_F(punte_inlees_commands_test, a_folder_that_cannot_be_written_opens_no_capt
       EXPECT_TRUE(platform::is_loaded(QStringLiteral("punte_menu1")));
     }
   }
-  platform::set_file_fault_hook({});
 }
 
 TEST_F(punte_inlees_commands_test, exit_in_the_list_closes_the_window_and_shows_the_menu) {

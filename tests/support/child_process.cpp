@@ -1,11 +1,11 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-namespace km::crash {
+namespace km::test {
 
 int in_child(const std::function<void()>& f) {
   std::fflush(nullptr);
@@ -54,4 +54,18 @@ std::string output_of_child(const std::function<std::string()>& f) {
   return text;
 }
 
-}  // namespace km::crash
+std::vector<system_call> calls_in_child(const QString& folder, const std::function<void()>& f) {
+  return system_calls_from_text(output_of_child([&] {
+    const call_faults faults(folder);
+    f();
+    return system_calls_to_text(faults.calls());
+  }));
+}
+
+std::vector<std::string> lines_of(const std::vector<system_call>& calls) {
+  std::vector<std::string> lines;
+  for (const system_call& c : calls) lines.push_back(c.line());
+  return lines;
+}
+
+}  // namespace km::test
