@@ -158,23 +158,18 @@ TEST_P(crash_test, a_kill_at_any_file_step_leaves_the_state_before_or_after) {
               calls.size(), points.size(), states, seconds);
 }
 
-// Call N fails as on a full disk (a lock: refused as another program holds
-// it); the path goes on as the program goes on after a failure.
+// Call N fails as on a full disk (ENOSPC; a lock is no such call); the path
+// goes on as the program goes on after a failure.
 TEST_P(crash_test, a_failing_write_at_any_file_step_leaves_the_state_before_or_after) {
   const std::vector<system_call> calls = clean_run_calls();
   const QString after = clean_state();
   std::size_t points = 0;
   for (const std::size_t n : crash_points(test::lines_of(calls))) {
+    if (!test::fails_on_a_full_disk(calls[n - 1].kind)) continue;
     ++points;
     check_point(
         "call " + std::to_string(n) + " failed: " + calls[n - 1].line(),
-        [n](test::call_faults& faults) {
-          faults.add_hook([n](const system_call& c) {
-            if (c.number != n) return 0;
-            return c.kind == call_kind::lock ? test::lock_refused : test::disk_full;
-          });
-        },
-        0, after);
+        [n](test::call_faults& faults) { faults.fail_call(n, test::disk_full); }, 0, after);
   }
   std::printf("[ full     ] %-32s %4zu calls, %4zu failed\n", path().name.c_str(), calls.size(), points);
 }
@@ -203,22 +198,12 @@ TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or
   std::printf("[ lock     ] %-32s %4zu takings refused\n", path().name.c_str(), takings);
 }
 
-// A share given read-only: a file is not opened for writing, made, written,
-// renamed or removed there (it is read, synced and locked as before).
+// A share given read-only: a file is not made, written, renamed or removed
+// there (it is opened, read, synced and locked as before).
 TEST_P(crash_test, a_read_only_folder_is_left_as_it_was) {
   const arming refuse_every_write = [](test::call_faults& faults) {
     faults.add_hook([](const system_call& c) {
-      switch (c.kind) {
-        case call_kind::open_write:
-        case call_kind::write:
-        case call_kind::rename:
-        case call_kind::remove:
-        case call_kind::make_folder:
-        case call_kind::remove_folder:
-          return test::access_denied;
-        default:
-          return 0;
-      }
+      return test::refused_on_a_read_only_folder(c) ? test::access_denied : 0;
     });
   };
   check_point("read-only folder", refuse_every_write, 0, before, refuse_every_write);

@@ -1,11 +1,12 @@
 // Conversions stopped (as a kill stops the program) or failed (as a full
-// disk fails a write) at every file step: the record file is never left
+// disk fails a write) at every call on a file: the record file is never left
 // half made, never taken for an older layout, the source is retired only
 // once the record file and its marker stand, a failure is told, and after
 // the next opening the folder is the one an uninterrupted run leaves.
 
 #include <QFile>
-#include <QRegularExpression>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "common/file_number_pool.h"
@@ -43,6 +44,20 @@ const conversion_case cases[] = {
      "pi4_vh_random.txt", false},
     {"narrow outcome sets, built by hand from the subject text files", "PI4SU", "su_wisk.txt",
      "pi4_su_random.txt"},
+};
+
+// The messages a run shows, each answered with OK and noted with " (no
+// exclamation)" where it lacks that icon: for a failure the program may
+// tell or get over.
+class noted_messages : public scripted_dialogs {
+ public:
+  platform::msg_answer message_box(const platform::message_request& request) override {
+    shown << request.text + (request.icon == platform::msg_icon::exclamation
+                                 ? QString()
+                                 : QStringLiteral(" (no exclamation)"));
+    return platform::msg_answer::ok;
+  }
+  QStringList shown;
 };
 
 class conversion_stop_test : public conversion_test {
@@ -113,18 +128,14 @@ TEST_F(conversion_stop_test, a_conversion_stopped_at_any_step_is_redone_or_finis
     ASSERT_TRUE(after.count(QLatin1String(c.record_file)));
     ASSERT_TRUE(
         after.count((c.retires_source ? QStringLiteral("save/") : QString()) + QLatin1String(c.table)));
-    const int steps = int(steps_of_clean_run(c).paths.size());
-    RecordProperty(std::string("file steps: ") + c.code, steps);
-    ASSERT_GT(steps, 2);
-    for (int at = 1; at <= steps; ++at) {
-      SCOPED_TRACE(at);
+    const counted_steps steps = steps_of_clean_run(c);
+    RecordProperty(std::string("file calls: ") + c.code, int(steps.size()));
+    ASSERT_GT(steps.size(), 2u);
+    for (const std::size_t at : steps.kill_stops()) {
+      SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
       const QString name = QStringLiteral("STOP_%1_%2").arg(QLatin1String(c.code)).arg(at);
       const QString folder = fresh_folder(name, c);
-      {
-        file_step_faults stop(step_fault::stop, at);
-        EXPECT_THROW(open_random_files(QLatin1String(c.code), QString(folder)), stopped_at_step);
-      }
-      end_program();
+      EXPECT_TRUE(killed_at(int(at), [&] { opening(c, folder); }));
       opening(c, folder);
       EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
     }
@@ -141,35 +152,47 @@ TEST_F(conversion_stop_test, a_write_failing_at_any_step_is_told_and_changes_not
     // that retires none, the step after the record file takes its name):
     // from there on a failure is no failure of the record file and is not
     // told.
-    const qsizetype retire_from =
-        c.retires_source ? steps.paths.indexOf(QRegularExpression(QStringLiteral(R"(.*[\\/]save[\\/].*)"),
-                                                                  QRegularExpression::CaseInsensitiveOption))
-                         : steps.paths.indexOf(QRegularExpression(QStringLiteral(R"(.*[\\/])") +
-                                                                  QLatin1String(c.record_file))) +
-                               1;
+    const auto first_call = [&](const std::function<bool(const system_call&)>& which) {
+      const auto found = std::find_if(steps.calls.begin(), steps.calls.end(), which);
+      return found == steps.calls.end() ? -1 : int(found - steps.calls.begin());
+    };
+    const int retire_from =
+        c.retires_source ? first_call([](const system_call& s) {
+          return QString::fromStdString(s.path).contains(QStringLiteral("/save/"), Qt::CaseInsensitive);
+        })
+                         : first_call([&](const system_call& s) {
+                             return s.kind == call_kind::rename && on_file(s, c.record_file);
+                           }) + 1;
     ASSERT_GT(retire_from, 0);
-    for (int at = 1; at <= steps.paths.size(); ++at) {
-      SCOPED_TRACE(at);
+    for (int at = 1; at <= int(steps.size()); ++at) {
+      if (!told_as_a_full_disk(steps.calls[at - 1].kind)) continue;
+      SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
       const QString name = QStringLiteral("FULL_%1_%2").arg(QLatin1String(c.code)).arg(at);
       const QString folder = fresh_folder(name, c);
       const folder_state before = state_of_folder(native(name));
       const bool retiring = at - 1 >= retire_from;
-      const bool told = !retiring && !failure_passed_over(steps.kinds[at - 1]);
-      if (told) {
-        dialogs.expect_message(record_file_not_made_message(QLatin1String(c.record_file), full))
-            .icon(platform::msg_icon::exclamation);
-      }
+      QStringList shown;
       {
+        const noted_messages noted;
         file_step_faults faults(step_fault::disk_full, at);
         open_random_files(QLatin1String(c.code), QString(folder));
+        shown = noted.shown;
       }
-      dialogs.verify();
       end_program();
       const folder_state state = state_of_folder(native(name));
       // A failed retire leaves the source beside the finished record file;
       // the opening's restart finds both and retires the source then. A
-      // failure passed over lets the conversion finish.
-      EXPECT_EQ(describe(state), describe(told ? before : after));
+      // failure passed over, or got over (a rename the layer makes another
+      // way), lets the conversion finish; any other is told and changes
+      // nothing.
+      if (shown.isEmpty()) {
+        EXPECT_EQ(describe(state), describe(after)) << "a failure neither told nor got over";
+      } else {
+        EXPECT_FALSE(retiring || failure_passed_over(steps.calls[at - 1].kind))
+            << "told: " << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown, QStringList{record_file_not_made_message(QLatin1String(c.record_file), full)});
+        EXPECT_EQ(describe(state), describe(before));
+      }
       opening(c, folder);
       EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
     }

@@ -8,38 +8,67 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/file_error.h"
+#include "platform/win_path.h"
+#include "support/child_process.h"
 #include "support/stop_sample.h"
 
 namespace km::test {
 
-std::set<std::size_t> counted_steps::stops() const {
-  std::vector<std::string> steps;
-  for (std::size_t i = 0; i < kinds.size(); ++i)
-    steps.push_back(std::to_string(int(kinds[i])) + " " + QFileInfo(paths[int(i)]).fileName().toStdString());
-  return sweep_stops(steps);
+std::set<std::size_t> counted_steps::stops() const { return sweep_stops(lines_of(calls)); }
+
+std::set<std::size_t> counted_steps::kill_stops() const {
+  std::set<std::size_t> kills;
+  for (const std::size_t n : stops())
+    if (n == 1 || changes_what_a_kill_leaves(calls[n - 2].kind)) kills.insert(n);
+  return kills;
 }
 
-file_step_faults::file_step_faults(step_fault fault, int at) {
-  platform::set_file_fault_hook([this, fault, at](platform::file_step step, const QString& path) {
-    ++steps_;
-    paths_ << path;
-    kinds_.push_back(step);
-    if (fault == step_fault::none || steps_ < at) return;
-    // A folder that cannot be written still lets a file in it be opened
-    // for writing; what is written to it, made, renamed or removed is refused.
-    if (fault == step_fault::read_only && step == platform::file_step::open_write && QFileInfo(path).isFile())
-      return;
-    if (fault == step_fault::stop) throw stopped_at_step{};
-    if (fault == step_fault::read_only)
-      throw platform::file_error(platform::file_error::kind::permission_denied, path,
-                                 QStringLiteral("read-only"));
-    if (steps_ == at)
-      throw platform::file_error(platform::file_error::kind::disk_full, path, QStringLiteral("disk full"));
-  });
+namespace {
+
+QString drive_c() { return platform::to_native_path(QStringLiteral("C:\\")); }
+
+}  // namespace
+
+file_step_faults::file_step_faults(step_fault fault, int at) : faults_(drive_c()) {
+  if (fault == step_fault::disk_full) faults_.fail_call(std::uint64_t(at), disk_full);
+  if (fault == step_fault::read_only)
+    faults_.add_hook([at](const system_call& c) {
+      return c.number >= std::uint64_t(at) && refused_on_a_read_only_folder(c) ? access_denied : 0;
+    });
 }
 
-file_step_faults::~file_step_faults() { platform::set_file_fault_hook({}); }
+bool told_as_a_full_disk(call_kind kind) {
+  switch (kind) {
+    case call_kind::write:
+    case call_kind::sync:
+    case call_kind::folder_sync:
+    case call_kind::rename:
+    case call_kind::remove:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::set<std::size_t> calls_at_work(const counted_steps& steps) {
+  std::set<std::size_t> at_work;
+  bool claimed = false;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const call_kind kind = steps.calls[i].kind;
+    claimed = claimed || kind == call_kind::lock;
+    if (claimed && kind != call_kind::lock && kind != call_kind::open_write && kind != call_kind::close)
+      at_work.insert(i + 1);
+  }
+  return at_work;
+}
+
+bool killed_at(int at, const std::function<void()>& job) {
+  return in_child([&] {
+           call_faults faults(drive_c());
+           faults.crash_at(std::uint64_t(at));
+           job();
+         }) == crash_exit_status;
+}
 
 folder_state state_of_folder(const QString& native_folder) {
   folder_state state;

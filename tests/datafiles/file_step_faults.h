@@ -1,68 +1,80 @@
 #pragma once
-// Jobs stopped or failed at one file step. A job first runs under a counter
-// of its file steps; then, for every step N, a fresh copy of the folder
-// runs it again with step N (and every step after it) stopped, as a kill
-// stops the program, or failed as a full disk fails it. The stop is an
-// exception no handler of the program takes for its own, so no clean-up of
-// the job runs after it.
+// Jobs stopped or failed at one call on a file (the test program's own
+// system calls below drive C:, support/call_faults.h). A job first runs
+// under a counter of its calls; then, for every call N, a fresh copy of the
+// folder runs it again killed at call N in a child process (as a kill
+// stops the program: no clean-up of the job runs after it), or with call N
+// failing as a full disk fails it, or with every write from call N on
+// refused as a read-only folder refuses it.
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 
 namespace km::test {
 
-// What a stopped step throws: deliberately no std::exception.
-struct stopped_at_step {};
-
 enum class step_fault {
-  none,       // count the steps only
-  stop,       // step N and every later step throw stopped_at_step
-  disk_full,  // step N throws file_error (disk_full); later steps run
-  read_only,  // step N and every later step throw file_error (permission_denied), but
-              // for the opening of a file already there for writing
+  none,       // count the calls only
+  disk_full,  // call N fails with ENOSPC; later calls go through
+  read_only,  // from call N on, every call that makes, writes, renames or removes a file is
+              // refused (EACCES), but for the opening of a file already there for writing
 };
 
-// The steps of a run, in order: the path each was named by and its kind.
+// The calls of a run, in order.
 struct counted_steps {
-  QStringList paths;
-  std::vector<platform::file_step> kinds;
-  // The steps (from 1) a sweep over these steps stops at: every one, or in
-  // a sampled sweep (support/stop_sample.h) the first of each kind on each
+  std::vector<system_call> calls;
+  std::size_t size() const { return calls.size(); }
+  // The calls (from 1) a sweep over them stops at: every one, or in a
+  // sampled sweep (support/stop_sample.h) the first of each kind on each
   // file and the last.
   std::set<std::size_t> stops() const;
+  // Of those, the ones a kill leaves a state of its own at: a call after
+  // one that changes nothing a kill leaves (a sync, a close, a lock) is
+  // left out, as a kill there leaves what the kill before it leaves.
+  std::set<std::size_t> kill_stops() const;
 };
 
-// Installs the file-fault hook for its lifetime.
+// Counts the calls below drive C: for its lifetime, failing them as the
+// fault says.
 class file_step_faults {
  public:
   explicit file_step_faults(step_fault fault = step_fault::none, int at = 0);
-  ~file_step_faults();
-  file_step_faults(const file_step_faults&) = delete;
-  file_step_faults& operator=(const file_step_faults&) = delete;
 
-  // The steps the job has come to (the failed or stopped one included).
-  int steps() const { return steps_; }
-  // The Windows (or native) path of each step reached, in order.
-  const QStringList& paths() const { return paths_; }
-  // The path and kind of each step reached.
-  counted_steps counted() const { return {paths_, kinds_}; }
+  // The calls the job has made (the failed one included).
+  int steps() const { return int(faults_.count()); }
+  counted_steps counted() const { return {faults_.calls()}; }
 
  private:
-  int steps_ = 0;
-  QStringList paths_;
-  std::vector<platform::file_step> kinds_;
+  call_faults faults_;
 };
 
-// A failure of this kind of step the file layer passes over (the flush of
+// Runs the job in a child process that ends at call `at` below drive C:,
+// as a kill ends it; true when it ended there.
+bool killed_at(int at, const std::function<void()>& job);
+
+// Whether a full disk failing a call of this kind is told as a full disk:
+// a write, a sync, a rename, a removal (a folder sync's failure is passed
+// over). A file or folder that cannot be made is told as a folder that
+// cannot be written whatever the cause, and a close is not checked here,
+// so those calls are swept for the state they leave by the crash test
+// alone.
+bool told_as_a_full_disk(call_kind kind);
+
+// The calls (from 1) at which another computer meets the job at its work
+// on a file it has claimed: after the job's first lock, each write, sync,
+// rename and removal (an opening, a lock and a close are where a claim is
+// taken or let go, not work under it).
+std::set<std::size_t> calls_at_work(const counted_steps& steps);
+
+// A failure of this kind of call the file layer passes over (the flush of
 // a folder's entries after a rename that is done): the job goes on as
-// though the step had run, and nothing is told.
-inline bool failure_passed_over(platform::file_step step) { return step == platform::file_step::folder_sync; }
+// though the call had gone through, and nothing is told.
+inline bool failure_passed_over(call_kind kind) { return kind == call_kind::folder_sync; }
 
 // Every file below a native folder (sub-folders included), by its path
 // relative to the folder, with its bytes.

@@ -4,14 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <optional>
 
 #include "common/file_number_pool.h"
 #include "common/save_folder.h"
 #include "hand_written_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/numbered_files.h"
+#include "support/call_faults.h"
 #include "support/python_peer.h"
 
 namespace km::test {
@@ -232,18 +233,20 @@ TEST_F(hand_written_hw_codes_test, codes_whose_copies_cannot_be_made_are_importe
     std::function<void()> mend;
     const char* told;
   };
-  const auto fail_the_copy_of = [](const char* name) {
-    platform::set_file_fault_hook([name](platform::file_step step, const QString& path) {
-      if (step == platform::file_step::copy && path.endsWith(QLatin1String(name), Qt::CaseInsensitive))
-        throw platform::file_error(platform::file_error::kind::disk_full, path);
+  // The disk fills while the copy of the file into \save is written.
+  std::optional<call_faults> faults;
+  const auto fail_the_copy_of = [&](const char* name) {
+    faults.emplace(drives.native_drive('C'));
+    faults->add_hook([name](const system_call& c) {
+      const bool in_save = c.path.find("/save/") != std::string::npos;
+      return c.kind == call_kind::write && in_save && on_file_or_temporary(c, name) ? disk_full : 0;
     });
   };
   const copy_failure failures[] = {
       {"no save folder", [this] { put("save", "a plain file where the save folder goes"); },
        [this] { QFile::remove(drives.native_drive('C') + QStringLiteral("/DATA/save")); },
        "WRITE ERROR (File already exists): hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
-      {"disk full at the last copy", [&] { fail_the_copy_of("hwi_drk1.txt"); },
-       [] { platform::set_file_fault_hook({}); },
+      {"disk full at the last copy", [&] { fail_the_copy_of("hwi_drk1.txt"); }, [&] { faults.reset(); },
        "THE DISK IS FULL: hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
   };
   for (const copy_failure& f : failures) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 #include <vector>
 
 #include "common/file_number_pool.h"
@@ -12,8 +13,8 @@
 #include "hand_written_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/numbered_files.h"
+#include "support/call_faults.h"
 
 namespace km::test {
 namespace {
@@ -222,17 +223,18 @@ TEST_F(hand_written_pi4_test, the_wide_file_builds_the_narrow_one_first_and_keep
 
 TEST_F(hand_written_pi4_test, a_narrow_file_that_cannot_be_written_leaves_no_wide_file_behind) {
   put("su_wisk.txt", subject_file(wisk));
-  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-    if (step == platform::file_step::record_write &&
-        path.contains(QStringLiteral("pi4_su_random"), Qt::CaseInsensitive))
-      throw platform::file_error(platform::file_error::kind::disk_full, path);
+  std::optional<call_faults> faults(std::in_place, drives.native_drive('C'));
+  faults->add_hook([](const system_call& c) {
+    const bool narrow =
+        QString::fromStdString(c.path).contains(QStringLiteral("pi4_su_random"), Qt::CaseInsensitive);
+    return c.kind == call_kind::write && narrow ? disk_full : 0;
   });
   dialogs
       .expect_message(
           QStringLiteral("THE DISK IS FULL: pi4_su_random.txt WAS NOT MADE. NOTHING WAS CHANGED."))
       .icon(platform::msg_icon::exclamation);
   EXPECT_THROW(create_pi4_vh_random(folder), record_file_not_ready);
-  platform::set_file_fault_hook({});
+  faults.reset();
   EXPECT_EQ(data_file(su_file), QByteArrayLiteral("<missing>"));
   EXPECT_EQ(data_file(vh_file), QByteArrayLiteral("<missing>")) << "an empty wide file is never made again";
   EXPECT_EQ(data_file("su_wisk.txt"), subject_file(wisk));

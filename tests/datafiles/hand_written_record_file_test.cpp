@@ -11,9 +11,9 @@
 #include "hand_written_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/name_case.h"
 #include "platform/numbered_files.h"
+#include "support/call_faults.h"
 
 namespace km::test {
 namespace {
@@ -23,10 +23,6 @@ const QString temporary = QStringLiteral("x_random.tmp");
 
 class hand_written_record_file_test : public hand_written_test {
  protected:
-  void TearDown() override {
-    platform::set_file_fault_hook({});
-    hand_written_test::TearDown();
-  }
   // Writes records of 4 bytes through a temporary file.
   void write(start_from start, const std::function<void()>& records) {
     write_record_file(folder, target, number, 4, start, records);
@@ -71,26 +67,29 @@ TEST_F(hand_written_record_file_test, a_failure_part_way_puts_the_records_writte
 TEST_F(hand_written_record_file_test, a_write_that_fails_leaves_the_old_file_whole_and_is_told) {
   struct row {
     const char* name;
-    platform::file_step step;
-    const char* path_end;
+    call_kind kind;
+    const char* file;
+    int error;
+    platform::file_error::kind told;
   };
+  using told = platform::file_error::kind;
   const row rows[] = {
-      {"temporary file cannot be made", platform::file_step::file_create, "x_random.tmp"},
-      {"record cannot be written", platform::file_step::record_write, "x_random.tmp"},
-      {"file cannot be put in place", platform::file_step::file_move, "x_random.txt"},
+      {"temporary file cannot be made", call_kind::open_write, "x_random.tmp", access_denied,
+       told::permission_denied},
+      {"record cannot be written", call_kind::write, "x_random.tmp", disk_full, told::disk_full},
+      {"file cannot be put in place", call_kind::rename, "x_random.txt", disk_full, told::disk_full},
   };
-  const platform::file_error full(platform::file_error::kind::disk_full, QString());
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     put(target, "OLD1");
-    platform::set_file_fault_hook([&r](platform::file_step step, const QString& path) {
-      if (step == r.step && path.endsWith(QLatin1String(r.path_end)))
-        throw platform::file_error(platform::file_error::kind::disk_full, path, QStringLiteral("disk full"));
-    });
-    dialogs.expect_message(record_file_not_made_message(target, full)).icon(platform::msg_icon::exclamation);
-    EXPECT_THROW(write(start_from::nothing, [&] { put_record(1, "NEW1"); }), record_file_not_ready);
+    dialogs.expect_message(record_file_not_made_message(target, platform::file_error(r.told, QString())))
+        .icon(platform::msg_icon::exclamation);
+    {
+      call_faults faults(drives.native_drive('C'));
+      faults.fail_each(r.kind, r.file, r.error);
+      EXPECT_THROW(write(start_from::nothing, [&] { put_record(1, "NEW1"); }), record_file_not_ready);
+    }
     dialogs.verify();
-    platform::set_file_fault_hook({});
     EXPECT_EQ(data_file(target), QByteArrayLiteral("OLD1"));
     EXPECT_EQ(data_file(temporary), QByteArrayLiteral("<missing>"));
     EXPECT_EQ(number, 0);

@@ -1,5 +1,5 @@
 // The layout rebuilds stopped (as a kill stops the program) or failed (as a
-// full disk or a read-only folder fails a write) at every file step: each
+// full disk or a read-only folder fails a write) at every call on a file: each
 // record file is whole in its old layout without its marker, or whole in
 // its new one with its marker, the failure is told, and after the next
 // opening the folder is the one an uninterrupted run leaves.
@@ -144,20 +144,13 @@ TEST_F(rebuild_stop_test, a_rebuild_stopped_at_any_step_is_finished_or_redone_by
     SCOPED_TRACE(c.name);
     const folder_state after = clean_run(c);
     const counted_steps counted = steps_of_clean_run(c);
-    const int steps = int(counted.paths.size());
-    RecordProperty(std::string("file steps: ") + c.code, steps);
-    ASSERT_GT(steps, 3);
-    const std::set<std::size_t> stops = counted.stops();
-    for (int at = 1; at <= steps; ++at) {
-      if (!stops.count(std::size_t(at))) continue;
-      SCOPED_TRACE(at);
+    RecordProperty(std::string("file calls: ") + c.code, int(counted.size()));
+    ASSERT_GT(counted.size(), 3u);
+    for (const std::size_t at : counted.kill_stops()) {
+      SCOPED_TRACE(counted.calls[at - 1].line() + " at call " + std::to_string(at));
       const QString name = QStringLiteral("STOP%1_%2").arg(c.code).arg(at);
       const QString folder = fresh_folder(c, name);
-      {
-        file_step_faults stop(step_fault::stop, at);
-        EXPECT_THROW(c.job(folder), stopped_at_step);
-      }
-      end_program();
+      EXPECT_TRUE(killed_at(int(at), [&] { c.job(folder); }));
       next_opening(c, folder);
       const folder_state state = state_of_folder(native(name));
       EXPECT_EQ(describe(state), describe(after));
@@ -237,8 +230,9 @@ void expect_old_or_new(const rebuild_case& c, const folder_state& state, const f
   }
 }
 
-// The record file a step works on, by the names of its files.
-QString file_of_step(const rebuild_case& c, const QString& path) {
+// The record file a call works on, by the names of its files.
+QString file_of_step(const rebuild_case& c, const std::string& native_path) {
+  const QString path = QString::fromStdString(native_path);
   if (c.files.size() == 1) return QLatin1String(c.files[0].name);
   for (const record_file& f : c.files) {
     for (const char* name : {f.name, f.marker}) {
@@ -259,23 +253,24 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
       SCOPED_TRACE(c.name);
       const folder_state after = clean_run(c);
       const counted_steps steps = steps_of_clean_run(c);
-      const int last = fault == step_fault::read_only ? 1 : int(steps.paths.size());
+      const int last = fault == step_fault::read_only ? 1 : int(steps.size());
       const std::set<std::size_t> stops = steps.stops();
       for (int at = 1; at <= last; ++at) {
         if (!stops.count(std::size_t(at))) continue;
-        SCOPED_TRACE(at);
+        if (fault == step_fault::disk_full && !told_as_a_full_disk(steps.calls[at - 1].kind)) continue;
+        SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
         const QString name = QStringLiteral("FAIL%1_%2_%3").arg(int(fault)).arg(c.code).arg(at);
         const QString folder = fresh_folder(c, name);
         // A failure the file layer passes over lets the rebuild finish; a
         // read-only folder refuses every step from the first on, so the
         // first step it cannot pass over is the one told.
         std::size_t refused = std::size_t(at - 1);
-        while (fault == step_fault::read_only && refused + 1 < steps.kinds.size() &&
-               failure_passed_over(steps.kinds[refused]))
+        while (fault == step_fault::read_only && refused + 1 < steps.size() &&
+               !refused_on_a_read_only_folder(steps.calls[refused]))
           ++refused;
-        const bool told = !failure_passed_over(steps.kinds[refused]);
+        const bool told = !failure_passed_over(steps.calls[refused].kind);
         if (told) {
-          const QString file = file_of_step(c, steps.paths[refused]);
+          const QString file = file_of_step(c, steps.calls[refused].path);
           dialogs
               .expect_message(fault == step_fault::disk_full
                                   ? record_file_not_upgraded_message(file, full)
@@ -300,7 +295,7 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
 }
 
 // Two computers open the same folder at once: the second one's rebuild of a
-// file, started at any file step of the first one's rebuild of it, is
+// file, started at any call on a file of the first one's rebuild of it, is
 // refused as in use (in the teacher's language) and changes nothing; the
 // first finishes as it would alone. Where a case rebuilds two files, the
 // second computer started after the first file was marked done rebuilds
@@ -315,33 +310,37 @@ TEST_F(rebuild_stop_test, a_rebuild_met_by_another_at_any_step_refuses_the_other
     const counted_steps steps = steps_of_clean_run(c);
     QString file;  // the file of the step, or of the last step that named one
     const std::set<std::size_t> stops = steps.stops();
-    for (int at = 1; at <= int(steps.paths.size()); ++at) {
-      SCOPED_TRACE(at);
-      if (const QString named = file_of_step(c, steps.paths[at - 1]); named != QLatin1String("?"))
+    const std::set<std::size_t> at_work = calls_at_work(steps);
+    for (int at = 1; at <= int(steps.size()); ++at) {
+      SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
+      if (const QString named = file_of_step(c, steps.calls[at - 1].path); named != QLatin1String("?"))
         file = named;
-      if (!stops.count(std::size_t(at))) continue;
+      if (!stops.count(std::size_t(at)) || !at_work.count(std::size_t(at))) continue;
       const auto of_file = std::find_if(c.files.begin(), c.files.end(),
                                         [&](const record_file& f) { return file == QLatin1String(f.name); });
       g_language = at % 2 == 0;
       const QString name = QStringLiteral("MEET%1_%2").arg(c.code).arg(at);
       const QString folder = fresh_folder(c, name);
-      int seen = 0;
       bool refused = false;
       bool refusal_expected = false;
-      platform::set_file_fault_hook([&](platform::file_step, const QString&) {
-        if (++seen != at) return;  // the other's own steps come after `at`
-        refusal_expected =
-            c.files.size() == 1 || !platform::file_exists(path(QLatin1String(of_file->marker), folder));
-        if (refusal_expected)
-          dialogs.expect_message(in_use_message(folder, file)).icon(platform::msg_icon::exclamation);
-        try {
-          c.job(folder);
-        } catch (const record_file_not_ready&) {
-          refused = true;
-        }
-      });
-      EXPECT_NO_THROW(c.job(folder));
-      platform::set_file_fault_hook({});
+      {
+        // The other's own calls, made inside the hook, go straight through.
+        call_faults first(native(QString()));
+        first.add_hook([&](const system_call& call) {
+          if (call.number != std::uint64_t(at)) return 0;
+          refusal_expected =
+              c.files.size() == 1 || !platform::file_exists(path(QLatin1String(of_file->marker), folder));
+          if (refusal_expected)
+            dialogs.expect_message(in_use_message(folder, file)).icon(platform::msg_icon::exclamation);
+          try {
+            c.job(folder);
+          } catch (const record_file_not_ready&) {
+            refused = true;
+          }
+          return 0;
+        });
+        EXPECT_NO_THROW(c.job(folder));
+      }
       dialogs.verify();
       EXPECT_EQ(refused, refusal_expected);
       end_program();
@@ -368,17 +367,20 @@ TEST_F(rebuild_stop_test, an_address_rebuild_stopped_or_failing_at_any_step_keep
   dialogs.verify();
   const platform::file_error full(platform::file_error::kind::disk_full, QString());
   const std::set<std::size_t> stops = steps.stops();
-  for (int at = 1; at <= steps.paths.size(); ++at) {
+  const std::set<std::size_t> kills = steps.kill_stops();
+  for (int at = 1; at <= int(steps.size()); ++at) {
     if (!stops.count(std::size_t(at))) continue;
-    SCOPED_TRACE(at);
-    for (const step_fault fault : {step_fault::stop, step_fault::disk_full}) {
-      const QString name = QStringLiteral("ADDRESSES%1_%2").arg(int(fault)).arg(at);
+    const call_kind kind = steps.calls[at - 1].kind;
+    SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
+    for (const bool killed : {true, false}) {
+      if (killed ? !kills.count(std::size_t(at)) : !told_as_a_full_disk(kind)) continue;
+      const QString name = QStringLiteral("ADDRESSES%1_%2").arg(int(killed)).arg(at);
       const QString folder = fresh_folder(c, name);
-      if (fault == step_fault::disk_full && failure_passed_over(steps.kinds[at - 1])) {
-        // The rebuild finishes as though the step had run.
+      if (!killed && failure_passed_over(kind)) {
+        // The rebuild finishes as though the call had gone through.
         count_message();
         {
-          file_step_faults faults(fault, at);
+          file_step_faults faults(step_fault::disk_full, at);
           EXPECT_NO_THROW(services.upgrade_ppl_add(folder));
         }
         end_program();
@@ -387,22 +389,20 @@ TEST_F(rebuild_stop_test, an_address_rebuild_stopped_or_failing_at_any_step_keep
         EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
         continue;
       }
-      {
-        file_step_faults faults(fault, at);
-        if (fault == step_fault::stop) {
-          EXPECT_THROW(upgrade_ppl_add(folder), stopped_at_step);
-        } else {
-          dialogs.expect_message(record_file_not_upgraded_message(QStringLiteral("Ppl_add_random.txt"), full))
-              .icon(platform::msg_icon::exclamation);
-          EXPECT_THROW(services.upgrade_ppl_add(folder), record_file_not_ready);
-        }
+      if (killed) {
+        EXPECT_TRUE(killed_at(at, [&] { upgrade_ppl_add(folder); }));
+      } else {
+        file_step_faults faults(step_fault::disk_full, at);
+        dialogs.expect_message(record_file_not_upgraded_message(QStringLiteral("Ppl_add_random.txt"), full))
+            .icon(platform::msg_icon::exclamation);
+        EXPECT_THROW(services.upgrade_ppl_add(folder), record_file_not_ready);
       }
       end_program();
       // Stopped once the rename that puts the new file in place is done (at
       // the flush of the folder after it), the rebuild stands whole as an
       // uninterrupted one leaves it; before that, the file is as it was.
       const folder_state state = state_of_folder(native(name));
-      const bool rebuilt = fault == step_fault::stop && state == done_;
+      const bool rebuilt = killed && state == done_;
       if (!rebuilt) {
         EXPECT_EQ(bytes_of(QStringLiteral("Ppl_add_random.txt"), folder), old);
         count_message();
@@ -445,28 +445,29 @@ TEST_F(rebuild_stop_test, a_pi1_to_pi11_copy_stopped_at_any_step_is_finished_by_
   next_openings(first_opening(QStringLiteral("PI1_CLEAN")));
   const folder_state after = state_of_folder(native(QStringLiteral("PI1_CLEAN")));
   ASSERT_TRUE(after.count(QStringLiteral("save/pi5_random.txt")));
-  int steps = 0;
+  counted_steps steps;
   {
-    file_step_faults counter;
-    first_opening(QStringLiteral("PI1_COUNT"));
-    steps = counter.steps();
+    const QString count_folder = fresh_folder(c, QStringLiteral("PI1_COUNT"));
+    const file_step_faults counter;
+    open(QLatin1String(c.code), count_folder);
+    end_program();
+    steps = counter.counted();
   }
-  for (int at = 1; at <= steps; ++at) {
-    SCOPED_TRACE(at);
+  for (const std::size_t at : steps.kill_stops()) {
+    SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
     const QString name = QStringLiteral("PI1_STOP%1").arg(at);
     const QString folder = fresh_folder(c, name);
-    {
-      file_step_faults stop(step_fault::stop, at);
-      EXPECT_THROW(open(QLatin1String(c.code), folder), stopped_at_step);
-    }
-    end_program();
+    EXPECT_TRUE(killed_at(int(at), [&] {
+      open(QLatin1String(c.code), folder);
+      end_program();
+    }));
     next_openings(folder);
     EXPECT_EQ(describe(state_of_folder(native(name))), describe(after));
   }
 }
 
 // Two computers open the same folder at once: the second one's copy of
-// pi1_random.txt, started at any file step of the first one's, is refused
+// pi1_random.txt, started at any call on a file of the first one's, is refused
 // as in use (in the teacher's language) and changes nothing; the first
 // finishes as it would alone.
 TEST_F(rebuild_stop_test, a_pi1_to_pi11_copy_met_by_another_at_any_step_refuses_the_other_as_in_use) {
@@ -477,33 +478,38 @@ TEST_F(rebuild_stop_test, a_pi1_to_pi11_copy_met_by_another_at_any_step_refuses_
   copy(clean);
   end_program();
   const folder_state after = state_of_folder(native(QStringLiteral("PI1_MEET_CLEAN")));
-  int steps = 0;
+  counted_steps steps;
   {
-    file_step_faults counter;
-    copy(fresh_folder(c, QStringLiteral("PI1_MEET_COUNT")));
-    steps = counter.steps();
+    const QString count_folder = fresh_folder(c, QStringLiteral("PI1_MEET_COUNT"));
+    const file_step_faults counter;
+    copy(count_folder);
+    steps = counter.counted();
   }
   end_program();
-  ASSERT_GT(steps, 3);
-  for (int at = 1; at <= steps; ++at) {
+  ASSERT_GT(steps.size(), 3u);
+  // Met at its work on the files it has claimed.
+  for (const std::size_t at : calls_at_work(steps)) {
     SCOPED_TRACE(at);
     g_language = at % 2 == 0;
     const QString name = QStringLiteral("PI1_MEET%1").arg(at);
     const QString folder = fresh_folder(c, name);
-    int seen = 0;
     bool refused = false;
-    platform::set_file_fault_hook([&](platform::file_step, const QString&) {
-      if (++seen != at) return;  // the other's own steps come after `at`
-      dialogs.expect_message(in_use_message(folder, QStringLiteral("pi11_random.txt")))
-          .icon(platform::msg_icon::exclamation);
-      try {
-        copy(folder);
-      } catch (const record_file_not_ready&) {
-        refused = true;
-      }
-    });
-    EXPECT_NO_THROW(copy(folder));
-    platform::set_file_fault_hook({});
+    {
+      // The other's own calls, made inside the hook, go straight through.
+      call_faults first(native(QString()));
+      first.add_hook([&](const system_call& call) {
+        if (call.number != std::uint64_t(at)) return 0;
+        dialogs.expect_message(in_use_message(folder, QStringLiteral("pi11_random.txt")))
+            .icon(platform::msg_icon::exclamation);
+        try {
+          copy(folder);
+        } catch (const record_file_not_ready&) {
+          refused = true;
+        }
+        return 0;
+      });
+      EXPECT_NO_THROW(copy(folder));
+    }
     dialogs.verify();
     EXPECT_TRUE(refused);
     end_program();

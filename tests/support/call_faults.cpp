@@ -56,6 +56,8 @@ bool changes_what_a_kill_leaves(call_kind kind) {
   }
 }
 
+bool fails_on_a_full_disk(call_kind kind) { return kind != call_kind::lock; }
+
 std::string system_call::line() const {
   return std::string(call_kind_name(kind)) + " " + path.substr(path.find_last_of('/') + 1);
 }
@@ -230,6 +232,28 @@ bool on_file(const system_call& call, const std::string& name) {
   });
 }
 
+bool on_file_or_temporary(const system_call& call, const std::string& name) {
+  if (on_file(call, name)) return true;
+  const std::string last = call.path.substr(call.path.find_last_of('/') + 1);
+  return last.size() > name.size() && last[name.size()] == '.' &&
+         on_file({call.kind, "/" + last.substr(0, name.size()), {}, false, 0}, name);
+}
+
+bool refused_on_a_read_only_folder(const system_call& c) {
+  switch (c.kind) {
+    case call_kind::open_write:
+      return c.creates;  // a file already there opens for writing; its writes are refused
+    case call_kind::write:
+    case call_kind::rename:
+    case call_kind::remove:
+    case call_kind::make_folder:
+    case call_kind::remove_folder:
+      return true;
+    default:
+      return false;
+  }
+}
+
 call_faults::call_faults(const QString& native_folder) : state_(std::make_unique<call_faults_state>()) {
   state_->root = canonical_folder(QFile::encodeName(native_folder).toStdString());
   while (state_->root.size() > 1 && state_->root.back() == '/') state_->root.pop_back();
@@ -259,6 +283,10 @@ void call_faults::fail_nth(call_kind kind, const std::string& name, std::uint64_
   add_hook([kind, name, n, error, seen = std::uint64_t(0)](const system_call& c) mutable {
     return c.kind == kind && on_file(c, name) && ++seen == n ? error : 0;
   });
+}
+
+void call_faults::fail_call(std::uint64_t n, int error) {
+  add_hook([n, error](const system_call& c) { return c.number == n ? error : 0; });
 }
 
 void call_faults::stop_at(std::uint64_t n, int error) {

@@ -75,7 +75,17 @@ std::vector<system_call> system_calls_from_text(const std::string& text);
 // regard to case, as the program's names are), or on any file for "".
 bool on_file(const system_call& call, const std::string& name);
 
+// Whether a read-only folder refuses the call (EACCES): one that makes,
+// writes, renames or removes a file or folder (an opening for writing of a
+// file already there is let through, its writes are refused).
+bool refused_on_a_read_only_folder(const system_call& call);
+
 struct call_faults_state;
+
+// Whether the call is on a file of that last name or on one of the
+// temporaries the file layer writes it through ("<name>.<tag>.tmp" and the
+// like: the name followed by a dot), without regard to case.
+bool on_file_or_temporary(const system_call& call, const std::string& name);
 
 class call_faults {
  public:
@@ -95,6 +105,10 @@ class call_faults {
   // Fails the nth call of the kind on a file of that name (counted among
   // those alone, from 1) with the errno; the others go on.
   void fail_nth(call_kind kind, const std::string& name, std::uint64_t n, int error);
+
+  // Fails call n alone (counted from 1, as count() counts), of any kind,
+  // with the errno.
+  void fail_call(std::uint64_t n, int error);
 
   // Call n (counted from 1, as count() counts) and every later one fail
   // with the errno: nothing more reaches the disk below the folder, as after

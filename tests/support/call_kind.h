@@ -30,4 +30,8 @@ const char* call_kind_name(call_kind kind);
 // before it leaves.
 bool changes_what_a_kill_leaves(call_kind kind);
 
+// Whether the sweeps fail a call of this kind as a full disk fails it
+// (ENOSPC): any call but a lock, whose refusal is a sweep of its own.
+bool fails_on_a_full_disk(call_kind kind);
+
 }  // namespace km::test
