@@ -111,8 +111,7 @@ TEST_F(learner_list_import_test, a_full_disk_takes_in_the_whole_list_or_none) {
     write_book({});
     {
       test::call_faults full(c(QStringLiteral("DATA")));
-      full.add_hook(
-          [failing](const test::system_call& call) { return call.number == failing ? test::disk_full : 0; });
+      full.fail_call(failing, test::disk_full);
       try {
         import();
       } catch (const platform::dbf_error&) {

@@ -117,9 +117,7 @@ TEST_F(setup_file_test, a_first_save_that_fails_leaves_no_file) {
     bool failed = false;
     {
       test::call_faults full(c(QStringLiteral("DATA")));
-      full.add_hook([&failing](const test::system_call& call) {
-        return call.number == failing.number ? test::disk_full : 0;
-      });
+      full.fail_call(failing.number, test::disk_full);
       try {
         write_setup_file(path, one_test_row());
       } catch (const platform::file_error&) {

@@ -559,11 +559,8 @@ TEST_F(marks_table_steps_test, a_failed_write_of_any_step_is_told_in_the_teacher
           faults.add_hook([&](const test::system_call& call) {
             if (p.in_place && renames_table(call)) return test::open_elsewhere;
             if (failed || std::find(f.kinds.begin(), f.kinds.end(), call.kind) == f.kinds.end()) return 0;
-            // The target itself, or a temporary beside it named after it.
-            const std::string target = p.target.toLower().toStdString();
-            const std::string name =
-                QString::fromStdString(call.path).section(QLatin1Char('/'), -1).toLower().toStdString();
-            if (!name.starts_with(target)) return 0;
+            // The target itself, or a temporary it is written through.
+            if (!test::on_file_or_temporary(call, p.target.toStdString())) return 0;
             failed = true;
             return f.error;
           });

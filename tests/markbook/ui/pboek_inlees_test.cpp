@@ -1564,13 +1564,9 @@ wb.save(sys.argv[1])
         bool failed = false;
         {
           call_faults calls(drives.native_drive('C'));
-          // The book itself, or a temporary beside it named after it (a
-          // book written whole).
-          const QString book = p.book.toLower();
+          // The book itself, or a temporary it is written whole through.
           calls.add_hook([&](const system_call& call) {
-            const QString name = QString::fromStdString(call.path).section(QLatin1Char('/'), -1).toLower();
-            if (failed || call.kind != f.kind || !(name == book || name.startsWith(book + QLatin1Char('.'))))
-              return 0;
+            if (failed || call.kind != f.kind || !on_file_or_temporary(call, p.book.toStdString())) return 0;
             failed = true;
             return f.error;
           });
