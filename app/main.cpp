@@ -16,6 +16,7 @@
 #include "platform/number_locale.h"
 #include "platform/program.h"
 #include "platform/program_location.h"
+#include "platform/program_state.h"
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/window_registry.h"
@@ -63,6 +64,9 @@ void start_in_program_folder() {
 
 int main(int argc, char* argv[]) {
   km::platform::use_steady_heap();
+  // The program's own services and every module's state as it starts,
+  // before anything is registered or installed.
+  km::platform::start_afresh();
   // A failure no window caught is shown and the program goes on.
   km::platform::guarded_application app(argc, argv);
   // The application object took the locale of the environment; numbers are

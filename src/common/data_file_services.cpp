@@ -6,7 +6,7 @@
 #include "common/file_number_pool.h"
 #include "common/shared_variables.h"
 #include "platform/dbase/data_control.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km {
 
@@ -81,14 +81,14 @@ platform::data_control& own_data_control() {
   return *control;
 }
 
-// The services and the provider are the application's, installed at start;
-// this module's own control closes its table.
-void stand_ins_back() {
+// The services and the provider are the application's, installed after the
+// start; this module's own control closes its table at the end.
+const platform::start_step stand_ins_at_start{[] {
   installed_services = nullptr;
   data_control_provider = nullptr;
-  own_data_control().close_database();
-}
-const platform::reset_step stand_ins_back_at_reset{platform::reset_stage::open_files, stand_ins_back};
+}};
+const platform::end_step own_table_closed_at_end{platform::end_stage::open_files,
+                                                 [] { own_data_control().close_database(); }};
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "platform/file_error.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km {
 
@@ -24,7 +24,7 @@ void no_close_all_hooks() {
   g_close_all_release_locks_hook = nullptr;
   g_close_all_reopen_school_hook = nullptr;
 }
-const platform::reset_step no_close_all_hooks_at_reset{platform::reset_stage::values, no_close_all_hooks};
+const platform::start_step no_close_all_hooks_at_start{no_close_all_hooks};
 
 }  // namespace
 

@@ -2,15 +2,14 @@
 
 #include "common/shared_variables.h"
 #include "platform/clock.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km {
 
 namespace {
 qint64 g_last_activity_ms = 0;
-// A test starts with no activity noted.
-const platform::reset_step no_activity_at_reset{platform::reset_stage::values,
-                                                [] { g_last_activity_ms = 0; }};
+// The program starts with no activity noted.
+const platform::start_step no_activity_at_start{[] { g_last_activity_ms = 0; }};
 }  // namespace
 
 void reset_idle_clock() {

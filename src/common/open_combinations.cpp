@@ -4,7 +4,7 @@
 
 #include "common/language_text.h"
 #include "platform/name_case.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/win_path.h"
 
 namespace km {
@@ -16,8 +16,7 @@ QStringList& open_entries() {
   return entries;
 }
 
-const platform::reset_step nothing_open_at_reset{platform::reset_stage::values,
-                                                 [] { open_entries().clear(); }};
+const platform::start_step nothing_open_at_start{[] { open_entries().clear(); }};
 
 QString entry_key(open_kind kind, const QString& data_folder, int n) {
   return QString::number(int(kind)) + QStringLiteral("|") +

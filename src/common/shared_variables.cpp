@@ -2,8 +2,8 @@
 
 #include "common/record_file_layouts.h"
 #include "common/tray_icon_data.h"
+#include "platform/program_state.h"
 #include "platform/record_layouts.h"
-#include "platform/services.h"
 
 namespace km {
 
@@ -50,7 +50,7 @@ void reset_shared_variables() {
 
 namespace {
 
-const platform::reset_step fresh_shared_variables{platform::reset_stage::values, reset_shared_variables};
+const platform::start_step fresh_shared_variables{reset_shared_variables};
 
 }  // namespace
 

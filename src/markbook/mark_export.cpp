@@ -72,14 +72,11 @@ struct target {
   int mark_field;
   std::vector<qint64> appended;
 
-  void append(const platform::recordset& book, const QString& mark, int& appends,
-              const mark_export_hooks& hooks) {
+  void append(const platform::recordset& book, const QString& mark) {
     rs.add_new();
     rs.set_value(0, book.value(0));
     rs.set_value(1, book.value(1));
     rs.set_value(mark_field, stored_value(rs, mark_field, mark));
-    ++appends;
-    if (hooks.before_write) hooks.before_write(appends);
     rs.update();
     appended.push_back(rs.absolute_position());
   }
@@ -91,11 +88,10 @@ struct target {
   // Last first, so the positions of the earlier ones stay as they were.
   // Records of a run whose write was refused were never written, and the
   // table no longer holds them: nothing of them to remove.
-  void remove_appended(const mark_export_hooks& hooks) {
+  void remove_appended() {
     if (rs.mode() != platform::recordset::edit_mode::none) rs.cancel_update();
     for (auto it = appended.rbegin(); it != appended.rend(); ++it) {
       if (*it >= rs.record_count()) continue;
-      if (hooks.before_remove) hooks.before_remove();
       rs.set_absolute_position(*it);
       rs.delete_current();
     }
@@ -148,7 +144,7 @@ QString export_half_done_message(const QString& reason) {
 }
 
 mark_export_result export_mark_row(const mark_export_tables& tables, const mark_export_request& request,
-                                   const mark_export_hooks& hooks) {
+                                   const mark_export_progress& progress) {
   const QString book_file = marks_table_file(request.combination);
   const QString punte_file = learner_table_file(request.combination);
   const QString obe_file = obe_table_file(request.combination);
@@ -192,9 +188,8 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
   }
   const int mark_field = mark_field_of_row(request.setup_row);
   const qint64 count = book.record_count();
-  if (hooks.progress) hooks.progress(0, count);
+  if (progress) progress(0, count);
   qint64 handled = 0;
-  int appends = 0;
   mark_export_result result{mark_export_outcome::exported, {}, 0};
   bool settled = true;  // every append stands, or every one was taken back
   try {
@@ -207,19 +202,19 @@ mark_export_result export_mark_row(const mark_export_tables& tables, const mark_
       if (is_learner(book)) {
         const QString mark = exported_mark(clean_field_value(book.value(mark_field)), request.task_total,
                                            request.subject_total);
-        punte.append(book, mark, appends, hooks);
-        obe.append(book, mark, appends, hooks);
+        punte.append(book, mark);
+        obe.append(book, mark);
         ++result.exported;
       }
-      if (hooks.progress) hooks.progress(std::min(handled, count), count);
+      if (progress) progress(std::min(handled, count), count);
     });
     punte.sync();
     obe.sync();
   } catch (const platform::platform_error& e) {
     result = {mark_export_outcome::failed, export_failed_message(e.text()), 0};
     try {
-      punte.remove_appended(hooks);
-      obe.remove_appended(hooks);
+      punte.remove_appended();
+      obe.remove_appended();
       punte.sync();
       obe.sync();
     } catch (const platform::platform_error& again) {

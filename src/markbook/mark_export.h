@@ -48,22 +48,12 @@ struct mark_export_result {
   int exported = 0;
 };
 
-struct mark_export_hooks {
-  // (0, book records) before the first learner, then (learners handled,
-  // book records) after each.
-  std::function<void(qint64 handled, qint64 count)> progress;
-  // Called before each record is appended (the records of a table are
-  // gathered and written together, see dbf_table::hold_append_range),
-  // numbered from 1 over both tables in the order appended; a dbf_error
-  // thrown here counts as a failed write. For tests that make a write fail.
-  std::function<void(int append)> before_write;
-  // Called before each appended record is marked deleted again after a
-  // failure; a dbf_error thrown here counts as a failed removal.
-  std::function<void()> before_remove;
-};
+// Told (0, book records) before the first learner, then (learners handled,
+// book records) after each.
+using mark_export_progress = std::function<void(qint64 handled, qint64 count)>;
 
 mark_export_result export_mark_row(const mark_export_tables& tables, const mark_export_request& request,
-                                   const mark_export_hooks& hooks = {});
+                                   const mark_export_progress& progress = {});
 
 // "DATASTEL " & folder\table & " ONTBREEK OF KAN NIE OOPGEMAAK WORD NIE ..."
 QString missing_dataset_message(const QString& folder, const QString& table);

@@ -211,17 +211,14 @@ void pboek_uitvoer::run_export() {
   progress_->setRange(0, 0);
   progress_->setValue(0);
   progress_->show();
-  mark_export_hooks hooks;
-  hooks.progress = [this](qint64 handled, qint64 count) {
-    progress_->setMaximum(int(count));
-    progress_->setValue(int(handled));
-  };
-  hooks.before_write = before_write_;
   const mark_export_result result =
       export_mark_row({*data2_, *data3_, *obe_pnt_},
                       {g_data_folder, combination_, chosen_row_, task_total_, subject_total_,
                        trim_blanks(setup_grid().text_matrix(chosen_row_, name_column))},
-                      hooks);
+                      [this](qint64 handled, qint64 count) {
+                        progress_->setMaximum(int(count));
+                        progress_->setValue(int(handled));
+                      });
   progress_->hide();
   msflexgrid2_->show();
   if (result.outcome != mark_export_outcome::exported) {

@@ -6,7 +6,6 @@
 // administration program's punte<N>.dbf and obe_p<N>.dbf (mark_export.h).
 // Handlers are public so that tests reach them as the events do.
 #include <QString>
-#include <functional>
 
 #include "platform/dbase/data_control.h"
 #include "platform/ui/form.h"
@@ -42,10 +41,6 @@ class pboek_uitvoer : public platform::form {
   const QString& setup_key() const { return setup_key_; }
   int chosen_row() const { return chosen_row_; }
 
-  // Runs before each write of an appended record (numbered from 1 over
-  // both tables); a dbf_error thrown there fails the write. For tests.
-  void set_before_write(std::function<void(int)> check) { before_write_ = std::move(check); }
-
  private:
   void build_controls();
   void set_texts();
@@ -68,7 +63,6 @@ class pboek_uitvoer : public platform::form {
   double subject_total_ = 0;
   int chosen_row_ = 0;
   double task_total_ = 0;
-  std::function<void(int)> before_write_;
 };
 
 }  // namespace km

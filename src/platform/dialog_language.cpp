@@ -1,6 +1,6 @@
 #include "platform/dialog_language.h"
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -8,8 +8,8 @@ namespace {
 
 std::function<dialog_language()> g_language_source;
 
-// A test that sets a language leaves English behind it.
-const reset_step english_at_reset{reset_stage::values, [] { g_language_source = nullptr; }};
+// Without a source the dialogs speak English.
+const start_step english_at_start{[] { g_language_source = nullptr; }};
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/file_error.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -24,7 +24,7 @@ fault_state& state() {
 }
 
 // A test's hook and crash point never outlive the test.
-const reset_step drop_hook_at_reset{reset_stage::values, [] { state() = {}; }};
+const start_step no_hook_at_start{[] { state() = {}; }};
 
 }  // namespace
 

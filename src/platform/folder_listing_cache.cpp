@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "platform/name_case.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform::folder_listing {
 
@@ -46,9 +46,8 @@ cache& the_cache() {
   return c;
 }
 
-// A test's folders, and the drive map they were looked up through, go
-// with the test.
-const reset_step forget_listings_at_reset{reset_stage::values, forget_all};
+// The program starts with no folder listed.
+const start_step forget_listings_at_start{forget_all};
 
 QByteArray native_bytes(const QString& path) { return QFile::encodeName(path); }
 

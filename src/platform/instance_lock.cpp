@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "platform/file_replacement.h"
-#include "platform/program.h"
+#include "platform/program_state.h"
 #include "platform/services.h"
 #include "platform/sync_file.h"
 #include "platform/win_path.h"
@@ -35,16 +35,15 @@ struct held_lock {
   ~held_lock();
 };
 
-// Let go when the program ends (end_program) and at a test's reset; at the
-// process's exit it is left to the system, which drops its flock, so that
-// nothing runs after the file layer's own state is gone. The next copy
-// takes over a lock file left so.
+// Let go when the program ends (end_program); at the process's exit it is left to the system, which drops its
+// flock, so that nothing runs after the file layer's own state is gone. The next copy takes over a lock file
+// left so.
 held_lock* g_lock = nullptr;
 
 void release_lock() { delete std::exchange(g_lock, nullptr); }
 
-// A test's lock goes with the test.
-const reset_step release_lock_at_reset{reset_stage::open_files, release_lock};
+// The end of the program gives the lock up.
+const end_step release_lock_at_end{end_stage::open_files, release_lock};
 
 // The lock lies at the root of the machine's C: drive, so every copy that
 // runs on the same drive map sees it; without a C: drive, in the user's
@@ -154,7 +153,6 @@ bool another_instance_running() {
   switch (take_lock(lock->path, lock->file)) {
     case lock_answer::taken:
       g_lock = lock.release();
-      add_end_hook(release_lock);
       return false;
     case lock_answer::held:
       return true;

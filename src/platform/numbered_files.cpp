@@ -14,7 +14,7 @@
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing_cache.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/win_path.h"
 
 namespace km::platform {
@@ -575,7 +575,7 @@ void close_every_file() {
   } catch (...) {
   }
 }
-const reset_step close_every_file_at_reset{reset_stage::open_files, close_every_file};
+const end_step close_every_file_at_end{end_stage::open_files, close_every_file};
 
 }  // namespace
 

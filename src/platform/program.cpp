@@ -7,8 +7,7 @@
 
 #include "platform/dialog_language.h"
 #include "platform/dialogs.h"
-#include "platform/numbered_files.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -29,14 +28,14 @@ bool g_ended = false;
 bool g_ending = false;
 bool g_end_pending = false;
 
-// A test starts with a program that has not ended and no end hooks.
+// The program starts not ended and with no end hooks.
 void fresh_program() {
   g_ended = false;
   g_ending = false;
   g_end_pending = false;
   end_hooks().clear();
 }
-const reset_step fresh_program_at_reset{reset_stage::values, fresh_program};
+const start_step fresh_program_at_start{fresh_program};
 
 // Shows a failure met while the program ends; nothing may stop the end.
 void report_quietly(const QString& text) {
@@ -76,8 +75,15 @@ void end_program() {
       } catch (...) {
       }
     }
-    // What was not closed by now is unfinished: abandoned, never committed.
-    close_all_numbered_files();
+    // Every window unloaded, then every file closed and every lock given
+    // up; a file not closed by now is unfinished: abandoned, never
+    // committed.
+    for (const end_stage stage : {end_stage::windows, end_stage::open_files}) {
+      try {
+        run_end_stage(stage);
+      } catch (...) {
+      }
+    }
     g_ended = true;
     g_ending = false;
   }

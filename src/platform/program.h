@@ -18,9 +18,10 @@ class program_ended : public std::exception {
 // "KORVA-MARKS": the caption of message boxes given no title, the tray tip.
 QString program_title();
 
-// Ends the program at once: runs the end hooks (last added first), gives up
-// every numbered file (an output nobody closed is abandoned and the old file
-// stays whole) and throws program_ended. A hook that fails does not stop the
+// Ends the program at once: runs the end hooks (last added first), unloads
+// every window without asking it, gives up every file and lock (the end
+// stages of program_state.h; an output nobody closed is abandoned and the
+// old file stays whole) and throws program_ended. A hook that fails does not stop the
 // others or the giving up of the files.
 [[noreturn]] void end_program();
 
@@ -29,7 +30,7 @@ QString program_title();
 int add_end_hook(std::function<void()> hook);
 void remove_end_hook(int id);
 
-// True once end_program has run (until reset_for_tests).
+// True once end_program has run (until start_afresh, program_state.h).
 bool program_has_ended();
 
 // True once, after run_handler caught program_ended: the wait that asks

@@ -5,14 +5,8 @@
 // files (drive map and current directory, registry file, desktop folder,
 // program file, instance lock file, PDF folder). Each module keeps its own
 // accessor (clock(), launcher(), active_drive_map() ...); they read and
-// write this object.
-//
-// reset_for_tests() puts the services back to their defaults and every
-// other piece of process-wide state (open files, windows, end hooks, the
-// shared variables ...) back to its start. A module that keeps such state
-// registers the step that resets it with a reset_step object beside the
-// state, so a module registers its step exactly when it is linked in, and
-// this layer needs to know nothing of the layers above it.
+// write this object. The program starts with its own (start_afresh(),
+// program_state.h).
 
 #include <QString>
 #include <optional>
@@ -49,26 +43,5 @@ struct services_t {
 // The services in use. Not owned: whoever puts a service in place keeps it
 // alive while it is there.
 services_t& services();
-
-// The services reset_for_tests() puts back. Without a call, the program's
-// own (a default services_t); a test main sets safe stand-ins here.
-void set_default_services(const services_t& defaults);
-
-// Puts the services back to their defaults and runs every registered reset
-// step: first the windows, then the open files and locks (while the
-// services the test put in place are still there), then the services, then
-// the plain values.
-void reset_for_tests();
-
-enum class reset_stage { windows, open_files, values };
-
-// A step of reset_for_tests(), registered when the object is made; modules
-// keep one at namespace scope beside the state it resets:
-//
-//   const reset_step reset_timers{reset_stage::values, [] { ... }};
-class reset_step {
- public:
-  reset_step(reset_stage stage, void (*step)());
-};
 
 }  // namespace km::platform

@@ -1,6 +1,6 @@
 #include "platform/system_settings.h"
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -11,7 +11,7 @@ system_settings_t& system_settings() {
 
 namespace {
 
-const reset_step default_settings{reset_stage::values, [] { system_settings() = system_settings_t{}; }};
+const start_step default_settings{[] { system_settings() = system_settings_t{}; }};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // format, 12- or 24-hour clock, decimal and thousands separators. The
 // program never reads the machine's locale; this one object stands in for
 // it, so every date and number text is the same on every machine. Tests may
-// change it; reset_for_tests() puts the defaults back (as does assigning a
-// default system_settings_t).
+// change it; start_afresh() (program_state.h) puts the defaults back, as
+// does assigning a default system_settings_t.
 
 #include <QChar>
 #include <QString>

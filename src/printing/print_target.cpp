@@ -1,6 +1,6 @@
 #include "printing/print_target.h"
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/ui/printer/printer_object.h"
 #include "platform/win_path.h"
 #include "printing/print_variables.h"
@@ -14,8 +14,8 @@ std::shared_ptr<platform::print_device>& own_device() {
   return kept;
 }
 
-// The printer itself is made afresh by the reset; nothing is lent any more.
-const platform::reset_step nothing_lent{platform::reset_stage::values, [] { own_device().reset(); }};
+// The program starts with its own device; nothing is lent.
+const platform::start_step nothing_lent{[] { own_device().reset(); }};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "printing/print_variables.h"
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km {
 
@@ -19,7 +19,7 @@ void reset_print_variables() {
 
 namespace {
 
-const platform::reset_step fresh_print_variables{platform::reset_stage::values, reset_print_variables};
+const platform::start_step fresh_print_variables{reset_print_variables};
 
 }  // namespace
 

@@ -63,7 +63,7 @@ KM_PV_ALL(KM_PV_DECLARE)
 extern std::unique_ptr<platform::workbook> g_excel_workbook;
 
 // Puts every variable above back to its start value and drops the workbook
-// (reset_for_tests does too).
+// (start_afresh does too).
 void reset_print_variables();
 
 }  // namespace km

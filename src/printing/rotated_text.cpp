@@ -10,7 +10,7 @@
 #include "common/text_routines.h"
 #include "platform/model/grid/flex_grid.h"
 #include "platform/model/print/font_mapping.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/ui/printer/printer_object.h"
 
 namespace km {
@@ -129,7 +129,7 @@ void clear_rotated_pictures() { pictures().clear(); }
 
 namespace {
 
-const platform::reset_step no_rotated_pictures{platform::reset_stage::values, clear_rotated_pictures};
+const platform::start_step no_rotated_pictures{clear_rotated_pictures};
 
 }  // namespace
 

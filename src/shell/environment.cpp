@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/program_state.h"
 #include "platform/registry.h"
-#include "platform/services.h"
 #include "platform/system_settings.h"
 #include "platform/value.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 int g_setting_changes = 0;
 
-const platform::reset_step no_setting_changes{platform::reset_stage::values, [] { g_setting_changes = 0; }};
+const platform::start_step no_setting_changes{[] { g_setting_changes = 0; }};
 
 // The setting that a locale item names, or nullptr.
 QChar* locale_setting(int item) {

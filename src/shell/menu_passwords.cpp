@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/ui/window_registry.h"
 #include "shell/settings_files.h"
 
@@ -50,7 +50,7 @@ void empty_stand_in() {
   g_stand_in->keys.clear();
   g_stand_in->passwords.clear();
 }
-const platform::reset_step empty_stand_in_at_reset{platform::reset_stage::values, empty_stand_in};
+const platform::start_step empty_stand_in_at_start{empty_stand_in};
 
 }  // namespace
 

@@ -54,7 +54,7 @@ class password_list {
 };
 
 // The main menu's lists; while the main menu is not loaded, a pair of the
-// same kind kept here (emptied only by reset_for_tests).
+// same kind kept here (emptied only by start_afresh).
 password_list menu_password_list();
 
 // Reads the passwords file, when it exists: line 1 into g_system_password,

@@ -6,7 +6,7 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/value.h"
 #include "shell/settings_files.h"
 
@@ -23,7 +23,7 @@ void empty_setup_values() {
   g_setup_line3_value1.clear();
   g_setup_line3_value2.clear();
 }
-const platform::reset_step empty_setup_values_at_reset{platform::reset_stage::values, empty_setup_values};
+const platform::start_step empty_setup_values_at_start{empty_setup_values};
 
 }  // namespace
 

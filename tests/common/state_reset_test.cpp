@@ -1,5 +1,5 @@
 // The shared variables and the hooks and services of this layer go back to
-// their start with platform::reset_for_tests().
+// their start with the program's end and start (support/program_state_reset.h).
 #include <gtest/gtest.h>
 
 #include "common/data_file_services.h"

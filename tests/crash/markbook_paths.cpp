@@ -2,6 +2,7 @@
 // the update and the rebuild of a book, and the save of a set-up file.
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "crash_fixtures.h"
 #include "markbook/book_rebuild.h"
@@ -14,8 +15,9 @@
 #include "markbook/setup_file.h"
 #include "markbook/setup_save.h"
 #include "platform/dbase/data_control.h"
-#include "platform/dbase/dbf_error.h"
 #include "platform/file_error.h"
+#include "platform/win_path.h"
+#include "support/call_faults.h"
 
 namespace km::crash {
 
@@ -29,15 +31,17 @@ void write_export_tables() {
                             {"1003", "Nel Danie", "A"}});
 }
 
-void export_task(int failing_append) {
+// The export, or with rolled_back the export whose first write of
+// obe_p3.dbf meets a full disk after punte3.dbf took its records, so that
+// it removes them again.
+void export_task(bool rolled_back) {
   platform::data_control punte, book, obe;
-  mark_export_hooks hooks;
-  if (failing_append > 0)
-    hooks.before_write = [failing_append](int append) {
-      if (append == failing_append)
-        throw platform::dbf_error(platform::dbf_error_kind::disk_error, QStringLiteral("Disk full"));
-    };
-  export_mark_row({punte, book, obe}, {data_folder, 3, 1, 16, 100, QStringLiteral("TEST 1")}, hooks);
+  std::optional<test::call_faults> full;
+  if (rolled_back) {
+    full.emplace(platform::to_native_path(QLatin1String(data_folder)));
+    full->fail_nth(test::call_kind::write, "obe_p3.dbf", 1, test::disk_full);
+  }
+  export_mark_row({punte, book, obe}, {data_folder, 3, 1, 16, 100, QStringLiteral("TEST 1")});
 }
 
 void open_table(const QString& file) {
@@ -110,12 +114,12 @@ void passing_over_file_errors(F f) {
 
 std::vector<crash_path> markbook_paths() {
   return {
-      {"export", write_export_tables, [] { export_task(0); },
+      {"export", write_export_tables, [] { export_task(false); },
        [] {
          open_table("obe_p3.dbf");
          open_table("punte3.dbf");
        }},
-      {"export_roll_back", write_export_tables, [] { export_task(5); }, [] { open_table("punte3.dbf"); },
+      {"export_roll_back", write_export_tables, [] { export_task(true); }, [] { open_table("punte3.dbf"); },
        false},
       {"learner_move", [] { write_move_books(false); }, move_ben, [] { open_table("marks2.dbf"); }},
       {"learner_move_into_blank_record", [] { write_move_books(true); }, move_ben,

@@ -24,15 +24,14 @@
 #include "markbook/mark_set_shift.h"
 #include "markbook/setup_file.h"
 #include "platform/dbase/data_control.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 
 namespace km {
 namespace {
 
-using platform::file_step;
+using test::call_kind;
 
 enum class book_step { insert_row, delete_row, update };
 
@@ -70,7 +69,6 @@ class book_step_journal_test : public test::mark_book_test,
                               QStringLiteral("100"), QStringLiteral("S1")};
     write_setup_file(setup_path(), rows);
   }
-  void TearDown() override { platform::set_file_fault_hook({}); }
 
   static QString setup_path() { return QStringLiteral("C:\\DATA\\setup_3.txt"); }
 
@@ -123,16 +121,19 @@ using complete_book_step = book_step_journal_test;
 
 TEST_P(complete_book_step, whose_journal_cannot_be_removed_stays_complete) {
   const book_step step = GetParam().step;
-  platform::set_file_fault_hook([](file_step s, const QString& path) {
-    if (s == file_step::remove && path.contains(QLatin1String(".jnl")))
-      throw platform::file_error(platform::file_error::kind::permission_denied, path);
-  });
-  run(step);
-  ASSERT_EQ(journals().size(), 1) << "the journal could not be removed";
-  // The set-up is read (an opening that cannot remove the journal either)
-  // and changed; then the journal can go.
-  change_later(step);
-  platform::set_file_fault_hook({});
+  {
+    test::call_faults refused(c(QStringLiteral("DATA")));
+    refused.add_hook([](const test::system_call& call) {
+      return call.kind == call_kind::remove && call.path.find(".jnl") != std::string::npos
+                 ? test::access_denied
+                 : 0;
+    });
+    run(step);
+    ASSERT_EQ(journals().size(), 1) << "the journal could not be removed";
+    // The set-up is read (an opening that cannot remove the journal either)
+    // and changed; then the journal can go.
+    change_later(step);
+  }
   const std::string changed = files();
 
   open_next();
@@ -142,18 +143,22 @@ TEST_P(complete_book_step, whose_journal_cannot_be_removed_stays_complete) {
 
 INSTANTIATE_TEST_SUITE_P(steps, complete_book_step, ::testing::ValuesIn(book_steps), case_name);
 
-// The step runs in a child process that stops at each of its file steps;
+// The step runs in a child process that stops at each of its file calls;
 // meanwhile this process, as a second computer, opens the folder's book:
-// it must write nothing, and the step ends as a clean run ends.
+// it must write nothing, and the step ends as a clean run ends. Left out:
+// the lock of a temporary the step has just made, the one instant where
+// another process's cleaner may take the temporary (the step then takes
+// another name).
 using book_step_opened_elsewhere = book_step_journal_test;
 
-bool writes(file_step s) {
-  return s != file_step::open_write && s != file_step::sync && s != file_step::folder_sync &&
-         s != file_step::file_create;
+bool writes(call_kind kind) {
+  return kind == call_kind::write || kind == call_kind::rename || kind == call_kind::remove ||
+         kind == call_kind::make_folder || kind == call_kind::remove_folder;
 }
 
 TEST_P(book_step_opened_elsewhere, at_every_file_step_leaves_the_running_step_alone) {
   const book_step step = GetParam().step;
+  const QString data = c(QStringLiteral("DATA"));
   const std::string before = files();
   run(step);
   const std::string clean = files();
@@ -170,9 +175,12 @@ TEST_P(book_step_opened_elsewhere, at_every_file_step_leaves_the_running_step_al
   if (pid == 0) {
     ::close(to_opener[0]);
     ::close(to_step[1]);
-    platform::set_file_fault_hook([&](file_step, const QString&) {
+    test::call_faults paused(data);
+    paused.add_hook([&](const test::system_call& call) {
+      if (call.kind == call_kind::lock && call.path.ends_with(".tmp")) return 0;
       char c = 's';
       if (::write(to_opener[1], &c, 1) != 1 || ::read(to_step[0], &c, 1) != 1) ::_exit(98);
+      return 0;
     });
     try {
       run(step);
@@ -189,12 +197,13 @@ TEST_P(book_step_opened_elsewhere, at_every_file_step_leaves_the_running_step_al
   while (::read(to_opener[0], &c, 1) == 1) {
     ++steps;
     std::vector<std::string> written;
-    platform::set_file_fault_hook([&](file_step s, const QString& path) {
-      if (writes(s)) written.push_back(path.toStdString());
-    });
-    finish_interrupted_book_steps(folder);
-    platform::set_file_fault_hook({});
-    if (!written.empty()) settled_here.push_back("step " + std::to_string(steps) + " (" + written[0] + ")");
+    {
+      const test::call_faults opener(data);
+      finish_interrupted_book_steps(folder);
+      for (const test::system_call& call : opener.calls())
+        if (writes(call.kind)) written.push_back(call.line());
+    }
+    if (!written.empty()) settled_here.push_back("call " + std::to_string(steps) + " (" + written[0] + ")");
     if (::write(to_step[1], &c, 1) != 1) break;
   }
   ::close(to_opener[0]);

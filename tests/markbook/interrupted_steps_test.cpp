@@ -1,6 +1,7 @@
-// An export or a learner move stopped half-way, as by a crash (an exception
-// no handler of the program catches, thrown at one file step, with every
-// table closed afterwards as the end of a process closes them), and what
+// An export or a learner move stopped half-way, as by a crash (a stop at
+// one call of the test program's own system calls, after which nothing
+// reaches the disk, with every table closed afterwards as the end of a
+// process closes them: support/stop_at_call.h), and what
 // the next opening of a table finds and tells; and the messages of the
 // mark-book update when it cannot finish.
 #include <gtest/gtest.h>
@@ -20,17 +21,16 @@
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
+#include "support/call_faults.h"
 #include "support/scripted_dialogs.h"
+#include "support/stop_at_call.h"
 
 namespace km {
 namespace {
 
 using rows_t = std::vector<std::vector<QString>>;
-using platform::file_step;
-
-struct simulated_crash {};
+using test::call_kind;
 
 class interrupted_steps_test : public test::mark_book_test {
  protected:
@@ -38,14 +38,17 @@ class interrupted_steps_test : public test::mark_book_test {
     test::mark_book_test::SetUp();
     g_language = false;
   }
-  void TearDown() override { platform::set_file_fault_hook({}); }
 
-  // The process "ends" at the nth file step whose path names the file.
-  static void crash_at(const QString& file, int nth, file_step kind = file_step::write) {
-    auto seen = std::make_shared<int>(0);
-    platform::set_file_fault_hook([=](file_step step, const QString& path) {
-      if (step == kind && path.endsWith(file, Qt::CaseInsensitive) && ++*seen == nth) throw simulated_crash{};
-    });
+  // Runs the step with the process "ending" at the nth call of the kind on
+  // the file.
+  void stopped_at(call_kind kind, const std::string& file, std::uint64_t nth,
+                  const std::function<void()>& step) const {
+    EXPECT_TRUE(test::run_stopped_at(platform::to_native_path(folder), kind, file, nth, step))
+        << "no " << test::call_kind_name(kind) << " " << nth << " of " << file;
+  }
+  void export_task() const {
+    platform::data_control punte, book, obe;
+    export_mark_row({punte, book, obe}, {folder, n, 1, 16, 100, QStringLiteral("TEST 1")});
   }
 
   // The next opening of a table of the folder, as any window makes it.
@@ -59,7 +62,17 @@ class interrupted_steps_test : public test::mark_book_test {
 
 // --- the export -------------------------------------------------------------
 
-class interrupted_export : public interrupted_steps_test, public ::testing::WithParamInterface<int> {
+// Where the export stops (punte3.dbf takes its records and its count before
+// obe_p3.dbf does), and the table opened next.
+struct export_stop {
+  const char* name;
+  call_kind kind;
+  const char* file;
+  int nth;
+  const char* opened_next;
+};
+
+class interrupted_export : public interrupted_steps_test, public ::testing::WithParamInterface<export_stop> {
  protected:
   void write_tables() {
     test::dbf_builder punte;
@@ -75,23 +88,12 @@ class interrupted_export : public interrupted_steps_test, public ::testing::With
   rows_t obe_rows() const { return live_rows(native(QStringLiteral("obe_p3.dbf"))); }
 };
 
-// The parameter: the append (numbered over both tables) before which the
-// process ends.
 TEST_P(interrupted_export, is_undone_by_the_next_opening_of_either_table_which_tells_once) {
+  const export_stop& stop = GetParam();
   write_tables();
   const rows_t punte_before = punte_rows();
   const rows_t obe_before = obe_rows();
-  {
-    platform::data_control punte, book, obe;
-    mark_export_hooks hooks;
-    const int stop = GetParam();
-    hooks.before_write = [stop](int append) {
-      if (append == stop) throw simulated_crash{};
-    };
-    EXPECT_THROW(
-        export_mark_row({punte, book, obe}, {folder, n, 1, 16, 100, QStringLiteral("TEST 1")}, hooks),
-        simulated_crash);
-  }
+  stopped_at(stop.kind, stop.file, stop.nth, [&] { export_task(); });
   ASSERT_NE(punte_rows().size() + obe_rows().size(), punte_before.size() + obe_before.size());
   // Before the next opening, another program adds a learner to punte3.dbf:
   // the roll-back leaves that record.
@@ -110,7 +112,7 @@ TEST_P(interrupted_export, is_undone_by_the_next_opening_of_either_table_which_t
       .expect_message(
           QStringLiteral("THE EXPORT OF TASK TEST 1 WAS INTERRUPTED AND UNDONE ... EXPORT IT AGAIN"))
       .icon(platform::msg_icon::exclamation);
-  open_next(GetParam() % 2 ? QStringLiteral("obe_p3.dbf") : QStringLiteral("punte3.dbf"));
+  open_next(QString::fromLatin1(stop.opened_next));
   dialogs.verify();
   rows_t punte_expected = punte_before;
   punte_expected.push_back({QStringLiteral("2000"), QStringLiteral("Other Program"), QString()});
@@ -121,7 +123,14 @@ TEST_P(interrupted_export, is_undone_by_the_next_opening_of_either_table_which_t
   open_next(QStringLiteral("marks3.dbf"));
 }
 
-INSTANTIATE_TEST_SUITE_P(appends, interrupted_export, ::testing::Values(2, 3, 4, 6));
+INSTANTIATE_TEST_SUITE_P(
+    stops, interrupted_export,
+    ::testing::Values(export_stop{"obe_written_first", call_kind::write, "obe_p3.dbf", 1, "obe_p3.dbf"},
+                      export_stop{"obe_counted", call_kind::write, "obe_p3.dbf", 2, "punte3.dbf"},
+                      export_stop{"obe_synced", call_kind::sync, "obe_p3.dbf", 1, "obe_p3.dbf"},
+                      export_stop{"both_written_none_synced_at_the_end", call_kind::sync, "punte3.dbf", 2,
+                                  "punte3.dbf"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Another program changed punte3.dbf after the export stopped, so that the
 // records it appended no longer stand in the journal's order from where it
@@ -155,17 +164,8 @@ TEST_F(interrupted_export, changed_since_by_another_program_is_left_whole_and_to
   for (const export_change_case& c : cases) {
     SCOPED_TRACE(c.name);
     write_tables();
-    {
-      platform::data_control punte, book, obe;
-      mark_export_hooks hooks;
-      // Every learner in punte3.dbf, two of three in obe_p3.dbf.
-      hooks.before_write = [](int append) {
-        if (append == 6) throw simulated_crash{};
-      };
-      EXPECT_THROW(
-          export_mark_row({punte, book, obe}, {folder, n, 1, 16, 100, QStringLiteral("TEST 1")}, hooks),
-          simulated_crash);
-    }
+    // Every learner in both tables, neither synced at the end.
+    stopped_at(call_kind::sync, "punte3.dbf", 2, [&] { export_task(); });
     {
       platform::data_control other;
       other.set_database_name(folder);
@@ -176,7 +176,7 @@ TEST_F(interrupted_export, changed_since_by_another_program_is_left_whole_and_to
     const rows_t punte_changed = punte_rows();
     const rows_t obe_stopped = obe_rows();
     ASSERT_EQ(punte_changed.size(), 4u);
-    ASSERT_EQ(obe_stopped.size(), 3u);
+    ASSERT_EQ(obe_stopped.size(), 4u);
 
     dialogs
         .expect_message(QStringLiteral("THE EXPORT OF TASK TEST 1 WAS INTERRUPTED, AND C:\\DATA\\punte3.dbf "
@@ -232,11 +232,10 @@ TEST_P(interrupted_move, is_finished_or_undone_by_the_next_opening) {
   const rows_t from_before = live_rows(native(marks_table_file(1)));
   const rows_t to_before = live_rows(native(marks_table_file(c.target)));
 
-  crash_at(QString::fromLatin1(c.crash_file), c.crash_nth);
-  EXPECT_THROW(move_learner(folder, 1, c.target, {QStringLiteral("  1002 BEN"), QStringLiteral("1002")},
-                            QStringLiteral("8B")),
-               simulated_crash);
-  platform::set_file_fault_hook({});
+  stopped_at(call_kind::write, c.crash_file, c.crash_nth, [&] {
+    move_learner(folder, 1, c.target, {QStringLiteral("  1002 BEN"), QStringLiteral("1002")},
+                 QStringLiteral("8B"));
+  });
 
   dialogs
       .expect_message(
@@ -278,11 +277,18 @@ TEST_F(interrupted_steps_test, an_update_that_cannot_keep_a_copy_names_what_it_a
     write_book({{"101", "ANN", {"10.0"}}, {"104", "DEE", {"4.0"}}});
     const platform::file_error full(platform::file_error::kind::disk_full,
                                     QStringLiteral("C:\\DATA\\save\\marks3.dbf"));
-    platform::set_file_fault_hook([&](file_step step, const QString&) {
-      if (step == file_step::copy) throw full;
-    });
-    const mark_book_update_result r = update_mark_book(folder, n, QStringLiteral("C:\\PROGRAM"));
-    platform::set_file_fault_hook({});
+    mark_book_update_result r;
+    {
+      // The copy into the save folder meets a full disk.
+      test::call_faults faults(platform::to_native_path(folder));
+      faults.add_hook([](const test::system_call& call) {
+        const bool in_save = call.path.find("/save/") != std::string::npos;
+        return in_save && (call.kind == call_kind::open_write || call.kind == call_kind::write)
+                   ? test::disk_full
+                   : 0;
+      });
+      r = update_mark_book(folder, n, QStringLiteral("C:\\PROGRAM"));
+    }
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.deleted, 0);
     EXPECT_TRUE(r.save_failed);
@@ -312,14 +318,13 @@ TEST_F(interrupted_steps_test, an_update_whose_appends_fail_names_only_the_learn
   write_learners({{"101", "ANN"}, {"102", "BEN"}, {"103", "CID"}, {"104", "DEE"}});
   write_book({{"101", "ANN", {"10.0"}}});
   int writes = 0;
-  platform::set_file_fault_hook([&](file_step step, const QString& path) {
-    if (!path.endsWith(QStringLiteral("marks3.dbf"), Qt::CaseInsensitive)) return;
-    if (step == file_step::write && ++writes == 1) return;  // the new records
-    if (step == file_step::write || step == file_step::sync)
-      throw platform::file_error(platform::file_error::kind::other, path);
+  test::call_faults faults(platform::to_native_path(folder));
+  faults.add_hook([&writes](const test::system_call& call) {
+    if (!test::on_file(call, "marks3.dbf")) return 0;
+    if (call.kind == call_kind::write && ++writes == 1) return 0;  // the new records
+    return call.kind == call_kind::write || call.kind == call_kind::sync ? test::io_error : 0;
   });
   const mark_book_update_result r = update_mark_book(folder, n, QStringLiteral("C:\\PROGRAM"));
-  platform::set_file_fault_hook({});
   EXPECT_GE(writes, 1);  // the run's records were written; what came after them failed
   const platform::dbf_table book(native(marks_table_file(n)), platform::dbf_table::access::read_only);
   EXPECT_EQ(r.added, int(book.record_count()) - 1);

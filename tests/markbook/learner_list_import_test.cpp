@@ -9,7 +9,7 @@
 #include "platform/dbase/dbf_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/learner_workbook_writers.h"
 #include "support/python_peer.h"
 #include "support/xls_fixture.h"
@@ -99,23 +99,24 @@ TEST_F(learner_list_import_test, a_full_disk_takes_in_the_whole_list_or_none) {
   const auto w =
       test::run_python(test::formula_workbook_script(test::formula_list_of_31), {native("AFR_A.xls")});
   ASSERT_EQ(w.exit_code, 0) << w.err.toStdString();
-  int steps = 0;
-  platform::set_file_fault_hook([&](platform::file_step, const QString&) { ++steps; });
-  import();
-  platform::set_file_fault_hook({});
-  ASSERT_GT(steps, 0);
-  for (const int failing : {1, (steps + 1) / 2, steps}) {
+  std::uint64_t calls = 0;
+  {
+    const test::call_faults counted(c(QStringLiteral("DATA")));
+    import();
+    calls = counted.count();
+  }
+  ASSERT_GT(calls, 0u);
+  for (const std::uint64_t failing : {std::uint64_t(1), (calls + 1) / 2, calls}) {
     SCOPED_TRACE(failing);
     write_book({});
-    int seen = 0;
-    platform::set_file_fault_hook([&](platform::file_step, const QString& p) {
-      if (++seen == failing) throw platform::file_error(platform::file_error::kind::disk_full, p);
-    });
-    try {
-      import();
-    } catch (const platform::dbf_error&) {
+    {
+      test::call_faults full(c(QStringLiteral("DATA")));
+      full.fail_call(failing, test::disk_full);
+      try {
+        import();
+      } catch (const platform::dbf_error&) {
+      }
     }
-    platform::set_file_fault_hook({});
     const std::size_t taken = book_rows().size();
     EXPECT_TRUE(taken == 0 || taken == 31) << taken << " of 31 learners taken in";
     if (taken == 0) {

@@ -8,8 +8,8 @@
 #include "markbook/book_table.h"
 #include "platform/dbase/data_control.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 
@@ -92,15 +92,18 @@ TEST_F(mark_book_update_test, an_update_stopped_part_way_is_finished_at_the_next
               {"103", "CID", {"3.0"}},
               {"104", "DEE", {"4.0"}}});
   const QByteArray before = test::read_native_file(native(marks_table_file(n)));
-  int writes = 0;
-  platform::set_file_fault_hook([&](platform::file_step step, const QString& p) {
-    // The book's own writes are named by its file name, its copies' by path.
-    if (step == platform::file_step::write && p == QStringLiteral("marks3.dbf") && ++writes == 2)
-      throw platform::file_error(platform::file_error::kind::disk_full, p);
-  });
   g_language = false;
-  const mark_book_update_result r = update();
-  platform::set_file_fault_hook({});
+  mark_book_update_result r;
+  {
+    // The second write of the book itself (its copy in save\ is another
+    // folder's file) meets a full disk.
+    test::call_faults full(c(QStringLiteral("DATA")));
+    full.add_hook([writes = 0](const test::system_call& call) mutable {
+      const bool book = call.kind == test::call_kind::write && call.path.ends_with("/DATA/marks3.dbf");
+      return book && ++writes == 2 ? test::disk_full : 0;
+    });
+    r = update();
+  }
   EXPECT_EQ(r.book_message, QStringLiteral("THE DISK IS FULL: C:\\DATA\\marks3.dbf COULD NOT BE WRITTEN. ... "
                                            "ALREADY DONE: LEARNERS REMOVED: 1"));
   platform::data_control control;

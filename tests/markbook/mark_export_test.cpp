@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
 #include "common/shared_variables.h"
 #include "mark_book_fixture.h"
 #include "markbook/mark_book_messages.h"
-#include "platform/dbase/dbf_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 
@@ -62,9 +60,12 @@ class mark_export_test : public test::mark_book_test {
   }
 
   mark_export_result run(double task_total, double subject_total, int row = 1,
-                         const mark_export_hooks& hooks = {}) {
-    return export_mark_row({punte, book, obe}, {folder, n, row, task_total, subject_total, QString()}, hooks);
+                         const mark_export_progress& progress = {}) {
+    return export_mark_row({punte, book, obe}, {folder, n, row, task_total, subject_total, QString()},
+                           progress);
   }
+
+  QString native_folder() const { return platform::to_native_path(folder); }
 
   platform::data_control punte, book, obe;
 };
@@ -124,9 +125,8 @@ TEST_F(mark_export_test, appends_after_what_is_there_skips_non_learners_and_appe
   write_book({{"1001", "Botha Zoe", {"5.0"}}, {"0", "", {"7.0"}}, {"1002", "Smith Jack", {"7.0"}}});
   const QByteArray book_bytes = test::read_native_file(native(QStringLiteral("marks3.dbf")));
   std::vector<std::pair<qint64, qint64>> progress;
-  mark_export_hooks hooks;
-  hooks.progress = [&](qint64 done, qint64 count) { progress.emplace_back(done, count); };
-  const mark_export_result first = run(16, 100, 1, hooks);
+  const mark_export_result first =
+      run(16, 100, 1, [&](qint64 done, qint64 count) { progress.emplace_back(done, count); });
   EXPECT_EQ(first.outcome, mark_export_outcome::exported);
   EXPECT_EQ(first.exported, 2);
   EXPECT_EQ(progress, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
@@ -224,21 +224,28 @@ TEST_F(mark_export_test, task_total_0_passes_when_no_mark_is_a_number) {
   EXPECT_EQ(punte_rows().size(), 3u);
 }
 
+// The full disk meets the first write of obe_p3.dbf, after punte3.dbf took
+// its records: those are removed again.
 TEST_F(mark_export_test, a_write_failing_part_way_removes_what_this_export_appended) {
   g_language = true;
   write_targets();
   write_book({{"1001", "Botha Zoe", {"5.0"}}, {"1002", "Smith Jack", {"7.0"}}, {"1003", "Nel Danie", {"A"}}});
-  mark_export_hooks hooks;
-  std::vector<int> writes;
-  hooks.before_write = [&](int append) {
-    writes.push_back(append);
-    if (append == 3)
-      throw platform::dbf_error(platform::dbf_error_kind::disk_error, QStringLiteral("Disk full"));
+  test::call_faults faults(native_folder());
+  faults.fail_nth(test::call_kind::write, "obe_p3.dbf", 1, test::disk_full);
+  const mark_export_result r = run(16, 100);
+  const std::vector<test::system_call> calls = faults.calls();
+  const auto first_write_of = [&](const char* file) {
+    return std::find_if(calls.begin(), calls.end(), [&](const test::system_call& c) {
+      return c.kind == test::call_kind::write && test::on_file(c, file);
+    });
   };
-  const mark_export_result r = run(16, 100, 1, hooks);
-  EXPECT_EQ(writes, (std::vector<int>{1, 2, 3}));  // punte, obe, then punte of the second learner
+  ASSERT_NE(first_write_of("obe_p3.dbf"), calls.end());
+  EXPECT_LT(first_write_of("punte3.dbf"), first_write_of("obe_p3.dbf")) << "punte3.dbf had nothing to remove";
   EXPECT_EQ(r.outcome, mark_export_outcome::failed);
-  EXPECT_EQ(r.message, QStringLiteral("UITVOER HET MISLUK: Disk full ... GEEN PUNTE IS UITGEVOER NIE"));
+  EXPECT_EQ(r.message,
+            QStringLiteral(
+                "UITVOER HET MISLUK: Cannot write 'obe_p3.dbf': No space left on device ... GEEN PUNTE IS "
+                "UITGEVOER NIE"));
   EXPECT_EQ(r.exported, 0);
   EXPECT_EQ(punte_rows(), rows_t{earlier});
   EXPECT_EQ(obe_rows(), rows_t{earlier});
@@ -249,60 +256,57 @@ TEST_F(mark_export_test, a_write_failing_part_way_removes_what_this_export_appen
 // (its appends, or the roll-back of them) is on the disk: a power cut after
 // the journal is gone can then lose nothing the teacher was told of.
 TEST_F(mark_export_test, the_tables_are_synced_after_their_last_write_before_the_journal_goes) {
-  struct step_seen {
-    platform::file_step step;
-    QString file;
-  };
-  for (const int failing_append : {0, 3}) {
-    SCOPED_TRACE(failing_append);
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "rolled back" : "exported");
     write_targets();
     write_book({{"1001", "Botha Zoe", {"5.0"}}, {"1002", "Smith Jack", {"7.0"}}});
-    std::vector<step_seen> seen;
-    platform::set_file_fault_hook([&](platform::file_step step, const QString& path) {
-      seen.push_back({step, path.section(QRegularExpression(QStringLiteral(R"([\\/])")), -1)});
-    });
-    mark_export_hooks hooks;
-    hooks.before_write = [&](int append) {
-      if (append == failing_append)
-        throw platform::dbf_error(platform::dbf_error_kind::disk_error, QStringLiteral("Disk full"));
-    };
-    const mark_export_result r = run(16, 100, 1, hooks);
-    platform::set_file_fault_hook({});
-    EXPECT_EQ(r.outcome, failing_append == 0 ? mark_export_outcome::exported : mark_export_outcome::failed);
-    const auto journal_removed = std::find_if(seen.begin(), seen.end(), [](const step_seen& s) {
-      return s.step == platform::file_step::remove && s.file == QLatin1String("export_punte3_obe_p3.jnl");
+    test::call_faults faults(native_folder());
+    if (failing) faults.fail_nth(test::call_kind::write, "obe_p3.dbf", 1, test::disk_full);
+    const mark_export_result r = run(16, 100);
+    const std::vector<test::system_call> seen = faults.calls();
+    EXPECT_EQ(r.outcome, failing ? mark_export_outcome::failed : mark_export_outcome::exported);
+    const auto journal_removed = std::find_if(seen.begin(), seen.end(), [](const test::system_call& c) {
+      return c.kind == test::call_kind::remove && test::on_file(c, "export_punte3_obe_p3.jnl");
     });
     ASSERT_NE(journal_removed, seen.end());
-    for (const QString& table : {QStringLiteral("punte3.dbf"), QStringLiteral("obe_p3.dbf")}) {
-      SCOPED_TRACE(table.toStdString());
+    for (const char* table : {"punte3.dbf", "obe_p3.dbf"}) {
+      SCOPED_TRACE(table);
       auto last_write = seen.end();
       for (auto it = seen.begin(); it != journal_removed; ++it)
-        if (it->step == platform::file_step::write && it->file == table) last_write = it;
+        if (it->kind == test::call_kind::write && test::on_file(*it, table)) last_write = it;
       ASSERT_NE(last_write, seen.end());
-      EXPECT_TRUE(std::any_of(last_write, journal_removed, [&](const step_seen& s) {
-        return s.step == platform::file_step::sync && s.file == table;
+      EXPECT_TRUE(std::any_of(last_write, journal_removed, [&](const test::system_call& c) {
+        return c.kind == test::call_kind::sync && test::on_file(c, table);
       }));
     }
   }
 }
 
+// The full disk meets obe_p3.dbf, and every write of punte3.dbf after it
+// fails as well, so its records cannot be removed again.
 TEST_F(mark_export_test, a_removal_that_fails_too_does_not_claim_that_nothing_was_exported) {
   write_targets();
   write_book({{"1001", "Botha Zoe", {"5.0"}}, {"1002", "Smith Jack", {"7.0"}}});
-  mark_export_hooks hooks;
-  hooks.before_write = [](int append) {
-    if (append == 3)
-      throw platform::dbf_error(platform::dbf_error_kind::disk_error, QStringLiteral("Disk full"));
-  };
-  hooks.before_remove = [] {
-    throw platform::dbf_error(platform::dbf_error_kind::disk_error, QStringLiteral("Disk gone"));
-  };
-  const mark_export_result r = run(16, 100, 1, hooks);
+  test::call_faults faults(native_folder());
+  bool full = false;
+  faults.add_hook([&full](const test::system_call& c) {
+    if (c.kind != test::call_kind::write) return 0;
+    if (!full && test::on_file(c, "obe_p3.dbf")) {
+      full = true;
+      return test::disk_full;
+    }
+    return full && test::on_file(c, "punte3.dbf") ? test::io_error : 0;
+  });
+  const mark_export_result r = run(16, 100);
+  ASSERT_TRUE(full);
   EXPECT_EQ(r.outcome, mark_export_outcome::failed);
-  EXPECT_EQ(
-      r.message,
-      QStringLiteral("EXPORT FAILED: Disk full; Disk gone ... SOME MARKS MAY ALREADY HAVE BEEN EXPORTED"));
-  EXPECT_EQ(punte_rows().size(), rows_t{earlier}.size() + 1);  // the first learner's record stays
+  EXPECT_EQ(r.message,
+            QStringLiteral("EXPORT FAILED: Cannot write 'obe_p3.dbf': No space left on device; Cannot write "
+                           "'punte3.dbf': Input/output error ... SOME MARKS MAY ALREADY HAVE BEEN EXPORTED"));
+  const std::vector<QString> zoe{QStringLiteral("1001"), QStringLiteral("Botha Zoe"), QStringLiteral("31.2")};
+  const std::vector<QString> jack{QStringLiteral("1002"), QStringLiteral("Smith Jack"),
+                                  QStringLiteral("43.8")};
+  EXPECT_EQ(punte_rows(), (rows_t{earlier, zoe, jack}));  // its records stay
 }
 
 // Another program that locks the bytes where the export's records go,
@@ -318,14 +322,20 @@ TEST_F(mark_export_test, a_record_another_program_locks_meanwhile_refuses_the_wh
   };
   const qint64 header_length = u16(8), record_length = u16(10);
   std::unique_ptr<test::lock_holder> holder;
-  mark_export_hooks hooks;
-  hooks.before_write = [&](int append) {
-    if (append != 2) return;  // the second learner's record of punte3.dbf, gathered after this
-    holder =
-        std::make_unique<test::lock_holder>(punte_path(), header_length + 2 * record_length, record_length);
-    ASSERT_TRUE(holder->locked());
-  };
-  const mark_export_result r = run(16, 100, 1, hooks);
+  // The other program locks the record once the export holds the places
+  // of its records in punte3.dbf: at the lock of obe_p3.dbf that follows,
+  // after the journal's rename into place.
+  test::call_faults faults(native_folder());
+  bool journal_in_place = false;
+  faults.add_hook([&](const test::system_call& c) {
+    journal_in_place = journal_in_place || c.kind == test::call_kind::rename;
+    if (journal_in_place && c.kind == test::call_kind::lock && test::on_file(c, "obe_p3.dbf") && !holder)
+      holder =
+          std::make_unique<test::lock_holder>(punte_path(), header_length + 2 * record_length, record_length);
+    return 0;
+  });
+  const mark_export_result r = run(16, 100);
+  ASSERT_TRUE(holder && holder->locked());
   EXPECT_EQ(r.outcome, mark_export_outcome::failed);
   EXPECT_EQ(r.message, QStringLiteral("EXPORT FAILED: Table 'punte3.dbf' is in use: another program holds "
                                       "record 3 locked ... NO MARKS WERE EXPORTED"));

@@ -5,8 +5,8 @@
 #include "common/shared_variables.h"
 #include "mark_book_fixture.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 
@@ -92,10 +92,8 @@ TEST_F(mark_set_shift_test, a_book_open_on_another_computer_is_left_alone_and_na
   // open; the rewrite puts everything back and says so, in both languages.
   write_full_book();
   const QByteArray before = book_bytes();
-  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-    if (step == platform::file_step::table_rename)
-      throw platform::file_error(platform::file_error::kind::file_already_open, path);
-  });
+  test::call_faults refused(c(QStringLiteral("DATA")));
+  refused.fail_each(test::call_kind::rename, "marks3.dbf", test::open_elsewhere);
   for (const auto& [afrikaans, reason] :
        {std::pair{true, QStringLiteral(
                             "L\u00CAER  'MARKS3.DBF'  IN  'C:\\DATA'  IS OOP OP 'N ANDER REKENAAR ... NIKS "
@@ -108,7 +106,6 @@ TEST_F(mark_set_shift_test, a_book_open_on_another_computer_is_left_alone_and_na
     EXPECT_EQ(r.reason, reason);
     EXPECT_EQ(book_bytes(), before);
   }
-  platform::set_file_fault_hook({});
 }
 
 TEST_F(mark_set_shift_test, last_mark_set_used_looks_at_row_40_only) {

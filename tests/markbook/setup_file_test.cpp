@@ -7,20 +7,17 @@
 #include <QFileInfo>
 
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/temp_drives.h"
 
 namespace km {
 namespace {
 
-using platform::file_step;
-
 class setup_file_test : public test::temp_drives_test {
  protected:
   const QString path = QStringLiteral("C:\\DATA\\setup_10ENGA.txt");
   void SetUp() override { drives.make_native_folder(QStringLiteral("C/DATA")); }
-  void TearDown() override { platform::set_file_fault_hook({}); }
   QByteArray on_disk() const { return test::read_native_file(c(QStringLiteral("DATA/setup_10ENGA.txt"))); }
 };
 
@@ -90,42 +87,43 @@ TEST_F(setup_file_test, a_missing_file_is_an_error) {
 TEST_F(setup_file_test, a_write_that_dies_leaves_the_old_file_whole) {
   write_setup_file(path, one_test_row());
   const QByteArray before = on_disk();
-  int writes = 0;
-  platform::set_file_fault_hook([&](file_step step, const QString& p) {
-    if (step == file_step::text_write && ++writes == 37)
-      throw platform::file_error(platform::file_error::kind::disk_full, p);
-  });
   setup_rows other;
   other[0].task_project = QStringLiteral("SOMETHING ELSE");
-  EXPECT_THROW(write_setup_file(path, other), platform::file_error);
-  platform::set_file_fault_hook({});
+  {
+    test::call_faults full(c(QStringLiteral("DATA")));
+    full.fail_each(test::call_kind::write, "", test::disk_full);
+    EXPECT_THROW(write_setup_file(path, other), platform::file_error);
+  }
   EXPECT_EQ(on_disk(), before);
   write_setup_file(path, other);  // no number was left taken
   EXPECT_EQ(read_setup_file(path).rows, other);
 }
 
-// A first save that fails at any file step (a full disk) leaves no file,
+// A first save that fails at any file call (a full disk) leaves no file,
 // never an empty one; the next opening finds no set-up and nothing left
 // beside it.
 TEST_F(setup_file_test, a_first_save_that_fails_leaves_no_file) {
-  int steps = 0;
-  platform::set_file_fault_hook([&](file_step, const QString&) { ++steps; });
-  write_setup_file(path, one_test_row());
-  platform::set_file_fault_hook({});
+  std::vector<test::system_call> calls;
+  {
+    const test::call_faults counted(c(QStringLiteral("DATA")));
+    write_setup_file(path, one_test_row());
+    calls = counted.calls();
+  }
   ASSERT_TRUE(QFile::remove(c(QStringLiteral("DATA/setup_10ENGA.txt"))));
-  for (int failing = 1; failing <= steps; ++failing) {
-    SCOPED_TRACE(failing);
-    int seen = 0;
-    platform::set_file_fault_hook([&](file_step, const QString& p) {
-      if (++seen == failing) throw platform::file_error(platform::file_error::kind::disk_full, p);
-    });
+  ASSERT_GT(calls.size(), 3u);
+  for (const test::system_call& failing : calls) {
+    SCOPED_TRACE(failing.number);
+    SCOPED_TRACE(failing.line());
     bool failed = false;
-    try {
-      write_setup_file(path, one_test_row());
-    } catch (const platform::file_error&) {
-      failed = true;
+    {
+      test::call_faults full(c(QStringLiteral("DATA")));
+      full.fail_call(failing.number, test::disk_full);
+      try {
+        write_setup_file(path, one_test_row());
+      } catch (const platform::file_error&) {
+        failed = true;
+      }
     }
-    platform::set_file_fault_hook({});
     if (!failed) {
       // A failing flush of the folder is passed over: the file is in place.
       EXPECT_EQ(read_setup_file(path).rows, one_test_row());

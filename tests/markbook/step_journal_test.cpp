@@ -4,9 +4,9 @@
 // process leave it alone; a complete step is never undone; a move settles
 // by the learner's number and leaves a book that another program changed
 // since the stop; and no journal says more than the disk holds (the order
-// of the file steps). A crash is an exception thrown at one file step that
-// no handler catches, with every table closed afterwards as the end of a
-// process closes them.
+// of the file calls). A crash is a stop at one call of the test program's
+// own system calls (support/stop_at_call.h): nothing more reaches the disk,
+// and every table is closed afterwards as the end of a process closes them.
 #include "common/step_journal.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +26,16 @@
 #include "markbook/mark_export.h"
 #include "platform/dbase/data_control.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/lock_holder.h"
 #include "support/scripted_dialogs.h"
+#include "support/stop_at_call.h"
 
 namespace km {
 namespace {
 
-using platform::file_step;
+using test::call_kind;
 using table_rows = std::vector<std::vector<QString>>;
-
-struct process_ends_here {};
 
 const QString move_ben_text = QStringLiteral("  1002 BEN SMIT");
 
@@ -47,7 +46,6 @@ class step_journal_test : public test::mark_book_test {
     test::mark_book_test::SetUp();
     g_language = false;
   }
-  void TearDown() override { platform::set_file_fault_hook({}); }
 
   QString data_native() const { return drives.native_drive('C') + QStringLiteral("/DATA"); }
 
@@ -70,18 +68,10 @@ class step_journal_test : public test::mark_book_test {
                                                         {"1005", "O'NEIL SAM", {"6.0"}}});
   }
 
-  // The export of row 1 of book c; before_write runs before each append.
-  static mark_export_result export_row(const QString& folder_, int c, const QString& task,
-                                       std::function<void(int)> before_write = {}) {
+  // The export of row 1 of book c.
+  static mark_export_result export_row(const QString& folder_, int c, const QString& task) {
     platform::data_control punte, book, obe;
-    mark_export_hooks hooks;
-    hooks.before_write = std::move(before_write);
-    return export_mark_row({punte, book, obe}, {folder_, c, 1, 16, 100, task}, hooks);
-  }
-  static std::function<void(int)> ending_at_append(int stop) {
-    return [stop](int append) {
-      if (append == stop) throw process_ends_here{};
-    };
+    return export_mark_row({punte, book, obe}, {folder_, c, 1, 16, 100, task});
   }
 
   // Five learners in group 1's book, DEE in group 2's (and a record of BEN
@@ -100,13 +90,15 @@ class step_journal_test : public test::mark_book_test {
     return move_learner(folder, 1, 2, {move_ben_text, QStringLiteral("1002")}, QStringLiteral("8B"));
   }
 
-  // The process "ends" at the nth file step of this kind on the file.
-  static void end_at(const QString& file, int nth, file_step kind = file_step::write) {
-    auto seen = std::make_shared<int>(0);
-    platform::set_file_fault_hook([=](file_step step, const QString& path) {
-      if (step == kind && path.endsWith(file, Qt::CaseInsensitive) && ++*seen == nth)
-        throw process_ends_here{};
-    });
+  // Runs the step with the process "ending" at the nth call of the kind on
+  // the file: that call and every later one below the data folder fail, so
+  // nothing more reaches the disk. What the step makes of the failures it
+  // meets is not looked at; its tables close as the end of a process
+  // closes them.
+  void stopped_at(call_kind kind, const std::string& file, std::uint64_t nth,
+                  const std::function<void()>& step) const {
+    EXPECT_TRUE(test::run_stopped_at(data_native(), kind, file, nth, step))
+        << "no " << test::call_kind_name(kind) << " " << nth << " of " << file;
   }
 
   // A message the next opening shows, as every settled step tells it.
@@ -139,7 +131,9 @@ class step_journal_test : public test::mark_book_test {
 struct task_name_case {
   const char* name;
   const char* task;
-  int stop;  // the append (over both tables) before which the process ends
+  call_kind stop;  // the process ends at the nth call of this kind on the file
+  const char* file;
+  int nth;
 };
 
 class export_task_names : public step_journal_test, public ::testing::WithParamInterface<task_name_case> {};
@@ -149,7 +143,7 @@ TEST_P(export_task_names, are_undone_from_both_tables_and_named_in_the_message) 
   write_export_tables(3);
   const table_rows punte_before = rows(QStringLiteral("punte3.dbf"));
   const table_rows obe_before = rows(QStringLiteral("obe_p3.dbf"));
-  EXPECT_THROW(export_row(folder, 3, QString::fromUtf8(c.task), ending_at_append(c.stop)), process_ends_here);
+  stopped_at(c.stop, c.file, c.nth, [&] { export_row(folder, 3, QString::fromUtf8(c.task)); });
   ASSERT_NE(rows(QStringLiteral("punte3.dbf")), punte_before);
 
   expect_told(QStringLiteral("THE EXPORT OF TASK ") + QString::fromUtf8(c.task) +
@@ -161,19 +155,23 @@ TEST_P(export_task_names, are_undone_from_both_tables_and_named_in_the_message) 
   EXPECT_EQ(journals(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    tasks, export_task_names,
-    ::testing::Values(task_name_case{"blank", "", 3}, task_name_case{"blank_at_the_last_learner", "", 10},
-                      task_name_case{"blanks_commas_and_quotes", "TEST 1, \"PRAC\" 'B'", 4},
-                      task_name_case{"only_blanks", "   ", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(tasks, export_task_names,
+                         // punte3.dbf takes its records and its count before obe_p3.dbf does.
+                         ::testing::Values(task_name_case{"blank", "", call_kind::write, "obe_p3.dbf", 1},
+                                           task_name_case{"blank_with_the_records_of_both_in", "",
+                                                          call_kind::write, "obe_p3.dbf", 2},
+                                           task_name_case{"blanks_commas_and_quotes", "TEST 1, \"PRAC\" 'B'",
+                                                          call_kind::sync, "obe_p3.dbf", 1},
+                                           task_name_case{"only_blanks", "   ", call_kind::sync, "punte3.dbf",
+                                                          2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- a journal per pair of tables, locked while its step runs --------------
 
 TEST_F(step_journal_test, a_journal_is_named_after_its_tables_and_left_alone_while_another_process_holds_it) {
   write_export_tables(3);
   const table_rows punte_before = rows(QStringLiteral("punte3.dbf"));
-  EXPECT_THROW(export_row(folder, 3, QStringLiteral("TEST 1"), ending_at_append(4)), process_ends_here);
+  stopped_at(call_kind::write, "obe_p3.dbf", 1, [&] { export_row(folder, 3, QStringLiteral("TEST 1")); });
   ASSERT_EQ(journals(), QStringList{QStringLiteral("export_punte3_obe_p3.jnl")});
   const table_rows punte_stopped = rows(QStringLiteral("punte3.dbf"));
   {
@@ -190,9 +188,7 @@ TEST_F(step_journal_test, a_journal_is_named_after_its_tables_and_left_alone_whi
   EXPECT_EQ(rows(QStringLiteral("punte3.dbf")), punte_before);
 
   write_move_books(false);
-  end_at(QStringLiteral("marks1.dbf"), 1);
-  EXPECT_THROW(move_ben(), process_ends_here);
-  platform::set_file_fault_hook({});
+  stopped_at(call_kind::write, "marks1.dbf", 1, [&] { move_ben(); });
   EXPECT_EQ(journals(), QStringList{QStringLiteral("move_marks1_marks2.jnl")});
 }
 
@@ -205,13 +201,21 @@ TEST_F(step_journal_test, two_exports_at_once_keep_their_own_journals) {
   const table_rows punte3_before = rows(QStringLiteral("punte3.dbf"));
   const table_rows obe3_before = rows(QStringLiteral("obe_p3.dbf"));
   mark_export_result other;
-  EXPECT_THROW(export_row(folder, 3, QStringLiteral("TEST 3"),
-                          [&](int append) {
-                            if (append != 3) return;
-                            other = export_row(folder, 4, QStringLiteral("TEST 4"));
-                            throw process_ends_here{};
-                          }),
-               process_ends_here);
+  {
+    // Book 3's export stops at its first write of obe_p3.dbf, book 4's
+    // running whole there (the calls made inside a hook are not stopped).
+    test::call_faults faults(data_native());
+    bool reached = false;
+    faults.add_hook([&](const test::system_call& call) {
+      if (!reached && call.kind == call_kind::write && test::on_file(call, "obe_p3.dbf")) {
+        reached = true;
+        other = export_row(folder, 4, QStringLiteral("TEST 4"));
+      }
+      return reached ? test::io_error : 0;
+    });
+    export_row(folder, 3, QStringLiteral("TEST 3"));
+    ASSERT_TRUE(reached);
+  }
   EXPECT_EQ(other.outcome, mark_export_outcome::exported) << other.message.toStdString();
   EXPECT_EQ(other.exported, 5);
   const table_rows punte4_after = rows(QStringLiteral("punte4.dbf"));
@@ -238,7 +242,7 @@ class counting_dialogs : public test::scripted_dialogs {
   int shown = 0;
 };
 
-// At every file step of a step, another process opens a table of the
+// At every file call of a step, another process opens a table of the
 // folder (a child process, forked there): it settles nothing and tells
 // nothing, and the step ends as a clean one does. The child shares this
 // process's table locks, so only the journal's own lock keeps it off; on
@@ -258,17 +262,21 @@ TEST_P(opened_elsewhere, at_every_file_step_leaves_the_running_step_alone) {
     write_move_books(c.blank_row);
   else
     write_export_tables(3);
-  auto settled_elsewhere = std::make_shared<std::vector<std::string>>();
-  auto steps = std::make_shared<int>(0);
-  static bool in_child = false;
+  std::vector<std::string> settled_elsewhere;
+  int steps = 0;
   const QString data = folder;
-  platform::set_file_fault_hook([=](file_step, const QString& path) {
-    if (in_child) return;
-    ++*steps;
+  test::call_faults faults(data_native());
+  // The child's own calls are made inside the hook: they go straight to the
+  // system. Left out: the lock of a temporary the step has just made, the
+  // one instant where another process's cleaner may take the temporary (the
+  // step then takes another name; every time, were another process there
+  // every time).
+  faults.add_hook([&](const test::system_call& call) {
+    if (call.kind == call_kind::lock && call.path.ends_with(".tmp")) return 0;
+    ++steps;
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-      in_child = true;
       int status = 0;
       try {
         counting_dialogs answers;
@@ -281,8 +289,8 @@ TEST_P(opened_elsewhere, at_every_file_step_leaves_the_running_step_alone) {
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      settled_elsewhere->push_back("step " + std::to_string(*steps) + " (" +
-                                   QFileInfo(path).fileName().toStdString() + ")");
+      settled_elsewhere.push_back("call " + std::to_string(steps) + " (" + call.line() + ")");
+    return 0;
   });
   if (c.move) {
     const move_result r = move_ben();
@@ -290,11 +298,10 @@ TEST_P(opened_elsewhere, at_every_file_step_leaves_the_running_step_alone) {
     EXPECT_EQ(r.message, QString());
   } else {
     const mark_export_result r = export_row(folder, 3, QStringLiteral("TEST 1"));
-    EXPECT_EQ(r.outcome, mark_export_outcome::exported);
+    EXPECT_EQ(r.outcome, mark_export_outcome::exported) << r.message.toStdString();
   }
-  platform::set_file_fault_hook({});
-  EXPECT_GT(*steps, 10);
-  EXPECT_EQ(*settled_elsewhere, std::vector<std::string>()) << "settled by another process at these steps";
+  EXPECT_GT(steps, 10);
+  EXPECT_EQ(settled_elsewhere, std::vector<std::string>()) << "settled by another process at these calls";
   if (c.move) {
     EXPECT_EQ(rows(marks_table_file(1)).size(), 4u);
     EXPECT_EQ(rows(marks_table_file(2)).size(), 2u);
@@ -341,18 +348,18 @@ TEST_F(step_journal_test, journals_of_the_older_names_are_still_settled) {
 // --- a complete step is never undone -----------------------------------------
 
 TEST_F(step_journal_test, a_complete_step_whose_journal_cannot_be_removed_stays_complete) {
-  const auto refuse_journal_removal = [] {
-    platform::set_file_fault_hook([](file_step step, const QString& path) {
-      if (step == file_step::remove && path.contains(QLatin1String(".jnl")))
-        throw platform::file_error(platform::file_error::kind::permission_denied, path);
-    });
-  };
   write_export_tables(3);
   write_move_books(false);
-  refuse_journal_removal();
-  EXPECT_EQ(export_row(folder, 3, QStringLiteral("TEST 1")).outcome, mark_export_outcome::exported);
-  EXPECT_TRUE(move_ben().moved);
-  platform::set_file_fault_hook({});
+  {
+    test::call_faults refused(data_native());
+    refused.add_hook([](const test::system_call& call) {
+      return call.kind == call_kind::remove && call.path.find(".jnl") != std::string::npos
+                 ? test::access_denied
+                 : 0;
+    });
+    EXPECT_EQ(export_row(folder, 3, QStringLiteral("TEST 1")).outcome, mark_export_outcome::exported);
+    EXPECT_TRUE(move_ben().moved);
+  }
   EXPECT_EQ(journals().size(), 2);
   const table_rows punte_after = rows(QStringLiteral("punte3.dbf"));
   const table_rows from_after = rows(marks_table_file(1));
@@ -387,9 +394,7 @@ class book_changed_after_the_stop : public step_journal_test,
 TEST_P(book_changed_after_the_stop, is_left_alone_when_the_learner_is_not_where_the_journal_says) {
   const changed_book_case& c = GetParam();
   write_move_books(c.blank_row);
-  end_at(QString::fromLatin1(c.stop_file), 1);
-  EXPECT_THROW(move_ben(), process_ends_here);
-  platform::set_file_fault_hook({});
+  stopped_at(call_kind::write, c.stop_file, 1, [&] { move_ben(); });
   test::write_mark_book(native(QString::fromLatin1(c.changed_file)), c.changed_to);
   const table_rows from_before = rows(marks_table_file(1));
   const table_rows to_before = rows(marks_table_file(2));
@@ -461,32 +466,26 @@ TEST_F(step_journal_test, the_left_alone_message_in_afrikaans) {
 
 // --- no journal says more than the disk holds --------------------------------
 
-// The file steps of a run, as the hook sees them: (kind, file name).
-using step_log = std::vector<std::pair<file_step, QString>>;
-
-void record_steps(const std::shared_ptr<step_log>& log) {
-  platform::set_file_fault_hook([log](file_step step, const QString& path) {
-    log->emplace_back(step, QFileInfo(path).fileName().toLower());
-  });
+bool is_journal(const std::string& name) { return name.find(".jnl") != std::string::npos; }
+std::string name_of(const test::system_call& call) {
+  return QFileInfo(QString::fromStdString(call.path)).fileName().toLower().toStdString();
 }
 
-bool is_journal(const QString& name) { return name.contains(QLatin1String(".jnl")); }
-
 // Each point where a journal is renamed into place or removed while a
-// table written before it is not yet synced: "<step>: <file>".
-std::vector<std::string> unsynced_at_journal_steps(const step_log& log) {
+// table written before it is not yet synced: "<call>: <file>".
+std::vector<std::string> unsynced_at_journal_steps(const std::vector<test::system_call>& calls) {
   std::vector<std::string> faults;
-  std::set<QString> unsynced;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    const auto& [step, name] = log[i];
-    const bool journal_step = is_journal(name) && (step == file_step::table_rename ||
-                                                   step == file_step::rename || step == file_step::remove);
+  std::set<std::string> unsynced;
+  for (const test::system_call& call : calls) {
+    const std::string name = name_of(call);
+    const bool journal_step =
+        is_journal(name) && (call.kind == call_kind::rename || call.kind == call_kind::remove);
     if (journal_step)
-      for (const QString& file : unsynced)
-        faults.push_back("step " + std::to_string(i + 1) + " (journal " + name.toStdString() +
-                         "): " + file.toStdString() + " not synced");
-    if (step == file_step::write && !is_journal(name)) unsynced.insert(name);
-    if (step == file_step::sync || step == file_step::remove) unsynced.erase(name);
+      for (const std::string& file : unsynced)
+        faults.push_back("call " + std::to_string(call.number) + " (journal " + name + "): " + file +
+                         " not synced");
+    if (call.kind == call_kind::write && !is_journal(name)) unsynced.insert(name);
+    if (call.kind == call_kind::sync || call.kind == call_kind::remove) unsynced.erase(name);
   }
   return faults;
 }
@@ -502,31 +501,32 @@ class journal_step_order : public step_journal_test, public ::testing::WithParam
 TEST_P(journal_step_order, syncs_every_table_write_before_the_journal_moves_on) {
   const step_order_case& c = GetParam();
   if (c.setup) c.setup(*this);
-  auto log = std::make_shared<step_log>();
-  record_steps(log);
-  c.run(*this);
-  platform::set_file_fault_hook({});
-  const auto journal_steps = std::count_if(log->begin(), log->end(), [](const auto& s) {
-    return is_journal(s.second) && (s.first == file_step::table_rename || s.first == file_step::remove);
+  std::vector<test::system_call> calls;
+  {
+    const test::call_faults recorded(data_native());
+    c.run(*this);
+    calls = recorded.calls();
+  }
+  const auto journal_steps = std::count_if(calls.begin(), calls.end(), [](const test::system_call& call) {
+    return is_journal(name_of(call)) && (call.kind == call_kind::rename || call.kind == call_kind::remove);
   });
-  const auto table_writes = std::count_if(log->begin(), log->end(), [](const auto& s) {
-    return s.first == file_step::write && !is_journal(s.second);
+  const auto table_writes = std::count_if(calls.begin(), calls.end(), [](const test::system_call& call) {
+    return call.kind == call_kind::write && !is_journal(name_of(call));
   });
   EXPECT_GT(journal_steps, 0);
   EXPECT_GT(table_writes, 0);
-  EXPECT_EQ(unsynced_at_journal_steps(*log), std::vector<std::string>());
+  EXPECT_EQ(unsynced_at_journal_steps(calls), std::vector<std::string>());
 }
 
 void stop_export(step_journal_test& t) {
   t.write_export_tables(3);
-  EXPECT_THROW(t.export_row(t.folder, 3, QStringLiteral("TEST 1"), t.ending_at_append(5)), process_ends_here);
+  t.stopped_at(call_kind::write, "obe_p3.dbf", 1,
+               [&] { t.export_row(t.folder, 3, QStringLiteral("TEST 1")); });
 }
 
-void stop_move(step_journal_test& t, bool blank_row, const char* file, int nth, file_step kind) {
+void stop_move(step_journal_test& t, bool blank_row, const char* file, int nth, call_kind kind) {
   t.write_move_books(blank_row);
-  t.end_at(QString::fromLatin1(file), nth, kind);
-  EXPECT_THROW(t.move_ben(), process_ends_here);
-  platform::set_file_fault_hook({});
+  t.stopped_at(kind, file, nth, [&] { t.move_ben(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -545,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
                           t.open_next(QStringLiteral("punte3.dbf"));
                         }},
         step_order_case{"move_finished",
-                        [](step_journal_test& t) { stop_move(t, false, "marks1.dbf", 1, file_step::write); },
+                        [](step_journal_test& t) { stop_move(t, false, "marks1.dbf", 1, call_kind::write); },
                         [](step_journal_test& t) {
                           t.expect_told(QStringLiteral("THE MOVE OF LEARNER ") + move_ben_text +
                                         QStringLiteral(" WAS INTERRUPTED AND HAS NOW BEEN FINISHED"));
@@ -555,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
             "move_undone",
             [](step_journal_test& t) {  // ended as the journal is about to say the learner stands in the
               // to-group's book
-              stop_move(t, true, ".jnl", 2, file_step::table_rename);
+              stop_move(t, true, "move_marks1_marks2.jnl", 2, call_kind::rename);
             },
             [](step_journal_test& t) {
               t.expect_told(QStringLiteral("THE MOVE OF LEARNER ") + move_ben_text +

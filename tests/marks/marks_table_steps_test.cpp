@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/shared_variables.h"
@@ -25,9 +26,9 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/model/grid/flex_grid.h"
 #include "platform/win_path.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/temp_drives.h"
@@ -37,7 +38,7 @@ namespace {
 
 using rows_t = std::vector<std::vector<QByteArray>>;
 using platform::file_error;
-using platform::file_step;
+using test::call_kind;
 
 // The two tables of a combination, fields only. The first three fields of
 // both are learner number, name and mark; the last two of the cycle-marks
@@ -137,13 +138,16 @@ class marks_table_steps_test : public test::temp_drives_test {
     const QByteArray alone = bytes(target);
     prepare();
     int refused = 0;
-    platform::set_file_fault_hook([&refused](file_step kind, const QString& path) {
-      if (kind != file_step::table_rename) return;
-      ++refused;
-      throw platform::file_error(platform::file_error::kind::file_already_open, path);
-    });
-    const bool ok = step();
-    platform::set_file_fault_hook({});
+    bool ok = false;
+    {
+      test::call_faults faults(native(QString()));
+      faults.add_hook([&refused](const test::system_call& call) {
+        if (!renames_table(call)) return 0;
+        ++refused;
+        return test::open_elsewhere;
+      });
+      ok = step();
+    }
     EXPECT_TRUE(ok);
     EXPECT_GT(refused, 0) << "the step never tried to replace the table";
     EXPECT_EQ(test::hex(bytes(target)), test::hex(alone));
@@ -156,23 +160,48 @@ class marks_table_steps_test : public test::temp_drives_test {
     QString message;
   };
 
+  // A rename that puts a table (or its memo) in place.
+  static bool renames_table(const test::system_call& call) {
+    const QString name = QString::fromStdString(call.path).toLower();
+    return call.kind == call_kind::rename &&
+           (name.endsWith(QLatin1String(".dbf")) || name.endsWith(QLatin1String(".dbt")));
+  }
+
+  // Every file made, and every write, below the data folder fails with the
+  // errno, as a copy meets a full disk, an input or output error or a
+  // folder it may not write, for as long as the object lives (an existing
+  // table still opens for writing).
+  std::unique_ptr<test::call_faults> copies_failing(int error) const {
+    auto faults = std::make_unique<test::call_faults>(native(QString()));
+    faults->add_hook([error](const test::system_call& call) {
+      return (call.kind == call_kind::open_write && call.creates) || call.kind == call_kind::write ? error
+                                                                                                   : 0;
+    });
+    return faults;
+  }
+
   // Runs `step` on tables `prepare` writes afresh: once cleanly, counting
-  // its file steps, then once for every step N with that step failing as
-  // a full disk fails it (the file layer's fault hook, set by `step` with
-  // arm() once its tables are open). A step that reports the failure has
-  // left `target` as it was, byte for byte, with nothing left beside it,
-  // and says why in the program's words; one that does not has done its
-  // whole work. Returns the number of steps of the clean run.
+  // its file calls, then once for every call N that a full disk can fail
+  // (every call but a lock or a removal) with that call failing so (the
+  // test program's own system calls, counted from arm(), which `step` calls
+  // once its tables are open). A step that reports the failure has left
+  // `target` as it was, byte for byte, with nothing left beside it, and says
+  // why in the program's words; one that does not has done its whole work.
+  // Returns the number of calls of the clean run that were failed.
   std::size_t fail_every_step(const std::function<void()>& prepare,
                               const std::function<step_outcome(const std::function<void()>& arm)>& step,
                               const QString& target) {
     prepare();
     const QByteArray before = bytes(target);
     const QStringList files = QDir(native(QString())).entryList(QDir::Files);
-    std::size_t steps = 0;
-    const step_outcome clean =
-        step([&] { platform::set_file_fault_hook([&steps](file_step, const QString&) { ++steps; }); });
-    platform::set_file_fault_hook({});
+    std::optional<test::call_faults> faults;
+    const step_outcome clean = step([&] { faults.emplace(native(QString())); });
+    std::vector<test::system_call> calls;
+    if (faults) calls = faults->calls();
+    faults.reset();
+    std::erase_if(calls, [](const test::system_call& call) {
+      return call.kind == call_kind::lock || call.kind == call_kind::remove;
+    });
     EXPECT_TRUE(clean.ok) << clean.message.toStdString();
     const QByteArray after = bytes(target);
     EXPECT_NE(after, before) << "the clean run wrote nothing";
@@ -182,22 +211,26 @@ class marks_table_steps_test : public test::temp_drives_test {
     // flush of the folder is passed over.
     const QString why = QStringLiteral("THE DISK IS FULL: %1 COULD NOT BE WRITTEN.")
                             .arg(platform::to_windows_path(native(target)));
-    for (std::size_t n = 1; n <= steps; ++n) {
-      SCOPED_TRACE("failing step " + std::to_string(n) + " of " + std::to_string(steps));
+    for (const test::system_call& failing : calls) {
+      SCOPED_TRACE("failing call " + std::to_string(failing.number) + " (" + failing.line() + ")");
       prepare();
-      std::optional<file_step> failed;
+      std::optional<call_kind> failed;
       const step_outcome r = step([&] {
-        platform::set_file_fault_hook(
-            [&failed, n, seen = std::size_t(0)](file_step kind, const QString& path) mutable {
-              if (++seen != n) return;
-              failed = kind;
-              throw file_error(file_error::kind::disk_full, path);
-            });
+        faults.emplace(native(QString()));
+        faults->add_hook([&failed, n = failing.number](const test::system_call& call) {
+          if (call.number != n) return 0;
+          failed = call.kind;
+          return test::disk_full;
+        });
       });
-      platform::set_file_fault_hook({});
+      faults.reset();
       EXPECT_TRUE(failed.has_value());
       if (r.ok) {
-        EXPECT_EQ(failed, file_step::folder_sync) << "a failed step not reported";
+        // Passed over: a failed flush of the folder, and a failed close of a
+        // descriptor whose bytes were synced (or that wrote none); the
+        // target then holds the whole work.
+        EXPECT_TRUE(failed == call_kind::folder_sync || failed == call_kind::close)
+            << "a failed call not reported";
         EXPECT_EQ(test::hex(bytes(target)), test::hex(after));
       } else {
         EXPECT_EQ(r.message, failed ? why : QString());
@@ -205,7 +238,7 @@ class marks_table_steps_test : public test::temp_drives_test {
       }
       EXPECT_EQ(QDir(native(QString())).entryList(QDir::Files), files) << "a file was left beside";
     }
-    return steps;
+    return calls.size();
   }
 
   // Every field of every live record of the set, as the set reads them and
@@ -270,14 +303,12 @@ TEST_F(marks_table_steps_test, a_backup_that_cannot_be_made_keeps_the_old_one_an
     if (c.what == fault::read_only_backup) {
       ASSERT_TRUE(QFile::setPermissions(old_backup, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
-    if (c.what == fault::disk_full)
-      platform::set_file_fault_hook([](file_step step, const QString& path) {
-        if (step == file_step::copy) throw file_error(file_error::kind::disk_full, path);
-      });
+    std::unique_ptr<test::call_faults> full;
+    if (c.what == fault::disk_full) full = copies_failing(test::disk_full);
     const QByteArray before = bytes(table);
 
     const table_step step = make_backup(folder, table, backup);
-    platform::set_file_fault_hook({});
+    full.reset();
     EXPECT_FALSE(step.ok);
     EXPECT_EQ(step.message, backup_failed_message(backup));
     EXPECT_EQ(test::read_native_file(old_backup), QByteArray("an older backup"));
@@ -359,7 +390,7 @@ TEST_F(marks_table_steps_test, a_sort_that_cannot_be_written_leaves_the_table_an
   struct failed_case {
     const char* name;
     field_ref field;
-    std::optional<file_error::kind> failing_rename;  // how the rename of the table fails
+    std::optional<int> failing_rename;  // the errno with which the rename of the table fails
     QString message_start;
   };
   const failed_case cases[] = {
@@ -367,11 +398,11 @@ TEST_F(marks_table_steps_test, a_sort_that_cannot_be_written_leaves_the_table_an
        QStringLiteral("Item not found in this collection: field 'EF_NAAM'")},
       {"field_past_the_last", field_ref::at(5), std::nullopt,
        QStringLiteral("Item not found in this collection: field 5")},
-      {"the_rename_fails", field_ref::at(1), file_error::kind::other,
+      {"the_rename_fails", field_ref::at(1), test::io_error,
        QStringLiteral("WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN.").arg(table)},
       // A Windows server refuses the rename while another computer has the
       // table open: the teacher is told which file, in her language.
-      {"the_table_is_open_on_another_computer", field_ref::at(1), file_error::kind::file_already_open,
+      {"the_table_is_open_on_another_computer", field_ref::at(1), test::open_elsewhere,
        QStringLiteral("FILE  '%1'  IN  'C:\\DATA'  IS OPEN ON ANOTHER COMPUTER ... NOTHING WAS CHANGED !")
            .arg(table.toUpper())},
   };
@@ -381,14 +412,17 @@ TEST_F(marks_table_steps_test, a_sort_that_cannot_be_written_leaves_the_table_an
     const QByteArray before = bytes(table);
     platform::data_control control;
     open(control, table);
-    if (c.failing_rename)
-      platform::set_file_fault_hook([kind = *c.failing_rename](file_step step, const QString& path) {
-        if (step == file_step::table_rename) throw file_error(kind, path);
+    std::optional<test::call_faults> refused;
+    if (c.failing_rename) {
+      refused.emplace(native(QString()));
+      refused->add_hook([error = *c.failing_rename](const test::system_call& call) {
+        return renames_table(call) ? error : 0;
       });
+    }
     platform::flex_grid grid;
 
     const sort_result r = sort_table_by_name(control, grid, c.field);
-    platform::set_file_fault_hook({});
+    refused.reset();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.rewritten);
     EXPECT_TRUE(r.message.startsWith(c.message_start)) << r.message.toStdString();
@@ -438,12 +472,10 @@ TEST_F(marks_table_steps_test, an_undo_that_cannot_copy_keeps_the_table_and_reop
   platform::data_control control;
   open(control, table);
   const QByteArray before = bytes(table);
-  platform::set_file_fault_hook([](file_step step, const QString& path) {
-    if (step == file_step::copy) throw file_error(file_error::kind::disk_full, path);
-  });
+  auto full = copies_failing(test::disk_full);
 
   const table_step step = restore_backup(control, folder, table, backup);
-  platform::set_file_fault_hook({});
+  full.reset();
   EXPECT_FALSE(step.ok);
   EXPECT_EQ(step.message, QStringLiteral("THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.").arg(table));
   EXPECT_EQ(bytes(table), before);
@@ -460,22 +492,22 @@ TEST_F(marks_table_steps_test, an_undo_that_cannot_copy_keeps_the_table_and_reop
 TEST_F(marks_table_steps_test, a_failed_write_of_any_step_is_told_in_the_teachers_words) {
   struct fault_case {
     const char* name;
-    file_error::kind kind;
-    // The steps the fault fails: the first one of them on the target's
+    int error;
+    // The calls the fault fails: the first one of them on the target's
     // file (its temporary, or the table itself when written in place).
-    std::vector<file_step> steps;
+    std::vector<call_kind> kinds;
     const char* english;
     const char* afrikaans;
   };
   const fault_case faults[] = {
       {"disk_full",
-       file_error::kind::disk_full,
-       {file_step::write},
+       test::disk_full,
+       {call_kind::write},
        "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.",
        "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
       {"input_output_error",
-       file_error::kind::other,
-       {file_step::sync},
+       test::io_error,
+       {call_kind::sync},
        "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN.",
        "SKRYFFOUT (Pad-/l\u00EAertoegangsfout): C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
   };
@@ -522,16 +554,19 @@ TEST_F(marks_table_steps_test, a_failed_write_of_any_step_is_told_in_the_teacher
         open(to, obe);
         g_language = afrikaans;
         bool failed = false;
-        platform::set_file_fault_hook([&](file_step step, const QString& path) {
-          if (p.in_place && step == file_step::table_rename)
-            throw file_error(file_error::kind::file_already_open, path);
-          if (failed || std::find(f.steps.begin(), f.steps.end(), step) == f.steps.end()) return;
-          if (!path.endsWith(p.target, Qt::CaseInsensitive)) return;
-          failed = true;
-          throw file_error(f.kind, path);
-        });
-        const step_outcome r = p.run(from, to);
-        platform::set_file_fault_hook({});
+        step_outcome r;
+        {
+          test::call_faults faults(native(QString()));
+          faults.add_hook([&](const test::system_call& call) {
+            if (p.in_place && renames_table(call)) return test::open_elsewhere;
+            if (failed || std::find(f.kinds.begin(), f.kinds.end(), call.kind) == f.kinds.end()) return 0;
+            // The target itself, or a temporary it is written through.
+            if (!test::on_file_or_temporary(call, p.target.toStdString())) return 0;
+            failed = true;
+            return f.error;
+          });
+          r = p.run(from, to);
+        }
         EXPECT_TRUE(failed) << "no step failed";
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, QString::fromUtf8(afrikaans ? f.afrikaans : f.english).arg(p.target));
@@ -549,19 +584,16 @@ TEST_F(marks_table_steps_test, a_failed_write_of_any_step_is_told_in_the_teacher
 // told in her language, the table named by its Windows path.
 TEST_F(marks_table_steps_test, an_undo_the_file_layer_fails_is_told_in_the_teachers_words) {
   struct fault_case {
-    file_error::kind kind;
+    int error;
     bool afrikaans;
     const char* message;
   };
   const fault_case cases[] = {
-      {file_error::kind::disk_full, false, "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN."},
-      {file_error::kind::disk_full, true, "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
-      {file_error::kind::other, false,
-       "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN."},
-      {file_error::kind::permission_denied, false,
-       "THE FOLDER IS 'READ ONLY': C:\\DATA\\%1 COULD NOT BE WRITTEN."},
-      {file_error::kind::permission_denied, true,
-       "DIE GIDS IS 'READ ONLY': C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+      {test::disk_full, false, "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN."},
+      {test::disk_full, true, "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
+      {test::io_error, false, "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN."},
+      {test::access_denied, false, "THE FOLDER IS 'READ ONLY': C:\\DATA\\%1 COULD NOT BE WRITTEN."},
+      {test::access_denied, true, "DIE GIDS IS 'READ ONLY': C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
   };
   for (const fault_case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -571,11 +603,9 @@ TEST_F(marks_table_steps_test, an_undo_the_file_layer_fails_is_told_in_the_teach
     platform::data_control control;
     open(control, table);
     g_language = c.afrikaans;
-    platform::set_file_fault_hook([&c](file_step step, const QString& path) {
-      if (step == file_step::copy) throw file_error(c.kind, path);
-    });
+    auto failing = copies_failing(c.error);
     const table_step step = restore_backup(control, folder, table, backup);
-    platform::set_file_fault_hook({});
+    failing.reset();
     EXPECT_FALSE(step.ok);
     EXPECT_EQ(step.message, QString::fromUtf8(c.message).arg(table));
     EXPECT_EQ(bytes(table), before);
@@ -692,7 +722,6 @@ TEST_F(marks_table_steps_test, a_mark_column_the_disk_fails_to_take_leaves_the_t
         const table_step r = write_mark_column(
             control.recordset(), field_ref::at(2),
             {std::nullopt, QStringLiteral("13.5"), QStringLiteral("a"), QStringLiteral("40.0")});
-        platform::set_file_fault_hook({});
         expect_set_reads_its_table(control.recordset());
         return step_outcome{r.ok, r.message};
       },
@@ -945,7 +974,6 @@ TEST_P(copy_marks_test, a_copy_the_disk_fails_to_take_leaves_the_other_table_as_
         open(to, to_table());
         arm();
         const copy_result r = copy(from, to);
-        platform::set_file_fault_hook({});
         EXPECT_EQ(r.numbers, (std::vector<double>{1003, 1001}));
         expect_set_reads_its_table(to.recordset());
         EXPECT_EQ(bytes(from_table()), from_before);

@@ -26,9 +26,9 @@
 #include "platform/dbase/recordset.h"
 #include "platform/drive_map.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/model/grid/flex_grid.h"
 #include "smb_server.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/value_printing.h"
@@ -94,10 +94,7 @@ class smb_share_test : public ::testing::Test {
     empty_share();
     table = write_marks_table(server->path(k_table));
   }
-  void TearDown() override {
-    km::platform::set_file_fault_hook({});
-    empty_share();
-  }
+  void TearDown() override { empty_share(); }
 
   static void empty_share() {
     QDir share(server->folder());
@@ -542,10 +539,16 @@ TEST_F(smb_share_test, a_table_another_computer_holds_open_is_never_replaced_und
 
 TEST_F(smb_share_test, a_replacement_the_share_refuses_changes_nothing_and_names_the_file) {
   // A Windows server refuses the rename of a file another computer has
-  // open; the file layer's fault seam refuses it as such.
-  km::platform::set_file_fault_hook([](km::platform::file_step step, const QString& path) {
-    if (step == km::platform::file_step::table_rename)
-      throw km::platform::file_error(km::platform::file_error::kind::file_already_open, path);
+  // open; the test program's own rename refuses it as such. (The server's
+  // own disk here: a client holding the file open would refuse the
+  // program's write lease before the rename, which
+  // a_table_another_computer_holds_open_is_never_replaced_under_it tests;
+  // the client opens the table after the step, to read it back.)
+  km::test::call_faults refused(server->folder());
+  refused.add_hook([](const km::test::system_call& call) {
+    const QString name = QString::fromStdString(call.path).toLower();
+    const bool table = name.endsWith(QLatin1String(".dbf")) || name.endsWith(QLatin1String(".dbt"));
+    return call.kind == km::test::call_kind::rename && table ? km::test::open_elsewhere : 0;
   });
   for (const replace_case& c : replace_cases()) {
     SCOPED_TRACE(c.name);
@@ -554,7 +557,6 @@ TEST_F(smb_share_test, a_replacement_the_share_refuses_changes_nothing_and_names
     const QByteArray before = read_file(table);
     smb_client client(*server);
     ASSERT_TRUE(client.ready());
-    ASSERT_EQ(client.command(QStringLiteral("open ") + k_table), QStringLiteral("ok"));
     try {
       c.run(table, server->folder());
       ADD_FAILURE() << "the refused replacement was reported as done";
@@ -567,6 +569,7 @@ TEST_F(smb_share_test, a_replacement_the_share_refuses_changes_nothing_and_names
       km::g_language = false;
     }
     EXPECT_EQ(km::test::hex(read_file(table)), km::test::hex(before));
+    ASSERT_EQ(client.command(QStringLiteral("open ") + k_table), QStringLiteral("ok"));
     const QString seen = server->path(QStringLiteral("seen.bin"));
     ASSERT_TRUE(
         client.command(QStringLiteral("fetch %1 %2").arg(k_table, seen)).startsWith(QLatin1String("ok")));

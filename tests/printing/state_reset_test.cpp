@@ -1,5 +1,5 @@
 // The print variables and what the printing layer keeps between jobs go
-// back to their start with platform::reset_for_tests().
+// back to their start with the program's end and start (support/program_state_reset.h).
 #include <gtest/gtest.h>
 
 #include "platform/model/grid/flex_grid.h"

@@ -6,12 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <memory>
 
 #include "common/shared_variables.h"
 #include "platform/clock.h"
 #include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
+#include "support/call_faults.h"
 #include "support/temp_drives.h"
 #include "support/value_printing.h"
 
@@ -186,9 +187,11 @@ TEST_F(admin_relocation_test, a_failing_copy_stops_before_the_settings_and_the_r
 TEST_F(admin_relocation_test, a_copy_cut_off_inside_a_folder_is_copied_whole_by_the_next_run) {
   write("C/ProgramData/OSKAVEN/network.dta", "old settings");
   // Run 1: the disk fills up inside LEERDERS, after learners.txt was copied.
-  platform::set_file_fault_hook([](platform::file_step, const QString& win_path) {
-    if (win_path.endsWith("\\2017\\term1.txt"))
-      throw platform::file_error(platform::file_error::kind::disk_full, win_path);
+  auto full = std::make_unique<test::call_faults>(native("C"));
+  full->add_hook([](const test::system_call& call) {
+    const bool makes = call.kind == test::call_kind::open_write || call.kind == test::call_kind::write;
+    // Its copy, under the copy's temporary name or its own.
+    return makes && call.path.find("/2017/term1.txt") != std::string::npos ? test::disk_full : 0;
   });
   EXPECT_EQ(relocate_admin_folder(view), relocation_outcome::failed);
   EXPECT_EQ(view.to_move, QStringList({"LEERDERS"}));
@@ -200,7 +203,7 @@ TEST_F(admin_relocation_test, a_copy_cut_off_inside_a_folder_is_copied_whole_by_
   EXPECT_TRUE(exists("C/SCHOOL/NW_ADMIN/LEERDERS/learners.txt"));
 
   // Run 2 copies LEERDERS whole, and only then reports completion.
-  platform::set_file_fault_hook({});
+  full.reset();
   recording_view again;
   EXPECT_EQ(relocate_admin_folder(again), relocation_outcome::completed);
   EXPECT_EQ(again.done, QStringList({"ALUMNI", "FINANS", "FOTOS", "LEERDERS"}));

@@ -122,11 +122,11 @@ TEST_P(end_to_end, splash_language_menus_data_folder_and_exit) {
   EXPECT_TRUE(menu->isVisible());
   EXPECT_EQ(audit_windows(), QStringList({"punte_mnu", "punte_menu2"}));
 
-  // EXIT from the main menu ends the program.
+  // EXIT from the main menu ends the program: every window is unloaded,
+  // the start-up window too.
   ASSERT_TRUE(test::click(menu, "punte_exit"));
   EXPECT_TRUE(platform::program_has_ended());
-  EXPECT_FALSE(platform::is_loaded(QStringLiteral("punte_mnu")));
-  EXPECT_TRUE(platform::is_loaded(QStringLiteral("startup")));
+  EXPECT_EQ(platform::loaded_count(), 0);
   EXPECT_EQ(g_open_file_count, 0);
 }
 

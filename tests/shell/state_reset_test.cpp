@@ -1,5 +1,5 @@
 // The state this layer keeps goes back to its start with
-// platform::reset_for_tests().
+// the program's end and start (support/program_state_reset.h).
 #include <gtest/gtest.h>
 
 #include <QPoint>

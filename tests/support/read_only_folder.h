@@ -11,12 +11,11 @@
 
 namespace km::test {
 
-// Below drive C:, for as long as the object it gives lives.
-[[nodiscard]] inline call_faults refuse_writing_exp_mrk_control() {
-  call_faults refused(platform::to_native_path(QStringLiteral("C:\\")));
-  refused.fail_each(call_kind::open_write, "exp_mrk_control.txt", access_denied);
-  return refused;
-}
+// Below drive C:, for as long as the object lives.
+struct exp_mrk_control_refused {
+  exp_mrk_control_refused() { faults.fail_each(call_kind::open_write, "exp_mrk_control.txt", access_denied); }
+  call_faults faults{platform::to_native_path(QStringLiteral("C:\\"))};
+};
 
 inline QString folder_not_written_message(const QString& folder, bool afrikaans) {
   return afrikaans ? QStringLiteral("DIE GIDS ") + folder +

@@ -1,5 +1,5 @@
 #pragma once
-// Tables of cases for platform::reset_for_tests(): each case changes one
+// Tables of cases for reset_program_state() (program_state_reset.h): each case changes one
 // service or piece of state and reads it back as text. For each case the
 // check reads the state after a reset, makes the change (which must show),
 // resets, and expects the first reading again.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/services.h"
+#include "support/program_state_reset.h"
 
 namespace km::test {
 
@@ -29,11 +30,10 @@ void empty_default_folders() {
   }
 }
 
-void fresh_default_folders() {
-  if (base_folder().isValid()) empty_default_folders();
+platform::services_t& safe_services() {
+  static platform::services_t safe;
+  return safe;
 }
-const platform::reset_step fresh_default_folders_at_reset{platform::reset_stage::values,
-                                                          fresh_default_folders};
 
 }  // namespace
 
@@ -75,8 +75,13 @@ void install_safe_services() {
   safe.drives = map;
   safe.desktop_folder = folder(QStringLiteral("desktop"));
   safe.pdf_folder = folder(QStringLiteral("pdf"));
-  platform::set_default_services(safe);
-  platform::reset_for_tests();
+  safe_services() = safe;
+  reset_program_state();
+}
+
+void put_safe_services_in_place() {
+  platform::services() = safe_services();
+  if (base_folder().isValid()) empty_default_folders();
 }
 
 QString default_c_drive() { return folder(QStringLiteral("C")); }

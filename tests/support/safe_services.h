@@ -1,6 +1,6 @@
 #pragma once
 // The services every test starts with, put in place by the test main and
-// put back by platform::reset_for_tests() before and after every test:
+// put back by reset_program_state() before and after every test:
 // - the program launcher and the document opener refuse: a test that starts
 //   a program or opens a document without installing a recorder
 //   (desktop_recorders.h) fails with a message naming the path;
@@ -37,9 +37,12 @@ class no_printers_cups : public platform::cups_client {
   platform::cups_job_status job_status(const QString&, int) override { return {}; }
 };
 
-// Makes the temporary folder, sets the safe services as the defaults of
-// reset_for_tests() and puts them in place. Called once, by the test main.
+// Makes the temporary folder and the safe services and puts them in place
+// (reset_program_state). Called once, by the test main.
 void install_safe_services();
+
+// Puts the safe services in place and empties the default drive.
+void put_safe_services_in_place();
 
 // The native folder of the default C: drive.
 QString default_c_drive();

@@ -6,8 +6,7 @@
 // QCoreApplication, which proves that its code runs without widgets, fonts
 // or a screen. Every test
 // starts and ends with the process-wide state at its start
-// (platform::reset_for_tests) and the safe services of safe_services.h in
-// place.
+// (reset_program_state) and the safe services of safe_services.h in place.
 #ifdef KM_TEST_WINDOWS
 #include "platform/ui/guarded_application.h"
 #elif defined(KM_TEST_GUI)
@@ -21,7 +20,7 @@
 #include <exception>
 
 #include "platform/number_locale.h"
-#include "platform/services.h"
+#include "support/program_state_reset.h"
 #include "support/safe_services.h"
 
 namespace {
@@ -32,7 +31,7 @@ class reset_around_each_test : public ::testing::EmptyTestEventListener {
 
   static void reset() {
     try {
-      km::platform::reset_for_tests();
+      km::test::reset_program_state();
     } catch (const std::exception& e) {
       ADD_FAILURE() << "resetting the program's state failed: " << e.what();
     }

@@ -11,7 +11,7 @@
 #include "common/shared_variables.h"
 #include "platform/form_timer.h"
 #include "platform/program.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_registry.h"
 
@@ -45,7 +45,7 @@ void no_messages() {
   g_waiting_messages.clear();
   g_close_ms_left = 0;
 }
-const platform::reset_step no_messages_at_reset{platform::reset_stage::values, no_messages};
+const platform::start_step no_messages_at_start{no_messages};
 
 // An owner that was unloaded meanwhile (the idle log-out unloads windows
 // during the wait) is not shown again.

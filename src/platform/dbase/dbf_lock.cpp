@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/dbase/dbf_error.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -46,8 +46,8 @@ dbf_lock_request& lock_request() {
   return request;
 }
 
-// A test's lock refusal never outlives the test.
-const reset_step drop_lock_request_at_reset{reset_stage::values, [] { lock_request() = {}; }};
+// Without a request of its own the lock is asked of the system.
+const start_step drop_lock_request_at_start{[] { lock_request() = {}; }};
 
 // Asks for the write lock on the descriptor: 0 or the errno of the refusal.
 int request_write_lock(int fd, bool& ofd) {
@@ -236,7 +236,7 @@ void release_every_lock() {
   }
   registry().clear();
 }
-const reset_step release_every_lock_at_reset{reset_stage::open_files, release_every_lock};
+const end_step release_every_lock_at_end{end_stage::open_files, release_every_lock};
 
 }  // namespace
 

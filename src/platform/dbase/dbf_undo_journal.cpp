@@ -20,7 +20,7 @@
 #include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 #include "platform/folder_listing_cache.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/sync_file.h"
 
 namespace km::platform {
@@ -231,7 +231,7 @@ unusable_undo_journal_handler& unusable_handler() {
   return handler;
 }
 
-const reset_step drop_unusable_handler_at_reset{reset_stage::values, [] { unusable_handler() = {}; }};
+const start_step drop_unusable_handler_at_start{[] { unusable_handler() = {}; }};
 
 bool journal_exists(const QString& path) {
   struct stat st {};

@@ -83,7 +83,7 @@ bool settle_dbf_undo_journal(const QString& table_path);
 // its native path, it moves it out of the table's way and tells the teacher
 // (the engine shows nothing itself). A journal still beside the table
 // afterwards keeps the table from being written ("in use"). The program sets
-// it at start; reset_for_tests() takes it away.
+// it at start (after start_afresh, which takes it away).
 using unusable_undo_journal_handler = std::function<void(const QString& journal_path)>;
 void set_unusable_undo_journal_handler(unusable_undo_journal_handler handler);
 

@@ -2,14 +2,14 @@
 
 #include <QCursor>
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
 namespace {
 cursor_reader g_cursor_reader;
-// A test's reader never outlives the test.
-const reset_step real_cursor_at_reset{reset_stage::values, [] { g_cursor_reader = nullptr; }};
+// The program reads the real cursor.
+const start_step real_cursor_at_start{[] { g_cursor_reader = nullptr; }};
 }  // namespace
 
 QPoint cursor_position() { return g_cursor_reader ? g_cursor_reader() : QCursor::pos(); }

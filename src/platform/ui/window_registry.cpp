@@ -1,6 +1,5 @@
 #include "platform/ui/window_registry.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -8,7 +7,7 @@
 
 #include "platform/form_timer.h"
 #include "platform/loaded_window_seam.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -38,22 +37,23 @@ void stop_timers(form* window) {
   for (form_timer* t : window->findChildren<form_timer*>()) t->set_enabled(false);
 }
 
-// A test ends with every window it left deleted at once (no hooks asked),
-// before the files close, and with no window registered.
-void delete_every_window() {
+// The end of the program unloads every window without asking it (no unload
+// hooks), before the files close: hidden and out of the registry at once,
+// deleted once control is back in an event loop, since the handler that
+// ended the program may be one of the window's own.
+void unload_every_window() {
   const QList<form*> windows = loaded_forms();
   state().loaded.clear();
   state().unloading.clear();
   for (form* window : windows) {
     stop_timers(window);
     window->hide();
-    delete window;
+    window->deleteLater();
   }
-  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-const reset_step no_windows{reset_stage::windows, delete_every_window};
-const reset_step no_factories{reset_stage::values, [] { state().factories.clear(); }};
+const end_step no_windows_at_end{end_stage::windows, unload_every_window};
+const start_step no_factories{[] { state().factories.clear(); }};
 
 // The logic below the windows counts and closes windows through the seam
 // (loaded_window_seam.h); it is in place whenever the registry is linked in.

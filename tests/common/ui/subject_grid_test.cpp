@@ -6,18 +6,19 @@
 #include <QString>
 #include <QStringList>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/file_number_pool.h"
 #include "common/shared_variables.h"
 #include "platform/cp1252.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
 #include "platform/program.h"
 #include "platform/system_settings.h"
 #include "support/export_control_record.h"
 #include "support/hex_dump.h"
+#include "support/read_only_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 #include "support/value_printing.h"
@@ -221,10 +222,7 @@ namespace {
 // by its Windows path, in both languages; false, so no window opens on it.
 TEST_F(subject_grid_test, a_file_the_folder_refuses_is_told_as_a_folder_that_cannot_be_written) {
   put_combinations({combination()});
-  platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-    if (step == platform::file_step::open_write && path.endsWith(QStringLiteral("exp_mrk_control.txt")))
-      throw platform::file_error(platform::file_error::kind::permission_denied, path);
-  });
+  auto refused = std::make_unique<test::exp_mrk_control_refused>();
   for (const bool afrikaans : {false, true}) {
     g_language = afrikaans;
     dialogs
@@ -237,7 +235,7 @@ TEST_F(subject_grid_test, a_file_the_folder_refuses_is_told_as_a_folder_that_can
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_EQ(g_open_file_count, 0);
   }
-  platform::set_file_fault_hook({});
+  refused.reset();
   EXPECT_TRUE(fill_subject_grid(grid));
   close_file(g_exp_mrk_control_file_number);
   EXPECT_EQ(grid.rows(), 1);

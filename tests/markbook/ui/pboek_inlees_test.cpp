@@ -37,11 +37,11 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset_model.h"
 #include "platform/fake_clock/fake_clock.h"
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/ui/grid/bound_grid.h"
 #include "shell/idle_watch.h"
 #include "shell/menu_windows.h"
+#include "support/call_faults.h"
+#include "support/counted_refusal.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
 #include "support/mark_book_table.h"
@@ -304,15 +304,17 @@ TEST_F(pboek_inlees_test, a_typed_mark_and_its_running_sum_are_written_together_
   ASSERT_EQ(cell(2, 6), QString());
 
   std::unique_ptr<lock_holder> other_program;
-  // The other program takes the record's lock as the first write of the
-  // table begins (its own lock checked by then).
-  platform::set_file_fault_hook([&](platform::file_step step, const QString& file) {
-    if (step == platform::file_step::write &&
-        file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive) && !other_program)
-      other_program = std::make_unique<lock_holder>(path, start, h.record_length);
-  });
-  type_into(2, 2, QStringLiteral("7"));
-  platform::set_file_fault_hook({});
+  {
+    // The other program takes the record's lock as the first write of the
+    // table begins (its own lock checked by then).
+    call_faults faults(drives.native_drive('C'));
+    faults.add_hook([&](const system_call& call) {
+      if (call.kind == call_kind::write && on_file(call, "marks1.dbf") && !other_program)
+        other_program = std::make_unique<lock_holder>(path, start, h.record_length);
+      return 0;
+    });
+    type_into(2, 2, QStringLiteral("7"));
+  }
   ASSERT_TRUE(other_program && other_program->locked());
   other_program.reset();
   if (grid()->editing()) QTest::keyClick(grid()->editor(), Qt::Key_Escape);
@@ -347,15 +349,15 @@ TEST_F(pboek_inlees_test, a_write_the_server_refuses_as_the_book_closes_is_told)
   const struct {
     const char* name;
     ending how;
-    platform::file_step step;
+    call_kind refused;  // every such call on the book fails (an input or output error)
     bool afrikaans;
   } cases[] = {
-      {"exit_flush", ending::exit, platform::file_step::sync, false},
-      {"exit_close", ending::exit, platform::file_step::close, false},
-      {"log_out_flush", ending::log_out, platform::file_step::sync, false},
-      {"log_out_close_in_afrikaans", ending::log_out, platform::file_step::close, true},
-      {"unload_flush_in_afrikaans", ending::unload, platform::file_step::sync, true},
-      {"unload_close", ending::unload, platform::file_step::close, false},
+      {"exit_flush", ending::exit, call_kind::sync, false},
+      {"exit_close", ending::exit, call_kind::close, false},
+      {"log_out_flush", ending::log_out, call_kind::sync, false},
+      {"log_out_close_in_afrikaans", ending::log_out, call_kind::close, true},
+      {"unload_flush_in_afrikaans", ending::unload, call_kind::sync, true},
+      {"unload_close", ending::unload, call_kind::close, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,12 +368,8 @@ TEST_F(pboek_inlees_test, a_write_the_server_refuses_as_the_book_closes_is_told)
     type_into(2, 2, QStringLiteral("7"));
     ASSERT_EQ(stored_mark(2, 2), QStringLiteral("7.0"));
     int refused = 0;
-    platform::set_file_fault_hook([&](platform::file_step s, const QString& file) {
-      if (s == c.step && file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive)) {
-        ++refused;
-        throw platform::file_error(platform::file_error::kind::other, file);
-      }
-    });
+    auto faults = std::make_unique<call_faults>(drives.native_drive('C'));
+    faults->add_hook(counted_refusal(c.refused, "marks1.dbf", io_error, refused));
     expect_book_not_written(c.afrikaans);
     switch (c.how) {
       case ending::exit:
@@ -385,9 +383,11 @@ TEST_F(pboek_inlees_test, a_write_the_server_refuses_as_the_book_closes_is_told)
         platform::unload_form(capture);
         break;
     }
-    platform::set_file_fault_hook({});
+    faults.reset();
     dialogs.verify();
-    EXPECT_EQ(refused, 1);
+    // The book's one sync, or the close of both its descriptors open for
+    // writing (the table's, and the one that keeps its lock).
+    EXPECT_EQ(refused, c.refused == call_kind::sync ? 1 : 2);
     platform::unload_form(QStringLiteral("pboek_inlees"));
     EXPECT_FALSE(platform::is_loaded(QStringLiteral("pboek_inlees")));
   }
@@ -479,18 +479,15 @@ TEST_F(pboek_inlees_test, a_refused_sync_of_typed_marks_is_told) {
     open_by_keyboard();
     type_into(c.row, 2, QStringLiteral("7"));
     int refused = 0;
-    platform::set_file_fault_hook([&](platform::file_step s, const QString& file) {
-      if (s == platform::file_step::sync && file.endsWith(QLatin1String("marks1.dbf"), Qt::CaseInsensitive)) {
-        ++refused;
-        throw platform::file_error(platform::file_error::kind::other, file);
-      }
-    });
-    expect_book_not_written(c.afrikaans);
-    if (c.by_command)
-      capture->pboek_inlees_totale_Click();
-    else
-      wait_past(clock.monotonic_ms() + 1000);
-    platform::set_file_fault_hook({});
+    {
+      call_faults faults(drives.native_drive('C'));
+      faults.add_hook(counted_refusal(call_kind::sync, "marks1.dbf", io_error, refused));
+      expect_book_not_written(c.afrikaans);
+      if (c.by_command)
+        capture->pboek_inlees_totale_Click();
+      else
+        wait_past(clock.monotonic_ms() + 1000);
+    }
     dialogs.verify();
     EXPECT_EQ(refused, 1);
     EXPECT_TRUE(capture->book_open()) << "the totals ran";
@@ -1244,7 +1241,7 @@ TEST_F(pboek_inlees_test, the_log_out_drops_a_half_typed_mark_and_keeps_the_stor
 // languages.
 TEST_F(pboek_inlees_test, a_folder_that_cannot_be_written_opens_no_mark_book_window) {
   register_menu_windows();
-  const call_faults refused = refuse_writing_exp_mrk_control();
+  const exp_mrk_control_refused refused;
   const struct {
     const char* window;
     const char* menu;
@@ -1478,20 +1475,17 @@ QList<QByteArray> live_records(const QString& native_path) {
 }
 
 TEST_F(pboek_inlees_test, a_failed_write_is_told_in_the_teachers_words_and_the_books_are_kept) {
-  using platform::file_error;
-  using platform::file_step;
   struct fault_case {
     const char* name;
-    file_error::kind kind;
-    file_step step;  // the first step of this kind on the book's file fails
+    int error;
+    call_kind kind;  // the first call of this kind on the book's file fails
     const char* english;
     const char* afrikaans;
   };
   const fault_case faults[] = {
-      {"disk_full", file_error::kind::disk_full, file_step::write,
-       "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.",
+      {"disk_full", disk_full, call_kind::write, "THE DISK IS FULL: C:\\DATA\\%1 COULD NOT BE WRITTEN.",
        "DIE SKYF IS VOL: C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
-      {"input_output_error", file_error::kind::other, file_step::sync,
+      {"input_output_error", io_error, call_kind::sync,
        "WRITE ERROR (Path/File access error): C:\\DATA\\%1 COULD NOT BE WRITTEN.",
        "SKRYFFOUT (Pad-/l\u00EAertoegangsfout): C:\\DATA\\%1 KON NIE GESKRYF WORD NIE."},
   };
@@ -1558,7 +1552,7 @@ wb.save(sys.argv[1])
   };
   for (const path_case& p : paths) {
     for (const fault_case& f : faults) {
-      if (f.step == file_step::sync && !p.flushes) continue;
+      if (f.kind == call_kind::sync && !p.flushes) continue;
       for (const bool afrikaans : {false, true}) {
         SCOPED_TRACE(std::string(p.name) + " " + f.name + (afrikaans ? " afrikaans" : " english"));
         p.prepare();
@@ -1570,16 +1564,19 @@ wb.save(sys.argv[1])
           if (QFile::exists(native_book(b))) before[b] = live_records(native_book(b));
         const QString moved = move_list(g_data_folder, 1).at(0).text;
         bool failed = false;
-        platform::set_file_fault_hook([&](file_step step, const QString& path) {
-          if (failed || step != f.step || !path.endsWith(p.book, Qt::CaseInsensitive)) return;
-          failed = true;
-          throw file_error(f.kind, path);
-        });
-        p.script();
-        dialogs.expect_message(QString::fromUtf8(afrikaans ? f.afrikaans : f.english).arg(p.book))
-            .icon(msg_icon::critical);
-        p.run();
-        platform::set_file_fault_hook({});
+        {
+          call_faults calls(drives.native_drive('C'));
+          // The book itself, or a temporary it is written whole through.
+          calls.add_hook([&](const system_call& call) {
+            if (failed || call.kind != f.kind || !on_file_or_temporary(call, p.book.toStdString())) return 0;
+            failed = true;
+            return f.error;
+          });
+          p.script();
+          dialogs.expect_message(QString::fromUtf8(afrikaans ? f.afrikaans : f.english).arg(p.book))
+              .icon(msg_icon::critical);
+          p.run();
+        }
         dialogs.verify();
         EXPECT_TRUE(failed) << "no write of the book failed";
         // What the next opening of the books finds (it takes back a step

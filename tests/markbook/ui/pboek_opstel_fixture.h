@@ -13,11 +13,11 @@
 #include "markbook/setup_file.h"
 #include "markbook/setup_finder.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "platform/win_path.h"
+#include "support/call_faults.h"
 #include "support/hex_dump.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
@@ -26,16 +26,23 @@
 
 namespace km::test {
 
-// Fails every write of the files whose native names begin with `prefix` in
-// the data folder (their temporaries included) as a full disk.
-inline void fill_disk_for(const QString& prefix) {
-  platform::set_file_fault_hook([prefix](platform::file_step step, const QString& p) {
-    const bool in_data = p.contains(QStringLiteral("/DATA/")) && !p.contains(QStringLiteral("/save/"));
-    if (in_data && p.section(QLatin1Char('/'), -1).startsWith(prefix, Qt::CaseInsensitive) &&
-        (step == platform::file_step::write || step == platform::file_step::text_write))
-      throw platform::file_error(platform::file_error::kind::disk_full, p);
-  });
-}
+// Fails every write of the files whose names begin with `prefix` in the
+// data folder C:\DATA (their temporaries included, not the copies in
+// save\) as a full disk, for as long as the object lives.
+class disk_full_for {
+ public:
+  explicit disk_full_for(const QString& prefix) {
+    faults_.add_hook([prefix = prefix.toLower().toStdString()](const system_call& call) {
+      const QString name = QString::fromStdString(call.path).section(QLatin1Char('/'), -1).toLower();
+      const bool in_save = call.path.find("/save/") != std::string::npos;
+      return call.kind == call_kind::write && !in_save && name.toStdString().starts_with(prefix) ? disk_full
+                                                                                                 : 0;
+    });
+  }
+
+ private:
+  call_faults faults_{platform::to_native_path(QStringLiteral("C:\\DATA"))};
+};
 
 class pboek_opstel_test : public with_scripted_dialogs {
  protected:

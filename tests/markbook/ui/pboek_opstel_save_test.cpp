@@ -98,11 +98,11 @@ TEST_F(setup_save_test, a_row_change_whose_setup_was_not_saved_is_saved_once_the
   window->pboek_opstel_save_Click();
   choose(1);
   const QString path = window->setup_path();
-  fill_disk_for(QStringLiteral("setup_"));
+  auto filled = std::make_unique<disk_full_for>(QStringLiteral("setup_"));
   dialogs.expect_input(QStringLiteral("INSERT BEFORE LINE ...")).type(QStringLiteral("5"));
   dialogs.expect_message(path + QStringLiteral(" (Disk full)")).icon(msg_icon::critical);
   window->pboek_data_ins_Click();
-  platform::set_file_fault_hook({});
+  filled.reset();
   const setup_rows shown = rows_of_setup_grid(setup());
   EXPECT_EQ(shown[5].task_project, QStringLiteral("CLASS WORK"));
   expect_still_in_setup(shown);

@@ -13,7 +13,6 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/ui/virtual_keys.h"
 #include "shell/menu_windows.h"
@@ -413,7 +412,7 @@ TEST_F(rows_of_a_saved_example, a_row_change_on_a_full_disk_is_told_and_changes_
   const QByteArray setup_before = file_bytes(window->setup_path());
   const QByteArray book_before = file_bytes(QStringLiteral("C:\\DATA\\marks1.dbf"));
   const QString full = QStringLiteral("THE DISK IS FULL: C:\\DATA\\marks1.dbf COULD NOT BE WRITTEN.");
-  fill_disk_for(QStringLiteral("marks1.dbf"));
+  auto filled = std::make_unique<disk_full_for>(QStringLiteral("marks1.dbf"));
   dialogs.expect_input(QStringLiteral("INSERT BEFORE LINE ...")).type(QStringLiteral("3"));
   dialogs.expect_message(full).icon(msg_icon::critical);
   window->pboek_data_ins_Click();
@@ -424,7 +423,7 @@ TEST_F(rows_of_a_saved_example, a_row_change_on_a_full_disk_is_told_and_changes_
       .answer(msg_answer::yes);
   dialogs.expect_message(full).icon(msg_icon::critical);
   window->pboek_data_del_Click();
-  platform::set_file_fault_hook({});
+  filled.reset();
   EXPECT_EQ(setup().text_matrix(3, 1), QStringLiteral("TASK 3"));
   EXPECT_EQ(file_bytes(window->setup_path()), setup_before);
   EXPECT_EQ(file_bytes(QStringLiteral("C:\\DATA\\marks1.dbf")), book_before);
@@ -436,11 +435,11 @@ TEST_F(rows_of_a_saved_example, a_row_change_on_a_full_disk_is_told_and_changes_
 // no task shows another task's marks.
 TEST_F(rows_of_a_saved_example, a_row_change_whose_setup_was_not_saved_is_finished_at_the_next_opening) {
   const QString setup_path = window->setup_path();
-  fill_disk_for(QStringLiteral("setup_"));
+  auto filled = std::make_unique<disk_full_for>(QStringLiteral("setup_"));
   dialogs.expect_input(QStringLiteral("INSERT BEFORE LINE ...")).type(QStringLiteral("5"));
   dialogs.expect_message(setup_path + QStringLiteral(" (Disk full)")).icon(msg_icon::critical);
   window->pboek_data_ins_Click();
-  platform::set_file_fault_hook({});
+  filled.reset();
   EXPECT_EQ(first_mark(6), QStringLiteral("5.0"));
   EXPECT_EQ(read_setup_file(setup_path).rows[5].task_project, QStringLiteral("CLASS WORK"))
       << "the set-up the book was shifted for";

@@ -17,17 +17,18 @@
 #include "markbook/example_setup.h"
 #include "markbook/markbook_windows.h"
 #include "markbook/setup_file.h"
-#include "platform/dbase/dbf_error.h"
 #include "platform/record_layouts.h"
 #include "platform/ui/grid/flex_grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "platform/win_path.h"
 #include "shell/menu_windows.h"
 #include "shell/side_windows.h"
+#include "support/call_faults.h"
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/mark_book_table.h"
 #include "support/scripted_dialogs.h"
+#include "support/stop_at_call.h"
 #include "support/temp_drives.h"
 #include "support/window_helpers.h"
 
@@ -265,23 +266,31 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Punte vir 8AFRA suksesvol uitgevoer ..."}),
     [](const auto& info) { return std::string(info.param.afrikaans ? "afrikaans" : "english"); });
 
-// An export the process never finished (it ends at the third append, as a
-// kill would end it) is undone when the window opens next, and the
-// teacher is told once, naming the task.
+// An export the process never finished (nothing reached the disk from the
+// first write of obe_p1.dbf on, as after a kill) is undone when the window
+// opens next, and the teacher is told once, naming the task.
 TEST_P(export_messages, an_export_a_crash_stopped_is_undone_when_the_window_opens_next) {
-  struct process_ended {};
   const language_case& c = GetParam();
   g_language = c.afrikaans;
   open_window();
   choose(1);
-  window->set_before_write([](int append) {
-    if (append == 3) throw process_ended{};
-  });
   expect_questions(QString::fromUtf8(c.folder_title), QString::fromUtf8(c.confirmation));
-  EXPECT_THROW(double_click_row(1), process_ended);
+  // The process goes on after the stop: the export fails and cannot take
+  // its records back either.
+  dialogs
+      .expect_message(
+          c.afrikaans ? QStringLiteral("UITVOER HET MISLUK: Cannot write 'obe_p1.dbf': Input/output error; "
+                                       "Cannot write 'punte1.dbf': Input/output error ... SOMMIGE PUNTE "
+                                       "IS DALK REEDS UITGEVOER")
+                      : QStringLiteral("EXPORT FAILED: Cannot write 'obe_p1.dbf': Input/output error; "
+                                       "Cannot write 'punte1.dbf': Input/output error ... SOME MARKS MAY "
+                                       "ALREADY HAVE BEEN EXPORTED"))
+      .icon(msg_icon::critical);
+  EXPECT_TRUE(run_stopped_at(drives.native_drive('C'), call_kind::write, "obe_p1.dbf", 1,
+                             [&] { double_click_row(1); }));
   dialogs.verify();
   platform::unload_form(window);
-  ASSERT_EQ(live(QStringLiteral("punte1.dbf")).size(), 2u);  // the first learner went in
+  ASSERT_GT(live(QStringLiteral("punte1.dbf")).size(), 1u);  // punte1.dbf took its learners
 
   dialogs
       .expect_message(c.afrikaans
@@ -399,7 +408,10 @@ struct failing_case {
   bool punte_bytes_kept;
 };
 
-class export_refusals : public pboek_uitvoer_test, public ::testing::WithParamInterface<failing_case> {};
+class export_refusals : public pboek_uitvoer_test, public ::testing::WithParamInterface<failing_case> {
+ public:
+  std::unique_ptr<call_faults> faults;  // a case's faults, for the rest of the case
+};
 
 TEST_P(export_refusals, leave_both_tables_as_they_were) {
   const failing_case& c = GetParam();
@@ -433,15 +445,16 @@ INSTANTIATE_TEST_SUITE_P(
                       failing_case{"task_total_0_with_a_number", 2,
                                    [](pboek_uitvoer_test&, pboek_uitvoer&) {},
                                    "TOTAL OF SERIES IS NOT A NUMBER ABOVE 0 ...", true},
-                      failing_case{"write_fails_at_the_third_append", 1,
-                                   [](pboek_uitvoer_test&, pboek_uitvoer& w) {
-                                     w.set_before_write([](int append) {
-                                       if (append == 3)
-                                         throw platform::dbf_error(platform::dbf_error_kind::disk_error,
-                                                                   QStringLiteral("Disk full"));
-                                     });
+                      failing_case{"disk_full_at_the_first_write_of_obe", 1,
+                                   [](pboek_uitvoer_test& t, pboek_uitvoer&) {
+                                     auto& faults = static_cast<export_refusals&>(t).faults;
+                                     faults = std::make_unique<call_faults>(
+                                         platform::to_native_path(QStringLiteral("C:\\DATA")));
+                                     faults->fail_nth(call_kind::write, "obe_p1.dbf", 1, disk_full);
                                    },
-                                   "EXPORT FAILED: Disk full ... NO MARKS WERE EXPORTED", false}),
+                                   "EXPORT FAILED: Cannot write 'obe_p1.dbf': No space left on device ... NO "
+                                   "MARKS WERE EXPORTED",
+                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(pboek_uitvoer_test, the_mark_book_menu_opens_it_and_exit_goes_back) {

@@ -11,13 +11,13 @@
 #include "platform/clock.h"
 #include "platform/fake_clock/fake_clock.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/ui/printer/pdf_device.h"
 #include "printing/calc_pages.h"
 #include "printing/page_fit.h"
 #include "printing/poppler_tools.h"
 #include "printing/print_messages.h"
 #include "shell/idle_watch.h"
+#include "support/call_faults.h"
 #include "support/class_names.h"
 #include "support/read_only_folder.h"
 #include "support/recorded_file_calls.h"
@@ -157,24 +157,22 @@ TEST_F(punte_inlees_commands_test, a_save_without_its_obe_table_says_so_and_goes
 // table, is told of in the program's write-error words, the table named by
 // its Windows path, in the teacher's language.
 TEST_F(punte_inlees_commands_test, a_write_the_server_refuses_at_the_flush_or_the_close_is_told) {
-  using platform::file_error;
-  using platform::file_step;
   struct fault_case {
     const char* name;
-    file_step step;
-    file_error::kind kind;
+    call_kind refused;  // every such call on the table fails
+    int error;
     bool exit;  // EXIT, else WRITE
     bool afrikaans;
     const char* message;
   };
   const fault_case cases[] = {
-      {"flush_full_on_write", file_step::sync, file_error::kind::disk_full, false, false,
+      {"flush_full_on_write", call_kind::sync, disk_full, false, false,
        "THE DISK IS FULL: C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."},
-      {"flush_failed_on_exit", file_step::sync, file_error::kind::other, true, false,
+      {"flush_failed_on_exit", call_kind::sync, io_error, true, false,
        "WRITE ERROR (Path/File access error): C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."},
-      {"close_failed_on_write_in_afrikaans", file_step::close, file_error::kind::other, false, true,
+      {"close_failed_on_write_in_afrikaans", call_kind::close, io_error, false, true,
        "SKRYFFOUT (Pad-/l\u00EAertoegangsfout): C:\\DATA\\PUNTE1.DBF KON NIE GESKRYF WORD NIE."},
-      {"close_failed_on_exit", file_step::close, file_error::kind::other, true, false,
+      {"close_failed_on_exit", call_kind::close, io_error, true, false,
        "WRITE ERROR (Path/File access error): C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."},
   };
   for (const fault_case& c : cases) {
@@ -183,27 +181,26 @@ TEST_F(punte_inlees_commands_test, a_write_the_server_refuses_at_the_flush_or_th
     open();
     choose(QString(), QStringLiteral("50"));
     type_into(2, 2, QStringLiteral("20"));
-    platform::set_file_fault_hook([&c](file_step step, const QString& path) {
-      if (step == c.step && path.endsWith(QLatin1String("PUNTE1.DBF"))) throw file_error(c.kind, path);
-    });
+    auto faults = std::make_unique<call_faults>(drives.native_drive('C'));
+    faults->fail_each(c.refused, "PUNTE1.DBF", c.error);
     // Answered No, so that a window that asked its print question in the
     // message's place would print nothing.
     const auto told = [&] {
       dialogs.expect_message(QString::fromUtf8(c.message)).icon(msg_icon::critical).answer(msg_answer::no);
     };
-    if (c.step == file_step::sync) told();  // before the list shows the marks saved
+    if (c.refused == call_kind::sync) told();  // before the list shows the marks saved
     if (c.exit)
       dialogs.expect_message(QStringLiteral("DO YOU WANT TO PRINT A MARK LIST ?"))
           .buttons(msg_buttons::yes_no)
           .answer(msg_answer::no);
-    if (c.step == file_step::close) told();
+    if (c.refused == call_kind::close) told();
     g_language = c.afrikaans;
     if (c.exit)
       window->marks_exit_Click();
     else
       window->marks_save_Click();
     g_language = false;
-    platform::set_file_fault_hook({});
+    faults.reset();
     dialogs.verify();
     EXPECT_FALSE(window->combination_open());
     EXPECT_EQ(column(QStringLiteral("PUNTE1.DBF"), 2), (QStringList{"25.0", "A", "20.0", "0.3", "50.0"}));
@@ -272,17 +269,15 @@ TEST_F(punte_inlees_commands_test, a_typed_mark_the_full_disk_refuses_is_told) {
     choose(QString(), QStringLiteral("50"));
     const QByteArray before = bytes(QStringLiteral("PUNTE1.DBF"));
     g_language = afrikaans;
-    platform::set_file_fault_hook([](platform::file_step step, const QString& path) {
-      if (step == platform::file_step::write && path.endsWith(QLatin1String("PUNTE1.DBF")))
-        throw platform::file_error(platform::file_error::kind::disk_full, path);
-    });
+    auto full = std::make_unique<call_faults>(drives.native_drive('C'));
+    full->fail_each(call_kind::write, "PUNTE1.DBF", disk_full);
     dialogs
         .expect_message(
             afrikaans ? QStringLiteral("DIE SKYF IS VOL: C:\\DATA\\PUNTE1.DBF KON NIE GESKRYF WORD NIE.")
                       : QStringLiteral("THE DISK IS FULL: C:\\DATA\\PUNTE1.DBF COULD NOT BE WRITTEN."))
         .icon(msg_icon::critical);
     type_into(2, 2, QStringLiteral("20"));
-    platform::set_file_fault_hook({});
+    full.reset();
     g_language = false;
     dialogs.verify();
     EXPECT_EQ(bytes(QStringLiteral("PUNTE1.DBF")), before);
@@ -711,7 +706,7 @@ TEST_F(punte_inlees_commands_test, the_log_out_drops_a_half_typed_mark_and_keeps
 // back, in both languages, for the cycle and the OBE window alike.
 TEST_F(punte_inlees_commands_test, a_folder_that_cannot_be_written_opens_no_capture_window) {
   put_five_learners(50);
-  const call_faults refused = refuse_writing_exp_mrk_control();
+  const exp_mrk_control_refused refused;
   for (const bool afrikaans : {false, true}) {
     for (const char* name : {"punte_inlees", "obe_inlees"}) {
       SCOPED_TRACE(name);

@@ -18,6 +18,7 @@
 #include <QTreeView>
 
 #include "platform/program_location.h"
+#include "platform/services.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/user_name.h"
 #include "platform/win_path.h"

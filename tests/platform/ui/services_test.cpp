@@ -1,7 +1,7 @@
 // The one reset of the process-wide state: every service and every piece
 // of state goes back to where the test main put it, whatever a test left;
 // the test main's stand-ins refuse to start programs or open documents; and
-// the steps of the reset run in their stages.
+// the steps of the program's end and start run in their stages.
 #include "platform/services.h"
 
 #include <fcntl.h>
@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <functional>
@@ -31,6 +33,7 @@
 #include "platform/program.h"
 #include "platform/program_launcher.h"
 #include "platform/program_location.h"
+#include "platform/program_state.h"
 #include "platform/registry.h"
 #include "platform/system_settings.h"
 #include "platform/ui/document_opener.h"
@@ -42,8 +45,10 @@
 #include "platform/ui/window_registry.h"
 #include "platform/win_path.h"
 #include "support/fixed_system_info.h"
+#include "support/program_state_reset.h"
 #include "support/reset_cases.h"
 #include "support/safe_services.h"
+#include "support/window_helpers.h"
 
 namespace km::platform {
 namespace {
@@ -71,7 +76,7 @@ bool write_locked(const QString& native_path) {
 // Each reset empties the default drive, so a change makes what it needs.
 class services_reset : public ::testing::Test {
  protected:
-  void TearDown() override { reset_for_tests(); }
+  void TearDown() override { test::reset_program_state(); }
 
   fake_clock fake;
   test::fixed_system_info fixed;
@@ -188,23 +193,72 @@ void find_nothing_then_leave_everything() {
 TEST(left_behind, first) { find_nothing_then_leave_everything(); }
 TEST(left_behind, second) { find_nothing_then_leave_everything(); }
 
-// The steps run stage by stage; the services are back at their defaults
-// before the values stage, not before the windows and files close.
+// The end's stages run first, the windows before the files, with the
+// test's services still in place; the start steps run once the program's
+// own services are back.
 std::vector<QString>& step_log() {
   static std::vector<QString> log;
   return log;
 }
 QString clock_kind() { return dynamic_cast<fake_clock*>(&clock()) ? "fake" : "system"; }
-const reset_step log_values{reset_stage::values, [] { step_log().push_back("values " + clock_kind()); }};
-const reset_step log_files{reset_stage::open_files, [] { step_log().push_back("files " + clock_kind()); }};
-const reset_step log_windows{reset_stage::windows, [] { step_log().push_back("windows " + clock_kind()); }};
+const start_step log_values{[] { step_log().push_back("values " + clock_kind()); }};
+const end_step log_files{end_stage::open_files, [] { step_log().push_back("files " + clock_kind()); }};
+const end_step log_windows{end_stage::windows, [] { step_log().push_back("windows " + clock_kind()); }};
 
 TEST(reset_steps, run_by_stage_with_the_services_reset_before_the_values) {
   fake_clock fake;
   scoped_clock in_place(fake);
   step_log().clear();
-  reset_for_tests();
+  test::reset_program_state();
   EXPECT_EQ(step_log(), (std::vector<QString>{"windows fake", "files fake", "values system"}));
+}
+
+// The program's end: every window unloaded without being asked (hidden,
+// out of the registry, its timers stopped), every table lock and the
+// instance lock given up; the windows are deleted once control is back in
+// an event loop, so a window's own handler that ends the program returns
+// into a window that is still there.
+class asking_form : public form {
+ public:
+  explicit asking_form(const QString& name) : form(name) {}
+  bool query_unload(unload_reason) override {
+    ++asked;
+    return false;
+  }
+  int asked = 0;
+};
+
+TEST(program_end, unloads_every_window_and_gives_up_every_lock) {
+  const QString table = test::default_c_drive() + "/T.DBF";
+  const QString lock_file = default_folder(QStringLiteral("end.lock"));
+  QFile bytes(table);
+  ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+  bytes.close();
+  dbf_io::file_handle file(::open(QFile::encodeName(table).constData(), O_RDWR | O_CLOEXEC));
+  const dbf_write_lock table_lock = dbf_write_lock::acquire(file, "T");
+  set_instance_lock_file(lock_file);
+  ASSERT_FALSE(another_instance_running());
+  auto* menu = new asking_form(QStringLiteral("punte_mnu"));
+  auto* book = new asking_form(QStringLiteral("pboek_inlees"));
+  auto* timer = new form_timer(book, QStringLiteral("Timer1"), 1000, true);
+  auto* end = new QPushButton(QStringLiteral("END"), book);
+  end->setObjectName(QStringLiteral("end"));
+  QObject::connect(end, &QPushButton::clicked, [] { run_handler([] { end_program(); }); });
+  load_form(menu)->show();
+  load_form(book)->show();
+  const QPointer<form> menu_left = menu, book_left = book;
+
+  ASSERT_TRUE(test::click(book, QStringLiteral("end")));
+  EXPECT_TRUE(program_has_ended());
+  EXPECT_EQ(loaded_count(), 0);
+  ASSERT_TRUE(menu_left && book_left) << "deleted under the handler that ended the program";
+  EXPECT_FALSE(menu->isVisible() || book->isVisible());
+  EXPECT_EQ(menu->asked + book->asked, 0) << "no window is asked";
+  EXPECT_FALSE(timer->enabled());
+  EXPECT_FALSE(write_locked(table));
+  EXPECT_FALSE(QFileInfo::exists(lock_file));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(menu_left || book_left);
 }
 
 }  // namespace

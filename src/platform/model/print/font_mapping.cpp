@@ -4,7 +4,7 @@
 #include <QHash>
 #include <cmath>
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -47,8 +47,8 @@ QHash<QString, QString>& resolved_families() {
   return resolved;
 }
 
-// Looked up afresh after a reset: the fonts installed may have changed.
-const reset_step forget_families{reset_stage::values, [] { resolved_families().clear(); }};
+// Looked up afresh at the start: the fonts installed may have changed.
+const start_step forget_families{[] { resolved_families().clear(); }};
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/program.h"
-#include "platform/services.h"
+#include "platform/program_state.h"
 
 namespace km::platform {
 
@@ -118,7 +118,7 @@ void follow_tick(QTimer* timer, const std::shared_ptr<later_follow>& job) {
   kept->telling = false;
 }
 
-const reset_step forget_followed_jobs{reset_stage::open_files, [] { stop_following_jobs(); }};
+const end_step forget_followed_jobs{end_stage::open_files, [] { stop_following_jobs(); }};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/services.h"
+#include "platform/program_state.h"
 #include "platform/ui/printer/device_choice.h"
 
 namespace km::platform {
@@ -472,14 +472,14 @@ void printer_object::follow_last_job(job_teller tell, std::chrono::milliseconds 
 
 namespace {
 
-// Made on first use; a test ends with it gone (device, metrics and every
-// property), so the next test meets a printer as the program starts with.
+// Made on first use; gone (device, metrics and every property) at the end
+// of the program, an unfinished document abandoned.
 std::unique_ptr<printer_object>& the_printer() {
   static std::unique_ptr<printer_object> p;
   return p;
 }
 
-const reset_step new_printer{reset_stage::open_files, [] { the_printer().reset(); }};
+const end_step new_printer{end_stage::open_files, [] { the_printer().reset(); }};
 
 }  // namespace
 
