@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/folder_listing_cache.h"
 #include "platform/win_path.h"
 
@@ -32,7 +31,6 @@ int open_native(const QString& native, int flags) {
 file_hold::file_hold(const QString& win_path) : native_(to_native_path(win_path)) {
   const QString& native = native_;
   const bool exists = !native.isEmpty() && QFileInfo::exists(native);
-  if (!exists) check_file_fault(file_step::file_create, win_path);
   fd_ = native.isEmpty() ? -1 : open_native(native, O_RDWR | O_CREAT);
   if (fd_ < 0)
     throw file_error(

@@ -11,8 +11,7 @@ namespace km::platform {
 
 class file_hold {
  public:
-  // Creates the file when it is missing (a file_create step of the fault
-  // hook) and takes the lock. Throws file_error when the file cannot be
+  // Creates the file when it is missing and takes the lock. Throws file_error when the file cannot be
   // made or opened, or (file_already_open) when another holds it.
   explicit file_hold(const QString& win_path);
   ~file_hold();

@@ -33,8 +33,6 @@ QByteArray native_name(const QString& path) { return QFile::encodeName(path); }
 
 // All the bytes from the start of the file (a `write` step named by what).
 void write_whole(const file_handle& f, const QByteArray& bytes, const QString& what) {
-  if (!file_step_allowed(file_step::write, what, ENOSPC))
-    fail_replacement(what, QStringLiteral("Cannot write"), ENOSPC);
   if (const int e = f.write_at(0, bytes.constData(), bytes.size()); e != 0)
     fail_replacement(what, QStringLiteral("Cannot write"), e);
 }
@@ -48,25 +46,6 @@ void flush_whole(const file_handle& f, const QString& what) {
   }
 }
 
-// The hook's step of a rename to `to`: false, with errno set, when a fault
-// a test injects through the hook fails it as file_faults.h tells.
-[[nodiscard]] bool rename_step_allowed(const QString& to, file_step step) {
-  try {
-    check_file_fault(step, to);
-  } catch (const file_error& e) {
-    // The refusals a file server gives to the rename of a file another
-    // client has open, as the system reports them; a full disk (no room
-    // for the new entry) as the system reports it; anything else is an
-    // input or output error.
-    errno = e.which() == file_error::kind::file_already_open   ? EBUSY
-            : e.which() == file_error::kind::permission_denied ? EACCES
-            : e.which() == file_error::kind::disk_full         ? ENOSPC
-                                                               : EIO;
-    return false;
-  }
-  return true;
-}
-
 // 0 on success, -1 with errno set on failure, as ::rename. Our own renames
 // and removals are told to the listings the name lookup keeps, so a lookup
 // sees them at once.
@@ -75,11 +54,6 @@ void flush_whole(const file_handle& f, const QString& what) {
   folder_listing::note_removed(from);
   folder_listing::note_created(to);
   return 0;
-}
-
-// The rename with its step of the hook first.
-[[nodiscard]] int rename_for_replacement(const QString& from, const QString& to, file_step step) {
-  return rename_step_allowed(to, step) ? rename_now(from, to) : -1;
 }
 
 // Removes a file a replacement made or replaced; a failure is passed over
@@ -150,8 +124,7 @@ void keep_permissions(const file_handle& temporary, const QString& target) {
 void keep_aside(staged_file& s, const QString& tag) {
   if (!path_exists(s.target)) return;
   const QString aside = tagged_name(s.target, tag, "old");
-  if (!file_step_allowed(file_step::rename, aside, EIO) ||
-      ::link(native_name(s.target).constData(), native_name(aside).constData()) != 0) {
+  if (::link(native_name(s.target).constData(), native_name(aside).constData()) != 0) {
     QFile old(s.target);
     if (!old.open(QIODevice::ReadOnly)) fail_replacement(s.target, QStringLiteral("Cannot read"), EIO);
     const QByteArray bytes = old.readAll();
@@ -174,13 +147,13 @@ void keep_aside(staged_file& s, const QString& tag) {
 // none), every temporary goes, and so does every aside name whose file is
 // back in place (an old file that cannot be put back keeps its aside name).
 // False when an old file could not be put back.
-bool roll_back(std::vector<staged_file>& staged, std::size_t renamed, file_step rename_step) {
+bool roll_back(std::vector<staged_file>& staged, std::size_t renamed) {
   bool restored = true;
   for (std::size_t i = 0; i < staged.size(); ++i) {
     staged_file& s = staged[i];
     if (!s.temp.isEmpty()) remove_for_replacement(s.temp);
     if (i < renamed && !s.aside.isEmpty()) {
-      if (rename_for_replacement(s.aside, s.target, rename_step) != 0) {
+      if (rename_now(s.aside, s.target) != 0) {
         restored = false;
         continue;
       }
@@ -255,18 +228,18 @@ QString take_leases(const std::vector<staged_file>& staged, const open_target_ch
 }
 
 // Creates the locked temporaries of one replacement under a fresh tag.
-QString stage_temporaries(std::vector<staged_file>& staged, file_step rename_step) {
+QString stage_temporaries(std::vector<staged_file>& staged) {
   for (int attempt = 0;; ++attempt) {
     const QString tag = replacement_tag();
     bool created = false;
     try {
       created = create_temporaries(staged, tag);
     } catch (const replace_error&) {
-      static_cast<void>(roll_back(staged, 0, rename_step));
+      static_cast<void>(roll_back(staged, 0));
       throw;
     }
     if (created) return tag;
-    static_cast<void>(roll_back(staged, 0, rename_step));  // nothing was renamed: nothing to put back
+    static_cast<void>(roll_back(staged, 0));  // nothing was renamed: nothing to put back
     if (attempt == 20)
       fail_replacement(staged.front().target, QStringLiteral("Cannot write a temporary file beside"), EEXIST);
   }
@@ -275,7 +248,7 @@ QString stage_temporaries(std::vector<staged_file>& staged, file_step rename_ste
 // Renames the staged temporaries over their targets and flushes their
 // folders; a failure puts every file back as it was. With a check, no
 // target another program has open is replaced (replace_whole_files).
-void rename_into_place(std::vector<staged_file>& staged, const QString& tag, file_step rename_step,
+void rename_into_place(std::vector<staged_file>& staged, const QString& tag,
                        const open_target_check* check = nullptr) {
   std::size_t renamed = 0;
   target_leases leases;
@@ -285,19 +258,12 @@ void rename_into_place(std::vector<staged_file>& staged, const QString& tag, fil
     // never left with parts of two generations.
     for (std::size_t i = 0; i + 1 < staged.size(); ++i) keep_aside(staged[i], tag);
     if (check) {
-      // The hook's steps of the renames come before the leases: a test's
-      // hook that opens a file there is not another program in the middle
-      // of the replacement, and never waits for a lease.
-      for (const staged_file& s : staged)
-        if (!rename_step_allowed(s.target, rename_step)) rename_failed(s.target, errno);
       if (const QString open = take_leases(staged, *check, leases); !open.isEmpty())
         throw replace_target_open(open);
     }
     for (; renamed < staged.size(); ++renamed) {
       const staged_file& s = staged[renamed];
-      const int r =
-          check ? rename_now(s.temp, s.target) : rename_for_replacement(s.temp, s.target, rename_step);
-      if (r != 0) rename_failed(s.target, errno);
+      if (rename_now(s.temp, s.target) != 0) rename_failed(s.target, errno);
     }
     // A program that went to open a target while the leases were held has
     // waited for them: it gets the new file, unless it looked the name up
@@ -306,7 +272,7 @@ void rename_into_place(std::vector<staged_file>& staged, const QString& tag, fil
     for (const staged_file& s : staged) sync_folder_of(s.target);
   } catch (const replace_error& e) {
     // "Nothing was changed" holds only when every file is back as it was.
-    const bool restored = roll_back(staged, renamed, rename_step);
+    const bool restored = roll_back(staged, renamed);
     leases.release();
     if (restored || e.which() != file_error::kind::file_already_open) throw;
     fail_replacement(staged[renamed].target, QStringLiteral("Cannot replace"), EBUSY);
@@ -327,7 +293,6 @@ void rename_into_place(std::vector<staged_file>& staged, const QString& tag, fil
 }  // namespace
 
 int open_native_file(const QString& path, int flags) {
-  if ((flags & O_ACCMODE) != O_RDONLY && !file_step_allowed(file_step::open_write, path, EIO)) return -1;
   int fd;
   do {
     fd = ::open(native_name(path).constData(), flags | O_CLOEXEC, 0666);
@@ -338,8 +303,7 @@ int open_native_file(const QString& path, int flags) {
 int create_native_file(const QString& path) { return open_native_file(path, O_RDWR | O_CREAT | O_EXCL); }
 
 bool remove_native_file(const QString& path) {
-  if (!file_step_allowed(file_step::remove, path, EIO) || ::unlink(native_name(path).constData()) != 0)
-    return false;
+  if (::unlink(native_name(path).constData()) != 0) return false;
   folder_listing::note_removed(path);
   return true;
 }
@@ -348,12 +312,12 @@ replace_target_open::replace_target_open(const QString& native_path)
     : replace_error(kind::file_already_open, native_path,
                     QStringLiteral("Cannot replace '%1': another program has it open").arg(native_path)) {}
 
-void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files, file_step rename_step,
-                         file_handle* last_file, const open_target_check* check) {
+void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files, file_handle* last_file,
+                         const open_target_check* check) {
   if (files.empty()) return;
   std::vector<staged_file> staged(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) staged[i].target = files[i].first;
-  const QString tag = stage_temporaries(staged, rename_step);
+  const QString tag = stage_temporaries(staged);
   try {
     for (std::size_t i = 0; i < files.size(); ++i) {
       keep_permissions(staged[i].handle, staged[i].target);
@@ -361,10 +325,10 @@ void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& file
       flush_whole(staged[i].handle, staged[i].target);
     }
   } catch (const replace_error&) {
-    static_cast<void>(roll_back(staged, 0, rename_step));
+    static_cast<void>(roll_back(staged, 0));
     throw;
   }
-  rename_into_place(staged, tag, rename_step, check);
+  rename_into_place(staged, tag, check);
   if (last_file) *last_file = std::move(staged.back().handle);
 }
 
@@ -379,7 +343,7 @@ void replace_whole_file(const QString& native_path, const QByteArray& bytes) {
 file_handle create_temporary_beside(const QString& native_target, QString& temp_path) {
   std::vector<staged_file> staged(1);
   staged[0].target = native_target;
-  static_cast<void>(stage_temporaries(staged, file_step::rename));
+  static_cast<void>(stage_temporaries(staged));
   temp_path = staged[0].temp;
   return std::move(staged[0].handle);
 }
@@ -403,16 +367,13 @@ void put_temporary_in_place(file_handle& temporary, const QString& temp_path, co
   staged[0].temp = temp_path;
   staged[0].handle = std::move(temporary);
   try {
-    // What the other writer put in the temporary counts as one write.
-    if (!file_step_allowed(file_step::write, native_target, ENOSPC))
-      fail_replacement(native_target, QStringLiteral("Cannot write"), ENOSPC);
     keep_permissions(staged[0].handle, native_target);
     flush_whole(staged[0].handle, native_target);
   } catch (const replace_error&) {
-    static_cast<void>(roll_back(staged, 0, file_step::rename));
+    static_cast<void>(roll_back(staged, 0));
     throw;
   }
-  rename_into_place(staged, QString(), file_step::rename);
+  rename_into_place(staged, QString());
 }
 
 namespace {
@@ -493,7 +454,7 @@ void settle(const std::vector<leftover>& files) {
       if (still_there)
         remove_for_replacement(f.path);
       else  // when this fails, the old companion stays kept under its aside name
-        static_cast<void>(rename_for_replacement(f.path, f.owner_path, file_step::table_rename));
+        static_cast<void>(rename_now(f.path, f.owner_path));
     }
   }
   // What was settled stays settled after a power cut.

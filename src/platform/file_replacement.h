@@ -3,10 +3,7 @@
 // to a temporary file in the target's own folder, flushed to the disk,
 // renamed over the target, and the folder's entries flushed, so that a
 // kill, a full disk or a power cut leaves the old file or the new one,
-// never a part. Every step (opening for writing, each write, each flush,
-// each rename and removal, each folder flush) is a step of the file-fault
-// hook (file_faults.h), so that a test sees, stops or fails every write.
-// Files are named by their native paths.
+// never a part. Files are named by their native paths.
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +12,6 @@
 #include <vector>
 
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_handle.h"
 
 namespace km::platform {
@@ -63,9 +59,7 @@ struct open_target_check {
 
 // Opens the file at a native path with the open flags given, as the file
 // layer opens the files it writes: a file made gets read and write for
-// everyone the umask lets through; an opening for writing is an
-// open_write step of the hook (a fault fails it as EIO). The descriptor,
-// or -1 with errno set.
+// everyone the umask lets through. The descriptor, or -1 with errno set.
 int open_native_file(const QString& path, int flags);
 
 // Makes a new file at a native path (none may be there: EEXIST) and opens
@@ -76,10 +70,8 @@ int create_native_file(const QString& path);
 // Replaces (or creates) each file with its bytes: every file is first
 // written and flushed to a temporary file in its own folder
 // ("<name>.<8 hex digits>.tmp", one tag for the files of one replacement),
-// then the temporaries are renamed over the targets in the order given
-// (each rename a `rename_step` of the hook, named by the target; a thrown
-// file_error fails it as file_faults.h tells for table_rename), and their
-// folders flushed.
+// then the temporaries are renamed over the targets in the order given,
+// and their folders flushed.
 // Every target but the last is kept aside ("<name>.<tag>.old") until the
 // last is in place: when a rename fails, the files already renamed get
 // their old bytes back, so the files stay a set of one generation (give
@@ -93,21 +85,18 @@ int create_native_file(const QString& path);
 // for it for the others) and given back right after them: a target open
 // anywhere else refuses the replacement with replace_target_open before
 // anything is renamed (an opening that comes while the leases are held
-// waits for them). The hook's steps of the renames are taken before the
-// leases. A target the system cannot tell about (the lease refused for want of
+// waits for them). A target the system cannot tell about (the lease refused for want of
 // ownership, or a file system without leases) is replaced as without a
 // check; a server that then refuses the rename because another computer
 // has the file open gives file_already_open as without one.
 void replace_whole_files(const std::vector<std::pair<QString, QByteArray>>& files,
-                         file_step rename_step = file_step::rename, file_handle* last_file = nullptr,
-                         const open_target_check* check = nullptr);
+                         file_handle* last_file = nullptr, const open_target_check* check = nullptr);
 
 // One file: what killed replacements of it left beside it settled first
 // (remove_replacement_leftovers), then replace_whole_files({{native_path, bytes}}).
 void replace_whole_file(const QString& native_path, const QByteArray& bytes);
 
-// Removes the file at a native path (a `remove` step of the hook): true
-// when it is gone by this call.
+// Removes the file at a native path: true when it is gone by this call.
 [[nodiscard]] bool remove_native_file(const QString& path);
 
 // Makes an empty temporary file beside native_target, named as

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "platform/date_time.h"
-#include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 #include "platform/folder_listing_cache.h"
 #include "platform/name_case.h"
@@ -69,7 +68,6 @@ split_path split(const QString& win_path) {
 }
 
 void copy_one(const QString& source, const QString& destination, bool overwrite) {
-  check_file_fault(file_step::copy, destination);
   const QString from = existing_file(source);
   const QString to = new_file_place(destination);
   const QFileInfo target(to);
@@ -113,7 +111,6 @@ void copy_one(const QString& source, const QString& destination, bool overwrite)
 }
 
 void move_one(const QString& source, const QString& destination) {
-  check_file_fault(file_step::file_move, destination);
   const QString from = existing_file(source);
   QString to = new_file_place(destination);
   if (QFileInfo(to).isDir()) throw file_error(kind::file_already_exists, destination);
@@ -125,7 +122,6 @@ void move_one(const QString& source, const QString& destination) {
     if (spelled == from) return;
     to = spelled;
   }
-  check_file_fault(file_step::rename, to);
   if (!QFile::rename(from, to)) throw file_error(kind::permission_denied, destination);
   folder_listing::note_removed(from);
   folder_listing::note_created(to);
@@ -134,7 +130,6 @@ void move_one(const QString& source, const QString& destination) {
 }
 
 void replace_one(const QString& source, const QString& destination) {
-  check_file_fault(file_step::file_move, destination);
   const QString from = existing_file(source);
   const QString to = new_file_place(destination);
   const QFileInfo target(to);
@@ -248,7 +243,6 @@ void delete_file(const QString& win_path, bool force) {
       QFile::setPermissions(native,
                             QFile::permissions(native) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     }
-    check_file_fault(file_step::remove, native);
     if (!QFile::remove(native)) throw file_error(kind::permission_denied, win_path);
     folder_listing::note_removed(native);
     // Made lasting at once: a file a power cut brought back (a journal, a

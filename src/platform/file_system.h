@@ -51,8 +51,7 @@ void move_file(const QString& source, const QString& destination);
 // Puts source in destination's place in one rename, as a whole: a reader
 // sees the old file or the new one, never a mix. Both must be in the same
 // folder or file system. Refuses (permission_denied) a read-only
-// destination and a destination that is a folder. A step of the fault hook
-// (file_move, named by the destination).
+// destination and a destination that is a folder.
 void replace_file(const QString& source, const QString& destination);
 
 // Removes what whole-file writes of the file that never finished (the

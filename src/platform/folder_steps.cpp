@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/file_faults.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing_cache.h"
 #include "platform/sync_file.h"
@@ -112,7 +111,6 @@ void rename_folder(const QString& source, const QString& destination) {
   const QString from = to_native_path(source);
   const QString to = to_native_path(destination);
   if (from.isEmpty() || to.isEmpty()) throw file_error(kind::path_not_found, destination);
-  check_file_fault(file_step::rename, to);
   if (!QDir().rename(from, to)) throw file_error(kind::permission_denied, destination);
   folder_listing::note_removed(from);
   folder_listing::note_created(to);

@@ -10,7 +10,6 @@
 #include "platform/cp1252.h"
 #include "platform/crlf.h"
 #include "platform/date_time.h"
-#include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing_cache.h"
@@ -123,17 +122,14 @@ QByteArray read_at(numbered_file& e, qint64 offset, qint64 count, bool& complete
 
 void write_at(numbered_file& e, qint64 offset, const QByteArray& data) {
   if (!e.writable) throw file_error(kind::permission_denied, e.win_path, QStringLiteral("read-only"));
-  check_file_fault(file_step::record_write, e.win_path);
   const qint64 size = e.file->size();
   if (offset > size) write_zeros(*e.file, size, offset, e.win_path);
   if (!e.file->seek(offset)) throw file_error(kind::other, e.win_path, e.file->errorString());
-  check_file_fault(file_step::write, e.win_path);
   write_all(*e.file, data, e.win_path);
 }
 
 void write_text(int number, const QByteArray& bytes) {
   numbered_file& e = entry(number, {open_mode::output, open_mode::append});
-  check_file_fault(file_step::text_write, e.win_path);
   if (e.mode == open_mode::output) {
     e.out.append(bytes);
     e.written += bytes.size();
@@ -271,7 +267,6 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
   const bool exists = info.exists();
   if (exists && writes(mode) && read_only_native(native))
     throw file_error(kind::permission_denied, win_path, QStringLiteral("read-only"));
-  if (!exists && mode != open_mode::input) check_file_fault(file_step::file_create, win_path);
 
   switch (mode) {
     case open_mode::input: {
@@ -285,7 +280,6 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
       // The name is taken at once, as the platform does; the text goes to a
       // temporary file that replaces the file when the number is closed.
       if (!exists) {
-        check_file_fault(file_step::open_write, native);
         QFile touch(native);
         if (!touch.open(QIODevice::WriteOnly))
           throw file_error(kind::permission_denied, win_path, touch.errorString());
@@ -298,14 +292,12 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
       break;
     }
     case open_mode::append:
-      check_file_fault(file_step::open_write, native);
       e->file = std::make_unique<QFile>(native);
       if (!e->file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw file_error(kind::permission_denied, win_path, e->file->errorString());
       break;
     case open_mode::random:
     case open_mode::binary:
-      if (!(exists && read_only_native(native))) check_file_fault(file_step::open_write, native);
       e->file = std::make_unique<QFile>(native);
       if (exists && read_only_native(native)) {
         e->writable = false;

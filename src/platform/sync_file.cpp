@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/win_path.h"
 
 namespace km::platform {
@@ -21,7 +20,6 @@ QString errno_text(int error) { return QString::fromLocal8Bit(std::strerror(erro
 }  // namespace
 
 void sync_open_file(int fd, const QString& native_path) {
-  check_file_fault(file_step::sync, native_path);
   if (::fsync(fd) == 0) return;
   const int error = errno;
   throw file_error(errno_means_disk_full(error) ? file_error::kind::disk_full : file_error::kind::other,
@@ -50,11 +48,6 @@ void sync_file(const QString& win_path) { sync_named(to_native_path(win_path), w
 
 void sync_folder_of(const QString& native_file) {
   const QString folder = QFileInfo(native_file).absolutePath();
-  try {
-    check_file_fault(file_step::folder_sync, folder);
-  } catch (const file_error&) {
-    return;
-  }
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   static_cast<void>(::fsync(fd));

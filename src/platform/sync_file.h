@@ -9,10 +9,9 @@
 
 namespace km::platform {
 
-// Flushes the bytes of the file open on fd to the disk: a `sync` step of
-// the file-fault hook, named by native_path. Throws what the hook throws
-// for the step, or file_error (disk_full when the disk is full, else
-// other) when the flush fails.
+// Flushes the bytes of the file open on fd (named native_path) to the
+// disk. Throws file_error (disk_full when the disk is full, else other)
+// when the flush fails.
 void sync_open_file(int fd, const QString& native_path);
 
 // Flushes the file named by its native path to the disk (a file of a table

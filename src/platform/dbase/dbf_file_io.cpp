@@ -12,7 +12,6 @@
 
 #include "platform/dbase/dbf_error.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 #include "platform/name_case.h"
 #include "platform/sync_file.h"
@@ -107,8 +106,6 @@ void read_at(const file_handle& f, qint64 offset, char* buffer, qint64 n, const 
 }
 
 void write_at(const file_handle& f, qint64 offset, const char* data, qint64 n, const QString& what) {
-  if (!file_step_allowed(file_step::write, what, ENOSPC))
-    fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), ENOSPC);
   if (const int e = f.write_at(offset, data, n); e != 0)
     fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), e);
 }
@@ -124,16 +121,13 @@ void sync_file(const file_handle& f, const QString& what) {
 
 void close_file(file_handle& f, const QString& what) {
   if (!f.is_open()) return;
-  const bool allowed = file_step_allowed(file_step::close, what, EIO);
-  const int fault = errno;
   if (!f.close()) fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), errno);
-  if (!allowed) fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), fault);
 }
 
 void sync_folder_of(const QString& native_file) { platform::sync_folder_of(native_file); }
 
 void truncate_to(const file_handle& f, qint64 size, const QString& what) {
-  if (!file_step_allowed(file_step::write, what, ENOSPC) || ::ftruncate(f.fd(), off_t(size)) != 0)
+  if (::ftruncate(f.fd(), off_t(size)) != 0)
     fail(dbf_error_kind::disk_error, what, QStringLiteral("Cannot write"), errno);
 }
 
@@ -142,7 +136,7 @@ namespace {
 void replace_checked(const std::vector<std::pair<QString, QByteArray>>& files, file_handle* last_file,
                      const open_target_check* check) {
   try {
-    replace_whole_files(files, file_step::table_rename, last_file, check);
+    replace_whole_files(files, last_file, check);
   } catch (const replace_target_open& e) {
     throw dbf_error(dbf_error_kind::in_use,
                     QStringLiteral("Table '%1' is in use: another program has it open")

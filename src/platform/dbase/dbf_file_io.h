@@ -65,9 +65,8 @@ void sync_folder_of(const QString& native_file);
 // replace_whole_files (platform/file_replacement.h): temporaries written
 // and flushed beside the targets, renamed over them in the order given
 // (give the memo file first and its table last), their folders flushed;
-// a failed rename puts the files already renamed back. Each rename is a
-// file_step::table_rename of the fault hook (platform/file_faults.h),
-// through which tests make one fail. Throws disk_error or disk_full
+// a failed rename puts the files already renamed back. Throws disk_error
+// or disk_full
 // (read_only when the folder cannot be written), or dbf_file_held_open (dbf_error.h) when a
 // rename is refused because another program has the file open, as a file
 // server refuses it while another computer has the file open, and

@@ -17,7 +17,6 @@
 #include "platform/dbase/dbf_file_io.h"
 #include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/little_endian.h"
-#include "platform/file_faults.h"
 #include "platform/file_replacement.h"
 #include "platform/folder_listing_cache.h"
 #include "platform/program_state.h"
@@ -212,14 +211,9 @@ bool put_old_bytes_back(const undo_contents& c, const file_handle& table, const 
   return true;
 }
 
-// Removes the journal (a `remove` step) and flushes its folder; false when
-// it is still there.
+// Removes the journal and flushes its folder; false when it is still
+// there.
 bool remove_journal_file(const QString& path) {
-  try {
-    check_file_fault(file_step::remove, path);
-  } catch (const file_error&) {
-    return false;
-  }
   if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) return false;
   folder_listing::note_removed(path);
   sync_folder_of(path);
@@ -294,7 +288,7 @@ dbf_undo_journal::dbf_undo_journal(const QString& table_path, const file_handle&
   }
   bytes_.append(undo_check(bytes_));
   try {
-    replace_whole_files({{path_, bytes_}}, file_step::rename, &held_);
+    replace_whole_files({{path_, bytes_}}, &held_);
   } catch (const replace_error& e) {
     throw dbf_error(dbf_io::dbf_error_kind_of(e), e.reason());
   }
