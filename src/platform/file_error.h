@@ -48,10 +48,11 @@ QString error_description(file_error::kind k);
 // that the disk, or the user's share of it, is full (ENOSPC, EDQUOT).
 bool errno_means_disk_full(int error);
 
-// The kind of a failed write, flush or rename told by the system's errno:
-// disk_full for a full disk or quota, permission_denied for a refused
-// access or a read-only file system (EACCES, EPERM, EROFS), other for
-// anything else (an input or output error, a lost network share).
+// The kind of a failed write, flush, rename, opening or making of a file or
+// folder told by the system's errno: disk_full for a full disk or quota,
+// permission_denied for a refused access or a read-only file system
+// (EACCES, EPERM, EROFS), other for anything else (an input or output
+// error, a lost network share).
 file_error::kind write_failure_kind(int error);
 
 }  // namespace km::platform

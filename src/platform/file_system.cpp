@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <sys/stat.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -193,7 +195,10 @@ bool drive_exists(const QString& drive) {
 void create_folder(const QString& win_path) {
   const QString native = new_file_place(win_path);
   if (QFileInfo::exists(native)) throw file_error(kind::file_already_exists, win_path);
-  if (!QDir().mkdir(native)) throw file_error(kind::permission_denied, win_path);
+  if (::mkdir(QFile::encodeName(native).constData(), 0777) != 0) {
+    const int error = errno;
+    throw file_error(write_failure_kind(error), win_path, QString::fromLocal8Bit(std::strerror(error)));
+  }
   folder_listing::note_created(native);
   // A new folder's name is on the disk before anything is put in it.
   sync_folder_of(native);

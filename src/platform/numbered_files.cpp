@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -88,6 +89,16 @@ QString file_key(const QString& native) {
 }
 
 bool writes(open_mode m) { return m == open_mode::output || m == open_mode::append; }
+
+// Opens the file, or throws the kind the system's reason gives: a file that
+// cannot be made on a full disk is told as a full disk, not as a folder
+// that cannot be written. QFile leaves the errno of the open that failed.
+void open_or_throw(QFile& file, QIODevice::OpenMode how, const QString& win_path) {
+  errno = 0;
+  if (file.open(how)) return;
+  const int error = errno;
+  throw file_error(write_failure_kind(error), win_path, file.errorString());
+}
 
 // A disk that fills part-way through a write gives a short count without an
 // error code; the rest is written again, and that write tells why it failed.
@@ -271,8 +282,7 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
   switch (mode) {
     case open_mode::input: {
       QFile in(native);
-      if (!in.open(QIODevice::ReadOnly))
-        throw file_error(kind::permission_denied, win_path, in.errorString());
+      open_or_throw(in, QIODevice::ReadOnly, win_path);
       e->text = in.readAll();
       break;
     }
@@ -281,8 +291,7 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
       // temporary file that replaces the file when the number is closed.
       if (!exists) {
         QFile touch(native);
-        if (!touch.open(QIODevice::WriteOnly))
-          throw file_error(kind::permission_denied, win_path, touch.errorString());
+        open_or_throw(touch, QIODevice::WriteOnly, win_path);
       }
       // The text is kept until the number is closed, then written whole
       // under a temporary name beside the file and renamed over it.
@@ -293,19 +302,15 @@ void open_file(int number, const QString& win_path, open_mode mode, int record_l
     }
     case open_mode::append:
       e->file = std::make_unique<QFile>(native);
-      if (!e->file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw file_error(kind::permission_denied, win_path, e->file->errorString());
+      open_or_throw(*e->file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, win_path);
       break;
     case open_mode::random:
     case open_mode::binary:
       e->file = std::make_unique<QFile>(native);
-      if (exists && read_only_native(native)) {
-        e->writable = false;
-        if (!e->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-          throw file_error(kind::permission_denied, win_path, e->file->errorString());
-      } else if (!e->file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        throw file_error(kind::permission_denied, win_path, e->file->errorString());
-      }
+      e->writable = !(exists && read_only_native(native));
+      open_or_throw(*e->file,
+                    (e->writable ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::Unbuffered,
+                    win_path);
       break;
   }
   e->key = file_key(native);

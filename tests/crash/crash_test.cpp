@@ -179,22 +179,17 @@ TEST_P(crash_test, a_failing_write_at_any_file_step_leaves_the_state_before_or_a
 // refused at its nth taking as when another computer holds it.
 TEST_P(crash_test, a_refused_table_lock_at_any_taking_leaves_the_state_before_or_after) {
   const std::string counted = test::output_of_child([&] {
-    std::size_t n = 0;
-    test::refuse_table_lock_at(0, n);
+    test::call_faults faults(counted_folder());
+    const auto n = test::refuse_table_lock_at(faults, 0);
     path().run();
-    return std::to_string(n);
+    return std::to_string(*n);
   });
   const std::size_t takings = counted.empty() ? 0 : std::stoul(counted);
   const QString after = clean_state();
   for (std::size_t n = 1; n <= takings; ++n)
     check_point(
         "table lock refused at its taking " + std::to_string(n) + " of " + std::to_string(takings),
-        [n](test::call_faults&) {
-          static std::size_t counted;
-          counted = 0;
-          test::refuse_table_lock_at(n, counted);
-        },
-        0, after);
+        [n](test::call_faults& faults) { test::refuse_table_lock_at(faults, n); }, 0, after);
   std::printf("[ lock     ] %-32s %4zu takings refused\n", path().name.c_str(), takings);
 }
 

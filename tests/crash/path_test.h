@@ -9,7 +9,6 @@
 
 #include "crash_paths.h"
 #include "kept_drive.h"
-#include "platform/dbase/dbf_lock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 
@@ -35,8 +34,7 @@ class path_test : public test::temp_drives_test, public ::testing::WithParamInte
 };
 
 // A path test that keeps drive C: as the path's starting files left it,
-// and the data folder's state before the path; no lock request of a test
-// outlives it.
+// and the data folder's state before the path.
 class kept_path_test : public path_test {
  protected:
   void SetUp() override {
@@ -46,11 +44,6 @@ class kept_path_test : public path_test {
     before = kept.snapshot();
     ASSERT_FALSE(before.isEmpty()) << "the reader (python3-dbf) did not answer";
   }
-  void TearDown() override {
-    platform::set_dbf_lock_request({});
-    test::temp_drives_test::TearDown();
-  }
-
   const kept_drive kept{drives};
   QString before;
 };

@@ -165,7 +165,7 @@ TEST_F(conversion_stop_test, a_write_failing_at_any_step_is_told_and_changes_not
                            }) + 1;
     ASSERT_GT(retire_from, 0);
     for (int at = 1; at <= int(steps.size()); ++at) {
-      if (!told_as_a_full_disk(steps.calls[at - 1].kind)) continue;
+      if (!told_as_a_full_disk(steps.calls[at - 1])) continue;
       SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
       const QString name = QStringLiteral("FULL_%1_%2").arg(QLatin1String(c.code)).arg(at);
       const QString folder = fresh_folder(name, c);

@@ -37,14 +37,17 @@ file_step_faults::file_step_faults(step_fault fault, int at) : faults_(drive_c()
     });
 }
 
-bool told_as_a_full_disk(call_kind kind) {
-  switch (kind) {
+bool told_as_a_full_disk(const system_call& call) {
+  switch (call.kind) {
     case call_kind::write:
     case call_kind::sync:
     case call_kind::folder_sync:
     case call_kind::rename:
     case call_kind::remove:
+    case call_kind::make_folder:
       return true;
+    case call_kind::open_write:
+      return call.creates;
     default:
       return false;
   }

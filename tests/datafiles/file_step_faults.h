@@ -57,13 +57,14 @@ class file_step_faults {
 // as a kill ends it; true when it ended there.
 bool killed_at(int at, const std::function<void()>& job);
 
-// Whether a full disk failing a call of this kind is told as a full disk:
-// a write, a sync, a rename, a removal (a folder sync's failure is passed
-// over). A file or folder that cannot be made is told as a folder that
-// cannot be written whatever the cause, and a close is not checked here,
-// so those calls are swept for the state they leave by the crash test
+// Whether a full disk failing the call is told as a full disk: a write, a
+// sync, a rename, a removal, the making of a file or of a folder (a folder
+// sync's failure is passed over). The opening of a file already there for
+// writing is where the file layer asks whether another program has it open
+// (a failure there tells nothing of the kind), and a close is not checked
+// here, so those are swept for the state they leave by the crash test
 // alone.
-bool told_as_a_full_disk(call_kind kind);
+bool told_as_a_full_disk(const system_call& call);
 
 // The calls (from 1) at which another computer meets the job at its work
 // on a file it has claimed: after the job's first lock, each write, sync,

@@ -223,8 +223,9 @@ TEST_F(hand_written_hw_codes_test, the_opening_imports_into_an_empty_file_before
 
 // A filled code file is never imported again, so the copies of the text
 // files go into \save before it is put in place: when they cannot be made
-// (no save folder can be made, the disk fills while copying), the code file
-// stays empty, the teacher is told, and the next opening that can make them
+// (no save folder can be made, the disk fills while copying or before the
+// code file's temporary is made), the code file stays empty, the teacher is
+// told why, in the chosen language, and the next opening that can make them
 // imports the codes.
 TEST_F(hand_written_hw_codes_test, codes_whose_copies_cannot_be_made_are_imported_by_the_next_opening) {
   struct copy_failure {
@@ -232,6 +233,7 @@ TEST_F(hand_written_hw_codes_test, codes_whose_copies_cannot_be_made_are_importe
     std::function<void()> arrange;  // makes the copies fail
     std::function<void()> mend;
     const char* told;
+    bool afrikaans = false;
   };
   // The disk fills while the copy of the file into \save is written.
   std::optional<call_faults> faults;
@@ -242,15 +244,37 @@ TEST_F(hand_written_hw_codes_test, codes_whose_copies_cannot_be_made_are_importe
       return c.kind == call_kind::write && in_save && on_file_or_temporary(c, name) ? disk_full : 0;
     });
   };
+  // The disk is full when the save folder or the code file's temporary is
+  // made.
+  const auto no_room_for = [&](call_kind kind, const char* name) -> std::function<void()> {
+    return [this, &faults, kind, name] {
+      faults.emplace(drives.native_drive('C'));
+      faults->add_hook([kind, name](const system_call& c) {
+        const bool makes = kind == call_kind::make_folder || c.creates;
+        return c.kind == kind && makes && on_file(c, name) ? disk_full : 0;
+      });
+    };
+  };
   const copy_failure failures[] = {
       {"no save folder", [this] { put("save", "a plain file where the save folder goes"); },
        [this] { QFile::remove(drives.native_drive('C') + QStringLiteral("/DATA/save")); },
        "WRITE ERROR (File already exists): hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
       {"disk full at the last copy", [&] { fail_the_copy_of("hwi_drk1.txt"); }, [&] { faults.reset(); },
        "THE DISK IS FULL: hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
+      {"disk full when the save folder is made", no_room_for(call_kind::make_folder, "save"),
+       [&] { faults.reset(); }, "THE DISK IS FULL: hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
+      {"disk full when the save folder is made, in Afrikaans", no_room_for(call_kind::make_folder, "save"),
+       [&] { faults.reset(); },
+       "DIE SKYF IS VOL: hw_kodes_random.txt IS NIE GEMAAK NIE. NIKS IS VERANDER NIE.", true},
+      {"disk full when the temporary is made", no_room_for(call_kind::open_write, "hw_kodes_random.tmp"),
+       [&] { faults.reset(); }, "THE DISK IS FULL: hw_kodes_random.txt WAS NOT MADE. NOTHING WAS CHANGED."},
+      {"disk full when the temporary is made, in Afrikaans",
+       no_room_for(call_kind::open_write, "hw_kodes_random.tmp"), [&] { faults.reset(); },
+       "DIE SKYF IS VOL: hw_kodes_random.txt IS NIE GEMAAK NIE. NIKS IS VERANDER NIE.", true},
   };
   for (const copy_failure& f : failures) {
     SCOPED_TRACE(f.name);
+    g_language = f.afrikaans;
     close_file(g_hwk_file_number);
     QFile::remove(drives.native_drive('C') + QStringLiteral("/DATA/hw_kodes_random.txt"));
     QDir(drives.native_drive('C') + QStringLiteral("/DATA/save")).removeRecursively();
@@ -272,6 +296,7 @@ TEST_F(hand_written_hw_codes_test, codes_whose_copies_cannot_be_made_are_importe
     for (const char* name : code_files)
       EXPECT_EQ(data_file(QStringLiteral("save/") + QLatin1String(name)), data_file(QLatin1String(name)));
   }
+  g_language = false;
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(rebuild_stop_test, a_rebuild_failing_at_any_step_is_told_and_leaves_each_
       const std::set<std::size_t> stops = steps.stops();
       for (int at = 1; at <= last; ++at) {
         if (!stops.count(std::size_t(at))) continue;
-        if (fault == step_fault::disk_full && !told_as_a_full_disk(steps.calls[at - 1].kind)) continue;
+        if (fault == step_fault::disk_full && !told_as_a_full_disk(steps.calls[at - 1])) continue;
         SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
         const QString name = QStringLiteral("FAIL%1_%2_%3").arg(int(fault)).arg(c.code).arg(at);
         const QString folder = fresh_folder(c, name);
@@ -373,7 +373,7 @@ TEST_F(rebuild_stop_test, an_address_rebuild_stopped_or_failing_at_any_step_keep
     const call_kind kind = steps.calls[at - 1].kind;
     SCOPED_TRACE(steps.calls[at - 1].line() + " at call " + std::to_string(at));
     for (const bool killed : {true, false}) {
-      if (killed ? !kills.count(std::size_t(at)) : !told_as_a_full_disk(kind)) continue;
+      if (killed ? !kills.count(std::size_t(at)) : !told_as_a_full_disk(steps.calls[at - 1])) continue;
       const QString name = QStringLiteral("ADDRESSES%1_%2").arg(int(killed)).arg(at);
       const QString folder = fresh_folder(c, name);
       if (!killed && failure_passed_over(kind)) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/recordset.h"
 #include "support/dbf_builder.h"
@@ -30,14 +29,13 @@ class dbf_lock_retake_test : public km::test::temp_drives_test {
     b.field("NR", 'N', 4).field("NAME", 'C', 10);
     for (int n = 1; n <= 5; ++n) b.record({QByteArray::number(n), "LEARNER" + QByteArray::number(n)});
     table = b.write(c(QStringLiteral("t.dbf")));
-    // The first request (the opening) is granted, the second (the lock
-    // taken again on the new file) refused as held by another program.
-    km::test::refuse_table_lock_at(2, requests);
   }
-  void TearDown() override { km::platform::set_dbf_lock_request({}); }
 
   QString table;
-  std::size_t requests = 0;
+  // The first taking (the opening) is granted, the second (the lock taken
+  // again on the new file) refused as held by another program.
+  km::test::call_faults faults{drives.base()};
+  const std::shared_ptr<const std::size_t> requests = km::test::refuse_table_lock_at(faults, 2);
 };
 
 TEST_F(dbf_lock_retake_test, a_write_whose_new_file_is_in_place_is_done_and_never_repeated) {
@@ -48,7 +46,7 @@ TEST_F(dbf_lock_retake_test, a_write_whose_new_file_is_in_place_is_done_and_neve
       {-1, {{0, Value(7.0)}, {1, Value(QStringLiteral("NEW TWO"))}}},
   };
   ASSERT_NO_THROW(rs.write_records(changes));
-  EXPECT_EQ(requests, 2U);
+  EXPECT_EQ(*requests, 2U);
   EXPECT_EQ(rs.record_count(), 7) << "the record set was not told of the appended records";
 
   // A further write is refused as "in use": another program holds the lock.

@@ -22,6 +22,7 @@
 #include "support/dbf_builder.h"
 #include "support/lock_holder.h"
 #include "support/python_peer.h"
+#include "support/refused_table_lock.h"
 #include "support/temp_drives.h"
 
 namespace {
@@ -119,21 +120,21 @@ TEST_F(dbf_lock_test, writers_of_one_program_share_the_lock_until_the_last_close
 TEST_F(dbf_lock_test, a_table_replaced_before_its_lock_is_taken_is_opened_again) {
   const QString replaced = three_records(dir.filePath(QStringLiteral("new.dbf")));
   int requests = 0;
-  km::platform::set_dbf_lock_request([&](int fd) {
-    if (++requests == 1 &&
-        ::rename(QFile::encodeName(replaced).constData(), QFile::encodeName(table).constData()))
-      return EIO;
-    bool ofd = true;
-    return km::platform::set_byte_lock(fd, F_WRLCK, km::platform::dbf_table_lock_offset, ofd) == 0 ? 0
-                                                                                                   : errno;
-  });
   {
+    // Another writer puts a new table in place just before the first
+    // taking of the lock (a call made in a hook goes straight through).
+    km::test::call_faults faults(dir.path());
+    faults.add_hook([&](const km::test::system_call& call) {
+      if (!km::test::takes_table_lock(call) || ++requests != 1) return 0;
+      return ::rename(QFile::encodeName(replaced).constData(), QFile::encodeName(table).constData()) == 0
+                 ? 0
+                 : EIO;
+    });
     dbf_table t(table, dbf_table::access::read_write);
     QByteArray bytes = t.record_bytes(1);
     bytes.replace(1, 4, "  42");
     t.write_changes(1, t.record_bytes(1), bytes);
   }
-  km::platform::set_dbf_lock_request({});
   EXPECT_EQ(requests, 2);
   const dbf_table after(table, dbf_table::access::read_only);
   EXPECT_EQ(after.value(1, 0).to_text(), QStringLiteral("42"));
@@ -443,14 +444,11 @@ class dbf_lock_refused_test : public km::test::temp_drives_test {
  protected:
   void SetUp() override {
     table = km::test::dbf_builder().field("NR", 'N', 4).record({"1"}).write(c(QStringLiteral("t.dbf")));
-    km::platform::set_dbf_lock_request([this](int) {
-      ++requests;
-      return ENOLCK;
-    });
   }
-  void TearDown() override { km::platform::set_dbf_lock_request({}); }
   QString table;
-  int requests = 0;
+  km::test::call_faults faults{drives.base()};
+  const std::shared_ptr<const std::size_t> requests =
+      km::test::refuse_every_table_lock(faults, km::test::locks_unsupported);
 };
 
 TEST_F(dbf_lock_refused_test, a_table_is_not_opened_for_writing_unlocked) {
@@ -472,12 +470,12 @@ TEST_F(dbf_lock_refused_test, the_data_control_opens_the_table_read_only_instead
   EXPECT_TRUE(control.locks_refused());
   EXPECT_TRUE(control.read_only());
   EXPECT_FALSE(control.recordset().updatable());
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(*requests, 1U);
   // The next Refresh asks for no lock: the control stays read-only.
   control.refresh();
   EXPECT_FALSE(control.locks_refused());
   EXPECT_FALSE(control.recordset().updatable());
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(*requests, 1U);
 }
 
 }  // namespace

@@ -162,5 +162,42 @@ TEST_P(write_fault_test, the_table_engines_replacement_tells_the_cause) {
 INSTANTIATE_TEST_SUITE_P(faults, write_fault_test, ::testing::ValuesIn(fault_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class write_failure_cause_test : public test::temp_drives_test {};
+
+// A numbered file that cannot be made, in each mode that makes one, and a
+// folder that cannot be made are told by the system's cause as a write is:
+// a full disk is no folder that cannot be written.
+TEST_F(write_failure_cause_test, a_file_or_folder_that_cannot_be_made_tells_the_cause) {
+  struct making_case {
+    const char* name;
+    int error;
+    kind told;
+  };
+  const making_case cases[] = {
+      {"no space left", ENOSPC, kind::disk_full},
+      {"quota exceeded", EDQUOT, kind::disk_full},
+      {"access refused", EACCES, kind::permission_denied},
+      {"read-only file system", EROFS, kind::permission_denied},
+      {"input or output error", EIO, kind::other},
+  };
+  for (const making_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const open_mode mode :
+         {open_mode::output, open_mode::append, open_mode::random, open_mode::binary}) {
+      SCOPED_TRACE(int(mode));
+      test::call_faults faults(drives.native_drive('C'));
+      faults.fail_each(test::call_kind::open_write, "new.txt", c.error);
+      EXPECT_EQ(
+          test::thrown_file_error_kind([mode] { open_file(1, QStringLiteral("C:\\new.txt"), mode, 16); }),
+          c.told);
+      EXPECT_FALSE(is_numbered_file_open(1));
+    }
+    test::call_faults faults(drives.native_drive('C'));
+    faults.fail_each(test::call_kind::make_folder, "NEW", c.error);
+    EXPECT_EQ(test::thrown_file_error_kind([] { create_folder(QStringLiteral("C:\\NEW")); }), c.told);
+    EXPECT_FALSE(folder_exists(QStringLiteral("C:\\NEW")));
+  }
+}
+
 }  // namespace
 }  // namespace km::platform

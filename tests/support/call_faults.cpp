@@ -214,15 +214,17 @@ std::string system_calls_to_text(const std::vector<system_call>& calls) {
   std::string text;
   for (const system_call& c : calls)
     text += std::to_string(int(c.kind)) + "\t" + c.path + "\t" + c.from + "\t" + (c.creates ? "1" : "0") +
-            "\t" + std::to_string(c.number) + "\t" + (c.under_lease ? "1" : "0") + "\n";
+            "\t" + std::to_string(c.number) + "\t" + (c.under_lease ? "1" : "0") + "\t" +
+            std::to_string(c.lock_start) + "\t" + std::to_string(c.lock_length) + "\n";
   return text;
 }
 
 std::vector<system_call> system_calls_from_text(const std::string& text) {
   std::vector<system_call> calls;
   for (const std::vector<std::string>& p : test::tab_lines(text))
-    if (p.size() == 6)
-      calls.push_back({call_kind(std::stoi(p[0])), p[1], p[2], p[3] == "1", std::stoull(p[4]), p[5] == "1"});
+    if (p.size() == 8)
+      calls.push_back({call_kind(std::stoi(p[0])), p[1], p[2], p[3] == "1", std::stoull(p[4]), p[5] == "1",
+                       std::stoll(p[6]), std::stoll(p[7])});
   return calls;
 }
 
@@ -340,7 +342,14 @@ int fault_fd_call(call_kind kind, int fd) {
     const fd_entry& e = known_entry(fd);
     if (kind == call_kind::close && !e.writing) return 0;
     if (kind == call_kind::sync && e.folder) kind = call_kind::folder_sync;
-    return judge({kind, e.path, {}, false, 0, false});
+    return judge({kind, e.path, {}, false, 0, false, -1, 0});
+  });
+}
+
+int fault_lock(int fd, long long start, long long length) {
+  return judged([&] {
+    if (fd < 0) return 0;
+    return judge({call_kind::lock, known_entry(fd).path, {}, false, 0, false, start, length});
   });
 }
 
@@ -349,19 +358,19 @@ int fault_open(int dirfd, const char* name, int flags) {
   if ((flags & O_ACCMODE) == O_RDONLY && (flags & (O_CREAT | O_TRUNC)) == 0 && !tmpfile) return 0;
   return judged([&] {
     const bool creates = tmpfile || ((flags & O_CREAT) != 0 && !exists(dirfd, name));
-    return judge({call_kind::open_write, path_of_name(dirfd, name), {}, creates, 0, false});
+    return judge({call_kind::open_write, path_of_name(dirfd, name), {}, creates, 0, false, -1, 0});
   });
 }
 
 int fault_named_call(call_kind kind, int dirfd, const char* name) {
-  return judged([&] { return judge({kind, path_of_name(dirfd, name), {}, false, 0, false}); });
+  return judged([&] { return judge({kind, path_of_name(dirfd, name), {}, false, 0, false, -1, 0}); });
 }
 
 int fault_rename(int from_dir, const char* from_name, int to_dir, const char* to_name) {
   return judged([&] {
     const std::string from =
         from_name != nullptr ? path_of_name(from_dir, from_name) : known_entry(from_dir).path;
-    return judge({call_kind::rename, path_of_name(to_dir, to_name), from, false, 0, false});
+    return judge({call_kind::rename, path_of_name(to_dir, to_name), from, false, 0, false, -1, 0});
   });
 }
 

@@ -55,6 +55,12 @@ struct system_call {
   // the call was made: another process opening that file waits meanwhile
   // until the system breaks the lease (lease-break-time, 45 s by default).
   bool under_lease = false;
+  // The bytes a lock asked for through fcntl covers: its first byte (as
+  // given, from the start of the file for the program's locks) and its
+  // length (0: to the end of the file); a start of -1 for a lock of the
+  // whole file (flock, a lease) and for every other kind of call.
+  std::int64_t lock_start = -1;
+  std::int64_t lock_length = 0;
 
   // "<kind> <last name of the path>", as a sweep names a call.
   std::string line() const;

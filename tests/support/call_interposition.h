@@ -13,6 +13,9 @@ bool faults_live();
 // A call on an open descriptor: write, sync (a folder's is a folder sync),
 // close, lock.
 int fault_fd_call(call_kind kind, int fd);
+// A lock asked for through fcntl on `length` bytes from `start` (0: to the
+// end of the file).
+int fault_lock(int fd, long long start, long long length);
 // An open of a name with these flags (an open_write when it may write),
 // or an fopen of it with a mode that writes (writing true).
 int fault_open(int dirfd, const char* name, int flags);

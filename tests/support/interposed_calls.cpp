@@ -104,8 +104,12 @@ bool asks_lock(int cmd, void* arg) {
 }
 
 int controlled(int fd, int cmd, void* arg) {
-  if (asks_lock(cmd, arg))
-    if (const int e = faults::fault_fd_call(call_kind::lock, fd)) return failed(e);
+  if (asks_lock(cmd, arg)) {
+    const auto* range = cmd == F_SETLEASE ? nullptr : static_cast<const struct flock*>(arg);
+    if (const int e = range != nullptr ? faults::fault_lock(fd, range->l_start, range->l_len)
+                                       : faults::fault_fd_call(call_kind::lock, fd))
+      return failed(e);
+  }
   const int r = int(::syscall(SYS_fcntl, fd, cmd, arg));
   if (r >= 0 && (cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC)) faults::forgotten(r);
   if (r == 0 && cmd == F_SETLEASE) faults::leased(fd, reinterpret_cast<long>(arg) != F_UNLCK);

@@ -41,23 +41,12 @@ file_key key_of(int fd) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-dbf_lock_request& lock_request() {
-  static dbf_lock_request request;
-  return request;
-}
-
-// Without a request of its own the lock is asked of the system.
-const start_step drop_lock_request_at_start{[] { lock_request() = {}; }};
-
 // Asks for the write lock on the descriptor: 0 or the errno of the refusal.
 int request_write_lock(int fd, bool& ofd) {
-  if (lock_request()) return lock_request()(fd);
   return set_byte_lock(fd, F_WRLCK, dbf_table_lock_offset, ofd) == 0 ? 0 : errno;
 }
 
 }  // namespace
-
-void set_dbf_lock_request(dbf_lock_request request) { lock_request() = std::move(request); }
 
 dbf_write_lock& dbf_write_lock::operator=(dbf_write_lock&& o) noexcept {
   if (this != &o) {

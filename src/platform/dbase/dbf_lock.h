@@ -25,7 +25,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -117,13 +116,6 @@ void check_appended_bytes_free(const file_handle& file, std::uint32_t record, st
 // refuse the others. Throws dbf_error in_use naming the first record held.
 void check_records_free(const file_handle& file, const std::vector<std::uint32_t>& records,
                         qint64 header_length, qint64 record_length, const QString& what);
-
-// The request for the table lock on a descriptor: 0 when it is granted,
-// else the errno value of the refusal. Tests put in one that answers as a
-// file system without locks does; an empty function puts back the real
-// request.
-using dbf_lock_request = std::function<int(int fd)>;
-void set_dbf_lock_request(dbf_lock_request request);
 
 // The table lock taken directly on a descriptor, without waiting and
 // outside the counted writers (a replacement's temporary file, a leftover

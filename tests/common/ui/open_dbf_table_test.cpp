@@ -16,7 +16,6 @@
 #include "common/shared_variables.h"
 #include "platform/dbase/data_control.h"
 #include "platform/dbase/dbf_error.h"
-#include "platform/dbase/dbf_lock.h"
 #include "platform/dbase/recordset.h"
 #include "platform/file_system.h"
 #include "platform/numbered_files.h"
@@ -28,6 +27,7 @@
 #include "support/dbf_builder.h"
 #include "support/hex_dump.h"
 #include "support/lock_holder.h"
+#include "support/refused_table_lock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_drives.h"
 #include "support/value_printing.h"
@@ -627,7 +627,8 @@ TEST_F(engine_failure_test, table_in_use_is_reported_and_the_callers_window_clos
 
 TEST_F(open_dbf_table_test, table_whose_file_system_refuses_locks_is_told_once_and_opened_read_only) {
   put_table(two_names(), QStringLiteral("C/DATA/marks1.dbf"));
-  platform::set_dbf_lock_request([](int) { return ENOLCK; });
+  std::optional<test::call_faults> faults(std::in_place, drives.base());
+  const auto takings = test::refuse_every_table_lock(*faults, test::locks_unsupported);
   for (const bool afrikaans : {false, true}) {
     g_language = afrikaans;
     read_only = false;
@@ -641,7 +642,8 @@ TEST_F(open_dbf_table_test, table_whose_file_system_refuses_locks_is_told_once_a
     EXPECT_FALSE(rs.updatable());
     EXPECT_THROW(rs.edit(), dbf_error);
   }
-  platform::set_dbf_lock_request({});
+  EXPECT_EQ(*takings, 2U) << "one taking refused at each opening";
+  faults.reset();
   control.close_database();
   EXPECT_EQ(bytes_of(QStringLiteral("C:\\DATA\\marks1.dbf")), two_names().dbf());
 }
