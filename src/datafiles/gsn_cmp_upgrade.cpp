@@ -60,20 +60,23 @@ void convert_gsn_cmp_random(const QString& folder) {
     if (!platform::file_exists(first_marker)) write_date_marker(first_marker);
     return;
   }
+  close_file(g_gsn_file_number);
+  const QString name = QStringLiteral("Gsn_Cmp_random.txt");
+  const QString current = file_in_folder(folder, name);
+  // Held from before its read to the marker (see record_file_rebuild_hold),
+  // and the markers read again under the hold: a pass another computer
+  // marked done meanwhile is never made again.
+  record_file_rebuild_hold hold(current);
+  if (platform::file_exists(second_marker)) return;
   const bool second_pass = platform::file_exists(first_marker);
   const platform::record_layout& old_layout = second_pass ? gsn_cmp_2090_record : gsn_cmp_2046_record;
   const platform::record_layout& new_layout = second_pass ? gsn_cmp_record : gsn_cmp_2090_record;
   const QString& marker = second_pass ? second_marker : first_marker;
 
-  close_file(g_gsn_file_number);
-  const QString name = QStringLiteral("Gsn_Cmp_random.txt");
-  const QString current = file_in_folder(folder, name);
   if (!platform::file_exists(current)) {
     write_date_marker(marker);
     return;
   }
-  // Held from before its read to the marker (see record_file_rebuild_hold).
-  record_file_rebuild_hold hold(current);
   const qint64 length = platform::file_length(current);
   const layout_of_file layout = layout_by_length(length, old_layout.length, new_layout.length);
   if (layout == layout_of_file::damaged) return;

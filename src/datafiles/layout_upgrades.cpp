@@ -247,6 +247,9 @@ rebuild_result rebuild_in_new_layout(const QString& folder, const layout_rebuild
   // Held from before the read of the file (the settling of a stopped run
   // included) to its marker.
   record_file_rebuild_hold hold(current);
+  // The opening looked for the marker before the hold: another computer
+  // may have rebuilt the file since, and its rebuild is never made again.
+  if (platform::file_exists(backup)) return rebuild_result::done_elsewhere;
   const int old_length = rebuild.old_layout->length;
   const int new_length = rebuild.new_layout->length;
   if (settle_stopped_rebuild(files, rebuild)) {

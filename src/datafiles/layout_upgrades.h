@@ -38,8 +38,9 @@ struct layout_rebuild {
 enum class rebuild_result {
   marked_missing,  // no current file: an empty backup marks the upgrade done
   rebuilt,
-  already_new,  // the backup is a copy of the file, which is unchanged
-  damaged       // nothing changed and no marker made
+  already_new,    // the backup is a copy of the file, which is unchanged
+  damaged,        // nothing changed and no marker made
+  done_elsewhere  // the marker was made (by another computer) before the hold was taken
 };
 
 // Writes the records of source, read in the old layout, into a new work
@@ -96,7 +97,9 @@ QString aside_file_of(const QString& backup);
 // aside, the new file takes the current name in one rename, and the aside
 // copy becomes the backup (the marker) last. A run that was stopped part
 // way is settled first: finished when the new file is in place, else
-// started again. A failure throws platform::file_error and leaves the
+// started again. The marker is looked for again once the file is held: one
+// there (another computer's rebuild since the caller looked) ends the run
+// with nothing changed. A failure throws platform::file_error and leaves the
 // current file as it was, with no marker and no work file.
 rebuild_result rebuild_in_new_layout(const QString& folder, const layout_rebuild& rebuild);
 

@@ -38,6 +38,9 @@ void upgrade_skl_add_2016(const QString& folder) {
   const QString marker = file_in_folder(folder, QStringLiteral("skladd_convert.2016"));
   // Held from before its read to the marker (see record_file_rebuild_hold).
   record_file_rebuild_hold hold(current);
+  // Marked done (by another computer) since the opening looked: a rebuild
+  // from the kept copy now would undo what was written into the new file.
+  if (platform::file_exists(marker)) return;
   if (platform::file_exists(current)) {
     // A copy left by a run that did not finish is the only whole one.
     if (!platform::file_exists(previous)) {

@@ -352,6 +352,74 @@ TEST_F(rebuild_stop_test, a_rebuild_met_by_another_at_any_step_refuses_the_other
   g_language = false;
 }
 
+// Two computers open the same folder at once, and the first one's rebuild
+// of a file is held just before it takes its hold on the file (the opening
+// looked for the marker, and the file is not claimed yet): the second one
+// rebuilds the file, marks it done and the teacher writes into the new
+// file; the first then finds the marker under its hold and leaves the file
+// alone. A rebuild made again would treat the new file as old, or build it
+// again from the old bytes, and lose what was written.
+TEST_F(rebuild_stop_test, a_rebuild_met_before_its_hold_finds_the_other_one_done_and_keeps_the_file) {
+  g_year = QStringLiteral("2014");
+  for (const rebuild_case& c : cases()) {
+    if (c.job == &cut_outcome_sets) continue;
+    SCOPED_TRACE(c.name);
+    clean_run(c);
+    const counted_steps steps = steps_of_clean_run(c);
+    int met = 0;
+    for (std::size_t at = 1; at < steps.size(); ++at) {
+      const system_call& call = steps.calls[at - 1];
+      const QString file = file_of_step(c, call.path);
+      // The opening of the hold on a record file: the lock on it follows.
+      if (call.kind != call_kind::open_write || steps.calls[at].kind != call_kind::lock ||
+          steps.calls[at].path != call.path || !on_file(call, file.toStdString()))
+        continue;
+      SCOPED_TRACE(call.line() + " at call " + std::to_string(at));
+      ++met;
+      const QString name = QStringLiteral("HOLD%1_%2").arg(c.code).arg(at);
+      const QString folder = fresh_folder(c, name);
+      const QString edited = native(name + u'/' + file);
+      QByteArray last = done_[file].right(1);
+      ASSERT_EQ(last.size(), 1);
+      last[0] = last[0] == 'Z' ? 'Y' : 'Z';
+      const auto edit = [&](const QString& native_file) {
+        QFile f(native_file);
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(f.size() - 1) || f.write(last) != 1)
+          ADD_FAILURE() << "cannot write " << native_file.toStdString();
+      };
+      folder_state expected = done_;
+      expected[file].back() = last[0];
+      if (c.job == &upgrade_families) {
+        // Its second pass is due once the first is marked done: the first
+        // computer makes it, of the file as the teacher left it.
+        const QString serial = QStringLiteral("SERIAL%1_%2").arg(c.code).arg(at);
+        const QString serial_folder = fresh_folder(c, serial);
+        c.job(serial_folder);
+        end_program();
+        edit(native(serial + u'/' + file));
+        c.job(serial_folder);
+        end_program();
+        expected = state_of_folder(native(serial));
+      }
+      {
+        // The other's own calls, made inside the hook, go straight through.
+        call_faults first(native(QString()));
+        first.add_hook([&](const system_call& now) {
+          if (now.number != std::uint64_t(at)) return 0;
+          EXPECT_NO_THROW(c.job(folder));
+          edit(edited);
+          return 0;
+        });
+        EXPECT_NO_THROW(c.job(folder));
+      }
+      dialogs.verify();
+      end_program();
+      EXPECT_EQ(describe(state_of_folder(native(name))), describe(expected));
+    }
+    EXPECT_EQ(met, int(c.files.size()));
+  }
+}
+
 // The learner-address rebuild keeps its file in the folder until the new
 // one is whole: stopped at any step, the next opening rebuilds it; failing,
 // the file stays as it was.

@@ -7,6 +7,7 @@
 #include "datafiles/write_failure_messages.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
+#include "support/call_faults.h"
 #include "upgrade_fixture.h"
 
 namespace km::test {
@@ -208,11 +209,11 @@ TEST_F(upgrade_test, pi5_without_pi11_is_rebuilt_all_the_same) {
 TEST_F(upgrade_test, a_failed_step_leaves_the_current_file_as_it_was_and_unmarked) {
   struct row {
     const char* name;
-    const char* read_only;       // the file that refuses to be written
-    const char* earlier_backup;  // a backup there before (the call is made all the same); nullptr: none
+    const char* read_only;       // the file made read-only; nullptr: none
+    const char* refused_rename;  // the file a rename onto is refused (EACCES); nullptr: none
   };
   const row rows[] = {
-      {"backup cannot be written", "pig2014_random.txt", "earlier"},
+      {"backup cannot be written", nullptr, "pig2014_random.txt"},
       {"current file cannot be replaced", "Ppl_pig_random.txt", nullptr},
   };
   const platform::file_error refused(platform::file_error::kind::permission_denied, QString());
@@ -223,20 +224,18 @@ TEST_F(upgrade_test, a_failed_step_leaves_the_current_file_as_it_was_and_unmarke
     const QString folder = QStringLiteral("R%1").arg(++n);
     const QString win = QStringLiteral("C:\\") + folder;
     put(QStringLiteral("Ppl_pig_random.txt"), old, folder);
-    if (r.earlier_backup != nullptr) put(QStringLiteral("pig2014_random.txt"), r.earlier_backup, folder);
-    platform::set_read_only(path(QLatin1String(r.read_only), win), true);
+    if (r.read_only != nullptr) platform::set_read_only(path(QLatin1String(r.read_only), win), true);
+    call_faults faults(drives.native_drive('C'));
+    if (r.refused_rename != nullptr) faults.fail_each(call_kind::rename, r.refused_rename, access_denied);
     dialogs.expect_message(record_file_not_upgraded_message(QStringLiteral("Ppl_pig_random.txt"), refused))
         .icon(platform::msg_icon::exclamation);
     EXPECT_THROW(upgrade_ppl_pig_2014(win), record_file_not_ready);
     dialogs.verify();
     EXPECT_EQ(hex(bytes_of(QStringLiteral("Ppl_pig_random.txt"), win)), hex(old));
-    EXPECT_EQ(exists(QStringLiteral("pig2014_random.txt"), win), r.earlier_backup != nullptr);
-    if (r.earlier_backup != nullptr) {
-      EXPECT_EQ(bytes_of(QStringLiteral("pig2014_random.txt"), win), QByteArray(r.earlier_backup));
-    }
+    EXPECT_FALSE(exists(QStringLiteral("pig2014_random.txt"), win));
     EXPECT_FALSE(exists(QStringLiteral("Ppl_pig_random.new"), win));
     EXPECT_FALSE(exists(QStringLiteral("pig2014_random.old"), win));
-    platform::set_read_only(path(QLatin1String(r.read_only), win), false);
+    if (r.read_only != nullptr) platform::set_read_only(path(QLatin1String(r.read_only), win), false);
   }
 }
 
