@@ -109,6 +109,7 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 step "benchmark smoke runs" bash "$checks/bench-smoke.sh" "$build"
 step "one file layer" bash "$checks/file-layer.sh" "$build"
+step "no seam for tests" bash "$checks/no-test-seams.sh" "$build"
 # Further checks of the first build (each one `step "<name>" <command>`, a
 # script under scripts/checks/ taking "$build") go here, before the second
 # build.

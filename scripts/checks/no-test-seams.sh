@@ -17,7 +17,7 @@ source "$root/scripts/checks/build-inputs.sh"
 
 seams=(
   set_crash_point check_file_fault set_file_fault_hook file_step_allowed file_steps_counted fake_clock
-  set_open_dbf_table_refresh mark_export_hooks reset_for_tests
+  set_open_dbf_table_refresh mark_export_hooks set_before_write set_dbf_lock_request reset_for_tests
 )
 
 [[ -f "$build/build.ninja" ]] || { echo "no-test-seams: $build holds no ninja build"; exit 2; }
