@@ -53,11 +53,16 @@ const QByteArray late_failing_backend =
     "echo 'ERROR: The fuser overheated' >&2\n"
     "exit 1\n";
 
-// Says nothing for a while, then reports the error and exits 1.
+// Says nothing for a while, then reports the error and exits 1. A job
+// cancelled meanwhile ends it at once (the wait, unlike a plain sleep, is
+// cut short by the scheduler's signal), so the next case's job does not
+// wait in the queue behind it.
 const QByteArray quiet_late_failing_backend =
     "#!/bin/sh\n"
     "if [ $# -eq 0 ]; then echo 'direct km-quiet \"Unknown\" \"Quiet printer\"'; exit 0; fi\n"
-    "sleep 7\n"
+    "trap 'kill $! 2>/dev/null; exit 0' TERM\n"
+    "sleep 7 &\n"
+    "wait $!\n"
     "echo 'ERROR: The fuser overheated' >&2\n"
     "exit 1\n";
 
