@@ -14,6 +14,7 @@
 
 #include "platform/win_path.h"
 #include "support/call_interposition.h"
+#include "support/canonical_paths.h"
 #include "support/tab_lines.h"
 
 namespace km::test {
@@ -101,11 +102,6 @@ int leases = 0;  // descriptors holding a lease
 // go straight to the system.
 thread_local bool judging = false;
 
-std::string canonical_folder(const std::string& folder) {
-  char resolved[PATH_MAX];
-  return ::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
-}
-
 std::string link_target(const std::string& link) {
   char target[PATH_MAX];
   const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
@@ -148,8 +144,7 @@ std::string path_of_name(int dirfd, const char* name) {
     path = base + "/" + path;
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const std::size_t slash = path.find_last_of('/');
-  return canonical_folder(slash == 0 ? "/" : path.substr(0, slash)) + path.substr(slash);
+  return canonical_path(path);
 }
 
 // Counts the call in every live call_faults whose folder holds it, ends

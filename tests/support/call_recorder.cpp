@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "support/call_interposition.h"
+#include "support/canonical_paths.h"
 #include "support/tab_lines.h"
 
 namespace km::crash {
@@ -27,11 +28,6 @@ std::mutex recording_lock;
 recording* active = nullptr;
 thread_local bool noting = false;
 sync_listener told_of_syncs = nullptr;
-
-std::string canonical_folder(const std::string& folder) {
-  char resolved[PATH_MAX];
-  return ::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
-}
 
 std::string path_of_fd(int fd) {
   char link[64];
@@ -53,8 +49,7 @@ std::string canonical_name(int dirfd, const char* name) {
                                  : path_of_fd(dirfd);
     path = base + "/" + path;
   }
-  const std::size_t slash = path.find_last_of('/');
-  return canonical_folder(slash == 0 ? "/" : path.substr(0, slash)) + path.substr(slash);
+  return test::canonical_path(path);
 }
 
 bool recording_now() { return active != nullptr && !noting; }
@@ -102,7 +97,7 @@ void note_fd(int fd, bool sync) {
 }  // namespace
 
 void start_recording(const std::string& folder) {
-  auto* r = new recording{canonical_folder(folder) + "/", {}};
+  auto* r = new recording{test::canonical_folder(folder) + "/", {}};
   const std::lock_guard lock(recording_lock);
   delete active;
   active = r;
