@@ -1,7 +1,8 @@
 #pragma once
 // A workbook as a teacher who prints it from LibreOffice Calc gets it:
-// converted to PDF by Calc (headless, in a profile of its own), then read
-// with poppler: how many pages, their size, and the words on them.
+// converted to PDF by Calc (headless, in a profile of its own:
+// calc_profile.h), then read with poppler: how many pages, their size, and
+// the words on them.
 //
 // With KM_CALC_PAGES_DIR set, each PDF is also kept there under the
 // workbook's name, to look at.
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "calc_profile.h"
 #include "poppler_tools.h"
 
 namespace km::test {
@@ -40,9 +42,9 @@ inline calc_pages print_with_calc(const QString& native_workbook) {
   env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   calc.setProcessEnvironment(env);
   calc.start(QStringLiteral("soffice"),
-             {QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
-              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-              QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), native_workbook});
+             {calc_profile_argument(out.filePath(QStringLiteral("profile"))), QStringLiteral("--headless"),
+              QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+              QStringLiteral("--outdir"), out.path(), native_workbook});
   if (!calc.waitForStarted(30000)) {
     ADD_FAILURE() << "LibreOffice Calc (package libreoffice-calc-nogui) did not start";
     return result;

@@ -1,6 +1,7 @@
 // The workbooks of the Excel choice as a spreadsheet program shows them:
 // each report shape, in both languages, read back with openpyxl and
-// converted to PDF by LibreOffice Calc (headless, in a profile of its own).
+// converted to PDF by LibreOffice Calc (headless, in a profile of its own:
+// calc_profile.h).
 // Calc must load every workbook without complaint, draw it in the fonts its
 // row heights and column widths were measured in (the Liberation metric
 // twins of the fonts the workbook names), and show every heading whole.
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "calc_profile.h"
 #include "platform/model/grid/flex_grid.h"
 #include "poppler_tools.h"
 #include "printing/excel_export.h"
@@ -145,14 +147,13 @@ TEST_F(calc_workbook_test, calc_loads_every_report_shape_and_shows_its_headings_
 
   // One Calc for every workbook.
   QTemporaryDir out;
-  QStringList arguments{
-      QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
-      QStringLiteral("--headless"),
-      QStringLiteral("--norestore"),
-      QStringLiteral("--convert-to"),
-      QStringLiteral("pdf"),
-      QStringLiteral("--outdir"),
-      out.path()};
+  QStringList arguments{calc_profile_argument(out.filePath(QStringLiteral("profile"))),
+                        QStringLiteral("--headless"),
+                        QStringLiteral("--norestore"),
+                        QStringLiteral("--convert-to"),
+                        QStringLiteral("pdf"),
+                        QStringLiteral("--outdir"),
+                        out.path()};
   for (const workbook_case& c : cases) arguments << native(c.name);
   QProcess calc;
   calc.setProcessChannelMode(QProcess::MergedChannels);
@@ -163,6 +164,10 @@ TEST_F(calc_workbook_test, calc_loads_every_report_shape_and_shows_its_headings_
   const QString said = QString::fromLocal8Bit(calc.readAll());
   EXPECT_FALSE(said.contains(QStringLiteral("Error"), Qt::CaseInsensitive)) << said.toStdString();
   EXPECT_FALSE(said.contains(QStringLiteral("repair"), Qt::CaseInsensitive)) << said.toStdString();
+  // The seeded profile kept Calc from its graphics self-test, which leaves
+  // its log in the profile: every Calc the tests start would take four
+  // seconds more.
+  EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("profile/user/GraphicsRenderTests.log"))));
 
   for (const workbook_case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
