@@ -41,10 +41,7 @@ inline calc_pages print_with_calc(const QString& native_workbook) {
   env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   calc.setProcessEnvironment(env);
-  calc.start(QStringLiteral("soffice"),
-             {calc_profile_argument(out.filePath(QStringLiteral("profile"))), QStringLiteral("--headless"),
-              QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-              QStringLiteral("--outdir"), out.path(), native_workbook});
+  calc.start(QStringLiteral("soffice"), calc_pdf_arguments(out.path()) << native_workbook);
   if (!calc.waitForStarted(30000)) {
     ADD_FAILURE() << "LibreOffice Calc (package libreoffice-calc-nogui) did not start";
     return result;

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 namespace km::test {
 
@@ -56,6 +57,18 @@ inline QString calc_profile_argument(const QString& folder) {
     }
   }
   return QStringLiteral("-env:UserInstallation=file://") + folder;
+}
+
+// Calc's arguments, but for the workbooks, for a conversion to PDF into
+// `out`, with its profile in out/profile.
+inline QStringList calc_pdf_arguments(const QString& out) {
+  return {calc_profile_argument(out + QStringLiteral("/profile")),
+          QStringLiteral("--headless"),
+          QStringLiteral("--norestore"),
+          QStringLiteral("--convert-to"),
+          QStringLiteral("pdf"),
+          QStringLiteral("--outdir"),
+          out};
 }
 
 }  // namespace km::test

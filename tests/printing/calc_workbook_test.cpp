@@ -147,13 +147,7 @@ TEST_F(calc_workbook_test, calc_loads_every_report_shape_and_shows_its_headings_
 
   // One Calc for every workbook.
   QTemporaryDir out;
-  QStringList arguments{calc_profile_argument(out.filePath(QStringLiteral("profile"))),
-                        QStringLiteral("--headless"),
-                        QStringLiteral("--norestore"),
-                        QStringLiteral("--convert-to"),
-                        QStringLiteral("pdf"),
-                        QStringLiteral("--outdir"),
-                        out.path()};
+  QStringList arguments = calc_pdf_arguments(out.path());
   for (const workbook_case& c : cases) arguments << native(c.name);
   QProcess calc;
   calc.setProcessChannelMode(QProcess::MergedChannels);
