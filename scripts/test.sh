@@ -31,7 +31,7 @@
 # (scripts/checks/locales.sh), so the run needs no locale of the system.
 # Both builds run their compilers and linkers with their memory in
 # transparent huge pages (scripts/huge-pages/huge-pages.sh): each build
-# takes a sixth less time, and builds the same.
+# takes about a sixth less time, and builds the same.
 #
 # A failing check does not stop the later ones; the command exits non-zero
 # when any failed, and ends with ctest's summary line. No compiler cache is

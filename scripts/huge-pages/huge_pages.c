@@ -11,28 +11,48 @@
  * is ignored. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <stddef.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 typedef void* (*mmap_function)(void*, size_t, int, int, int, off_t);
 
+/* The mmap this one stands in front of, found once; a linker may map from
+ * several threads, each finding the same function. */
 static mmap_function next_mmap;
 
-static void find_next_mmap(void) __attribute__((constructor));
-static void find_next_mmap(void) { next_mmap = (mmap_function)dlsym(RTLD_NEXT, "mmap"); }
+static mmap_function find_next_mmap(void) {
+  mmap_function next = __atomic_load_n(&next_mmap, __ATOMIC_RELAXED);
+  if (!next) {
+    next = (mmap_function)dlsym(RTLD_NEXT, "mmap");
+    __atomic_store_n(&next_mmap, next, __ATOMIC_RELAXED);
+  }
+  return next;
+}
 
-/* Mappings under 1 MiB (a thread's stack, a small buffer) are left alone:
- * the heaps take theirs in chunks of 2 MiB and more, which lie side by side
- * in one area of huge pages. */
+static void find_at_load(void) __attribute__((constructor));
+static void find_at_load(void) { find_next_mmap(); }
+
+/* Mappings under 1 MiB (a small buffer) are left alone: the heaps take
+ * theirs in chunks of 2 MiB and more, which lie side by side in one area of
+ * huge pages. */
 enum { smallest_advised = 1 << 20 };
 
 void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
-  if (!next_mmap) find_next_mmap();
-  void* mapped = next_mmap(address, length, protection, flags, fd, offset);
+  const mmap_function next = find_next_mmap();
+  void* mapped = next ? next(address, length, protection, flags, fd, offset)
+                      : (void*)syscall(SYS_mmap, address, length, protection, flags, fd, offset);
   if (mapped != MAP_FAILED && (flags & MAP_ANONYMOUS) && (protection & PROT_WRITE) &&
-      length >= smallest_advised)
+      length >= smallest_advised) {
+    /* A refused advice is no failure of the mapping: the caller sees the
+     * errno it would have seen without this library. */
+    const int saved = errno;
     madvise(mapped, length, MADV_HUGEPAGE);
+    errno = saved;
+  }
   return mapped;
 }
 
