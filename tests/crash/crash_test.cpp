@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "crash_paths.h"
@@ -88,12 +89,23 @@ class crash_test : public kept_path_test {
   void restore() const { kept.restore(); }
   // The folder whose calls are counted: the drives of the test.
   QString counted_folder() const { return drives.base(); }
+  // Each test of a path starts from the same files (the path's setup), so
+  // its clean run makes the same calls and leaves the same state in each:
+  // both are found once in a test program and kept by the path's name. The
+  // calls' native paths then name the folder of the test that found them;
+  // the sweeps go by the calls' numbers, kinds and last names.
   std::vector<system_call> clean_run_calls() const {
-    return test::calls_in_child(counted_folder(), path().run);
+    static std::map<std::string, std::vector<system_call>> known;
+    if (const auto found = known.find(path().name); found != known.end()) return found->second;
+    std::vector<system_call> calls = test::calls_in_child(counted_folder(), path().run);
+    if (!calls.empty()) known.emplace(path().name, calls);
+    return calls;
   }
 
   // The state of a clean run, checked to stay as it is at the next opening.
   QString clean_state() {
+    static std::map<std::string, QString> known;
+    if (const auto found = known.find(path().name); found != known.end()) return found->second;
     restore();
     EXPECT_EQ(test::in_child(path().run), 0);
     const QString after = kept.snapshot();
@@ -102,6 +114,7 @@ class crash_test : public kept_path_test {
     }
     EXPECT_EQ(test::in_child(path().next_opening), 0);
     EXPECT_EQ(kept.snapshot(), after) << "the next opening changed a complete run";
+    if (!after.isEmpty() && !HasFailure()) known.emplace(path().name, after);
     return after;
   }
 

@@ -17,10 +17,19 @@ namespace km::crash {
 namespace {
 
 // Reads folder paths, one a line, and answers each with one line of JSON.
+// A file read once is answered again from what it gave while its bytes (a
+// table's with its memo's) are the same: a state differs from the one
+// before it in a file or two.
 const char* const reader_script = R"PY(
 import sys, os, json, hashlib, dbf, subprocess
 def raw(path):
     return hashlib.sha1(open(path, 'rb').read()).hexdigest()
+read_before = {}
+def remembered(read, path, *also):
+    key = (read.__name__, path, raw(path)) + tuple(raw(p) if os.path.exists(p) else None for p in also)
+    if key not in read_before:
+        read_before[key] = read(path)
+    return read_before[key]
 def workbook(path):
     try:
         import openpyxl
@@ -40,6 +49,11 @@ def table(path):
         return ['table', list(t.structure()), rows]
     finally:
         t.close()
+def table_or_why(path):
+    try:
+        return table(path)
+    except Exception as e:
+        return ['unreadable', type(e).__name__, str(e)]
 def state(root):
     files, saved = [], set()
     for folder, dirs, names in os.walk(root):
@@ -54,14 +68,11 @@ def state(root):
             if low.endswith('.dbt'):
                 files.append([rel, 'memo of its table'])
             elif low.endswith('.xlsx'):
-                files.append([rel] + workbook(path))
+                files.append([rel] + remembered(workbook, path))
             elif low.endswith('.pdf'):
-                files.append([rel] + pdf(path))
+                files.append([rel] + remembered(pdf, path))
             elif low.endswith('.dbf'):
-                try:
-                    files.append([rel] + table(path))
-                except Exception as e:
-                    files.append([rel, 'unreadable', type(e).__name__, str(e)])
+                files.append([rel] + remembered(table_or_why, path, path[:-4] + '.dbt', path[:-4] + '.DBT'))
             else:
                 files.append([rel, 'bytes', raw(path)])
     return {'files': files, 'save': sorted(saved)}

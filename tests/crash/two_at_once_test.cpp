@@ -433,8 +433,15 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
     return drives.base().toStdString() + "/" + which + ".txt";
   }
 
-  // The steps run one after the other from the starting folder.
+  // The steps run one after the other from the starting folder. Every test
+  // starts from the same folder (write_books), so what a list of steps
+  // gives is the same in every test: it is run once in a test program and
+  // kept, by the steps' names, for the later tests that compare with it.
   run_outcome serial(const std::vector<const book_step*>& steps) {
+    std::string key;
+    for (const book_step* s : steps) key += s->name + '\n';
+    static std::map<std::string, run_outcome> known;
+    if (const auto found = known.find(key); found != known.end()) return found->second;
     kept.restore();
     run_outcome outcome;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -445,6 +452,7 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
           QString::fromStdString(text).chopped(text.empty() ? 0 : 1);
     }
     outcome.folder = kept.snapshot();
+    if (!outcome.folder.isEmpty() && !HasFailure()) known.emplace(key, outcome);
     return outcome;
   }
 
