@@ -20,9 +20,7 @@
 #   build-asan/ (KM_ASAN_BUILD_DIR): a second build, with clang, of every
 #     test program and every fuzz target, with AddressSanitizer and
 #     UndefinedBehaviorSanitizer (KM_SANITIZE) and libFuzzer's coverage
-#     (KM_FUZZ), warnings as errors, started once the first build is done
-#     and run at the lowest priority beside the first build's checks, on
-#     the time of the cores they leave idle; then
+#     (KM_FUZZ), warnings as errors; then
 #     - every test program again, window tests included (offscreen), under
 #       the decimal comma of de_DE.UTF-8; so every test runs under both
 #       decimal-comma locales;
@@ -97,46 +95,6 @@ locales="$build/locales"
 rm -rf "$locales"
 step "locales" make_locales "$locales"
 
-# --- the sanitizer build ----------------------------------------------------
-# Every test program, windows included, and every fuzz target, in one build
-# with clang (its libFuzzer is clang's; GCC has none). -O1 with line tables
-# only: the sanitizers' reports name file and line, and the build costs
-# less. The test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth
-# less, the sanitizers check it all the same, and the programs' time is the
-# libraries'. The coverage the fuzz targets steer by is in the libraries the
-# test programs link too, where it costs little and does nothing; the test
-# code is built without it (tests/CMakeLists.txt). Warnings are errors here
-# as in the first build: clang's own ones are judged too.
-sanitizer_build() {
-  # CMake keeps the compiler a folder was first configured with: a folder
-  # made with another one starts afresh.
-  if [[ -f "$asan_build/CMakeCache.txt" ]] &&
-    ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-16$' "$asan_build/CMakeCache.txt"; then
-    rm -rf "$asan_build"
-  fi
-  CC=clang-16 CXX=clang++-16 configure "$asan_build" -DKM_SANITIZE=ON -DKM_FUZZ=ON -DKM_BUILD_BENCH=OFF \
-    -DKM_WERROR=ON -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" \
-    -DKM_TEST_CODE_FLAGS=-O0 &&
-    with_huge_pages "$asan_build" cmake --build "$asan_build" --parallel "$jobs" --target test_programs fuzz_targets
-}
-# It starts now, beside the first build's checks, at the lowest priority:
-# it takes only the time of the cores they leave idle (the waits of the
-# printing and window tests, the checks that use one core), and the rest
-# once they end. Its output is kept until its step below.
-# It runs in a process group of its own (set -m), so that a run cut short
-# stops it whole, compilers included.
-sanitizer_build_log="$build/sanitizer-build.log"
-set -m
-(
-  renice -n 19 -p "$BASHPID" >/dev/null
-  t=$SECONDS
-  sanitizer_build
-  echo "=== sanitizer build: $((SECONDS - t)) s from its start"
-) </dev/null >"$sanitizer_build_log" 2>&1 &
-sanitizer_building=$!
-set +m
-trap 'kill -- "-$sanitizer_building" 2>/dev/null || true' EXIT
-
 summary="$build/ctest-summary.txt"
 run_ctest() {
   # Each program writes its report into shuffled/ afresh: none is left from
@@ -160,15 +118,29 @@ step "no seam for tests" bash "$checks/no-test-seams.sh" "$build"
 # script under scripts/checks/ taking "$build") go here, before the second
 # build.
 
-# The sanitizer build was started beside the checks above; its output
-# follows theirs.
-finish_sanitizer_build() {
-  local status=0
-  wait "$sanitizer_building" || status=$?
-  cat "$sanitizer_build_log"
-  return "$status"
+# --- the sanitizer build ----------------------------------------------------
+# Every test program, windows included, and every fuzz target, in one build
+# with clang (its libFuzzer is clang's; GCC has none). -O1 with line tables
+# only: the sanitizers' reports name file and line, and the build costs
+# less. The test code at -O0 (KM_TEST_CODE_FLAGS): its compile takes a fifth
+# less, the sanitizers check it all the same, and the programs' time is the
+# libraries'. The coverage the fuzz targets steer by is in the libraries the
+# test programs link too, where it costs little and does nothing; the test
+# code is built without it (tests/CMakeLists.txt). Warnings are errors here
+# as in the first build: clang's own ones are judged too.
+sanitizer_build() {
+  # CMake keeps the compiler a folder was first configured with: a folder
+  # made with another one starts afresh.
+  if [[ -f "$asan_build/CMakeCache.txt" ]] &&
+    ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-16$' "$asan_build/CMakeCache.txt"; then
+    rm -rf "$asan_build"
+  fi
+  CC=clang-16 CXX=clang++-16 configure "$asan_build" -DKM_SANITIZE=ON -DKM_FUZZ=ON -DKM_BUILD_BENCH=OFF \
+    -DKM_WERROR=ON -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" \
+    -DKM_TEST_CODE_FLAGS=-O0 &&
+    with_huge_pages "$asan_build" cmake --build "$asan_build" --parallel "$jobs" --target test_programs fuzz_targets
 }
-step "sanitizer build (clang)" finish_sanitizer_build
+step "sanitizer build (clang)" sanitizer_build
 if [[ " ${failed[*]} " == *" sanitizer build (clang) "* ]]; then
   echo "=== the sanitizer tests and the fuzzing: not run, the sanitizer build failed"
 else
