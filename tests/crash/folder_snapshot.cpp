@@ -82,7 +82,10 @@ for line in sys.stdin:
 
 // A hash of the folder's name and of every file below it: its path (as
 // the file system spells it), its length and its bytes, in the order of the
-// paths. Empty when a file could not be read.
+// paths. Empty when a file could not be read. The bytes go to the hash
+// through its own small buffer: a sweep hashes the folder after each child
+// process it runs, and reading every file whole each time would take fresh
+// memory in the parent, page by page, between two forks.
 QByteArray files_hash(const QString& native_folder) {
   QStringList paths;
   QDirIterator it(native_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -93,9 +96,8 @@ QByteArray files_hash(const QString& native_folder) {
   for (const QString& path : paths) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    hash.addData(QFile::encodeName(path) + '\0' + QByteArray::number(bytes.size()) + '\0');
-    hash.addData(bytes);
+    hash.addData(QFile::encodeName(path) + '\0' + QByteArray::number(f.size()) + '\0');
+    if (!hash.addData(&f)) return {};
   }
   return hash.result();
 }

@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArrayView>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 
 #include "support/call_recorder.h"
@@ -22,9 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file's bytes, read into a string of the file's length at once: the
+// sweeps read the whole drive after every child process, and a string
+// grown as it reads would take that memory several times over.
 std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::string bytes(std::size_t(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
 }
 
 void put_bytes(const std::string& path, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
@@ -193,14 +203,13 @@ void write_tree(const std::string& root, const drive_tree& tree) {
 }
 
 std::string tree_signature(const drive_tree& tree) {
-  std::string all;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
   for (const auto& [relative, e] : tree) {
-    all += relative;
-    all += e.folder ? '/' : '\t';
-    all.append(std::to_string(e.bytes.size())).push_back('\n');
-    all += e.bytes;
+    const std::string head = relative + (e.folder ? '/' : '\t') + std::to_string(e.bytes.size()) + '\n';
+    hash.addData(QByteArrayView(head.data(), qsizetype(head.size())));
+    hash.addData(QByteArrayView(e.bytes.data(), qsizetype(e.bytes.size())));
   }
-  return std::to_string(all.size()) + ":" + std::to_string(std::hash<std::string>{}(all));
+  return hash.result().toHex().toStdString();
 }
 
 void record_durable_state(const std::string& root, const std::string& scratch) {
