@@ -10,6 +10,7 @@
 // failing (a full disk) and with every write refused (a read-only folder).
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,8 @@ class crash_test : public kept_path_test {
   QString counted_folder() const { return drives.base(); }
   // Each test of a path starts from the same files (the path's setup), so
   // its clean run makes the same calls and leaves the same state in each:
-  // both are found once in a test program and kept by the path's name. The
+  // both are found once in a test program and kept by the path's name (the
+  // state with the day: a table written carries the day's date). The
   // calls' native paths then name the folder of the test that found them;
   // the sweeps go by the calls' numbers, kinds and last names.
   std::vector<system_call> clean_run_calls() const {
@@ -105,7 +107,8 @@ class crash_test : public kept_path_test {
   // The state of a clean run, checked to stay as it is at the next opening.
   QString clean_state() {
     static std::map<std::string, QString> known;
-    if (const auto found = known.find(path().name); found != known.end()) return found->second;
+    const std::string key = QDate::currentDate().toString(Qt::ISODate).toStdString() + ' ' + path().name;
+    if (const auto found = known.find(key); found != known.end()) return found->second;
     restore();
     EXPECT_EQ(test::in_child(path().run), 0);
     const QString after = kept.snapshot();
@@ -114,7 +117,7 @@ class crash_test : public kept_path_test {
     }
     EXPECT_EQ(test::in_child(path().next_opening), 0);
     EXPECT_EQ(kept.snapshot(), after) << "the next opening changed a complete run";
-    if (!after.isEmpty() && !HasFailure()) known.emplace(path().name, after);
+    if (!after.isEmpty() && !HasFailure()) known.emplace(key, after);
     return after;
   }
 

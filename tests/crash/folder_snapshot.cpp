@@ -26,7 +26,10 @@ def raw(path):
     return hashlib.sha1(open(path, 'rb').read()).hexdigest()
 read_before = {}
 def remembered(read, path, *also):
-    key = (read.__name__, path, raw(path)) + tuple(raw(p) if os.path.exists(p) else None for p in also)
+    try:
+        key = (read.__name__, path, raw(path)) + tuple(raw(p) if os.path.exists(p) else None for p in also)
+    except OSError:
+        return read(path)
     if key not in read_before:
         read_before[key] = read(path)
     return read_before[key]

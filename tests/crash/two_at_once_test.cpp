@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -436,9 +437,10 @@ class two_at_once_test : public test::temp_drives_test, public ::testing::WithPa
   // The steps run one after the other from the starting folder. Every test
   // starts from the same folder (write_books), so what a list of steps
   // gives is the same in every test: it is run once in a test program and
-  // kept, by the steps' names, for the later tests that compare with it.
+  // kept, by the steps' names and the day (a table written carries the
+  // day's date), for the later tests that compare with it.
   run_outcome serial(const std::vector<const book_step*>& steps) {
-    std::string key;
+    std::string key = QDate::currentDate().toString(Qt::ISODate).toStdString() + '\n';
     for (const book_step* s : steps) key += s->name + '\n';
     static std::map<std::string, run_outcome> known;
     if (const auto found = known.find(key); found != known.end()) return found->second;
