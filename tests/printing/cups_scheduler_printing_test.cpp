@@ -208,6 +208,35 @@ QString job_attribute(int job_id, const char* name) {
   return value;
 }
 
+// Whether `queue` has no job left that is not over and its printer has none
+// in hand (idle, or stopped), waiting for that at most `ms`: a job cancelled
+// is over for the scheduler only once its backend has ended, and until then
+// a new job waits its turn.
+bool queue_settles(const QString& queue, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    cups_job_t* jobs = nullptr;
+    const int active =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    const bool in_hand = !state || ippGetInteger(state, 0) == IPP_PSTATE_PROCESSING;
+    ippDelete(response);
+    if (active == 0 && !in_hand) return true;
+    if (waited.elapsed() >= ms) return false;
+    QThread::msleep(50);
+  }
+}
+
 // A plain text file to hand to a queue in the test's own name.
 class probe_file {
  public:
@@ -467,6 +496,9 @@ TEST_F(cups_scheduler_printing_test, a_job_not_printed_is_never_reported_as_comp
     SCOPED_TRACE(c.afrikaans);
     g_language = c.afrikaans;
     const QString message = QString::fromUtf16(c.message) + (c.said ? *c.said : QString());
+    // Each case's job is the queue's only one: it never waits behind the
+    // one before, whose backend may still be ending.
+    ASSERT_TRUE(queue_settles(QString::fromLatin1(c.queue), 30000)) << "the queue did not come to rest";
     print_report(QString::fromLatin1(c.queue), 1, false, paper_a4_portrait, 1, message, c.shown);
     // The next case starts on an empty queue, the jobs left there no longer
     // followed (their cancelling would be told).
