@@ -189,12 +189,16 @@ std::optional<std::pair<int, ipp_jstate_t>> newest_job(const QString& queue) {
   return newest;
 }
 
-// A job attribute's value as text ("" when the job has none).
-QString job_attribute(int job_id, const char* name) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+// An attribute of the job or queue at `resource` ("/jobs/<id>",
+// "/printers/<queue>"), asked by `operation` with its URI as `uri_name`, as
+// text ("" when it has none or the scheduler did not answer).
+QString ipp_attribute(ipp_op_t operation, const char* uri_name, const QByteArray& resource,
+                      const char* name) {
+  ipp_t* request = ippNewRequest(operation);
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job_id);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "%s",
+                   resource.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
   ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
@@ -206,6 +210,11 @@ QString job_attribute(int job_id, const char* name) {
   }
   ippDelete(response);
   return value;
+}
+
+// A job attribute's value as text ("" when the job has none).
+QString job_attribute(int job_id, const char* name) {
+  return ipp_attribute(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + QByteArray::number(job_id), name);
 }
 
 // Whether `queue` has no job left that is not over and its printer has none
@@ -220,18 +229,9 @@ bool queue_settles(const QString& queue, int ms) {
     const int active =
         cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(active, jobs);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     queue.toUtf8().constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state");
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
-    const bool in_hand = !state || ippGetInteger(state, 0) == IPP_PSTATE_PROCESSING;
-    ippDelete(response);
-    if (active == 0 && !in_hand) return true;
+    const QString state = ipp_attribute(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                        "/printers/" + queue.toUtf8(), "printer-state");
+    if (active == 0 && !state.isEmpty() && state != QLatin1String("processing")) return true;
     if (waited.elapsed() >= ms) return false;
     QThread::msleep(50);
   }
