@@ -217,22 +217,29 @@ QString job_attribute(int job_id, const char* name) {
   return ipp_attribute(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + QByteArray::number(job_id), name);
 }
 
-// Whether `queue` has no job left that is not over and its printer has none
-// in hand (idle, or stopped), waiting for that at most `ms`: a job cancelled
-// is over for the scheduler only once its backend has ended, and until then
-// a new job waits its turn.
-bool queue_settles(const QString& queue, int ms) {
+// Waits at most `ms` until `queue` has no job left that is not over and its
+// printer has none in hand (idle, or stopped): a job cancelled is over for
+// the scheduler only once its backend has ended, and until then a new job
+// waits its turn. "" once it is so, else what the queue still showed.
+QString queue_settles(const QString& queue, int ms) {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
     cups_job_t* jobs = nullptr;
     const int active =
         cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    QStringList left;
+    for (int i = 0; i < active; ++i)
+      left << QStringLiteral("job %1 in state %2").arg(jobs[i].id).arg(jobs[i].state);
     cupsFreeJobs(active, jobs);
     const QString state = ipp_attribute(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
                                         "/printers/" + queue.toUtf8(), "printer-state");
-    if (active == 0 && !state.isEmpty() && state != QLatin1String("processing")) return true;
-    if (waited.elapsed() >= ms) return false;
+    if (active == 0 && !state.isEmpty() && state != QLatin1String("processing")) return {};
+    if (waited.elapsed() >= ms)
+      return QStringLiteral("after %1 ms: %2 active (%3), printer state \"%4\"")
+          .arg(waited.elapsed())
+          .arg(active)
+          .arg(left.join(QStringLiteral(", ")), state);
     QThread::msleep(50);
   }
 }
@@ -498,7 +505,9 @@ TEST_F(cups_scheduler_printing_test, a_job_not_printed_is_never_reported_as_comp
     const QString message = QString::fromUtf16(c.message) + (c.said ? *c.said : QString());
     // Each case's job is the queue's only one: it never waits behind the
     // one before, whose backend may still be ending.
-    ASSERT_TRUE(queue_settles(QString::fromLatin1(c.queue), 30000)) << "the queue did not come to rest";
+    const QString unsettled = queue_settles(QString::fromLatin1(c.queue), 30000);
+    ASSERT_EQ(unsettled, QString()) << "the queue did not come to rest\n"
+                                    << server->error_log().toStdString();
     print_report(QString::fromLatin1(c.queue), 1, false, paper_a4_portrait, 1, message, c.shown);
     // The next case starts on an empty queue, the jobs left there no longer
     // followed (their cancelling would be told).
