@@ -35,8 +35,8 @@
 #
 # A failing check does not stop the later ones; the command exits non-zero
 # when any failed, and ends with the first lines of each failed test's
-# messages (scripts/checks/failed-tests.sh) and ctest's summary line. No compiler cache is
-# used, so every build is what a clean machine gets.
+# messages (scripts/checks/failed-tests.sh) and ctest's summary line. No
+# compiler cache is used, so every build is what a clean machine gets.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 checks="$root/scripts/checks"
@@ -175,7 +175,7 @@ if ((${#failed[@]} > 0)); then
 fi
 # The tests that failed in the first build's run, each in a few lines (its
 # whole output is in ctest's part above).
-bash "$checks/failed-tests.sh" "$build" || true
+bash "$checks/failed-tests.sh" "$build" "$summary" || true
 # ctest's closing line, last, so a reader of the output sees the tests ran.
 grep -E '^[0-9]+% tests passed' "$summary" || true
 ((${#failed[@]} == 0))

@@ -6,10 +6,10 @@
 # the programs' reports (<build>/shuffled/<entry>.json). An entry ctest
 # counted as failed that left no report (it crashed or ran out of time) is
 # named as such.
-#   failed-tests.sh <build folder>
+#   failed-tests.sh <build folder> <ctest's output, as the run saved it>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
-summary="$build/ctest-summary.txt"
+summary="$2"
 [[ -f "$summary" ]] || exit 0
 # ctest's list of failed entries: "  12 - test_printing (Failed)".
 mapfile -t entries < <(sed -n '/^The following tests FAILED:/,$p' "$summary" |
